@@ -1,0 +1,47 @@
+#include "platform/ui/Ui.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/UiScript.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QtTest>
+
+class TestUi : public QObject {
+    Q_OBJECT
+private slots:
+    void messageBoxAnswersFromTheScript() {
+        UiScript script;
+        script.answer(ui::IDNO);
+        QCOMPARE(ui::MessageBoxId(nullptr, 2001, ui::MB_YESNO | ui::MB_ICONINFORMATION), int(ui::IDNO));
+        // Without a queued answer the first button answers, as Enter would.
+        QCOMPARE(ui::MessageBox(nullptr, "x", "y", ui::MB_YESNO), int(ui::IDYES));
+        QCOMPARE(ui::MessageBox(nullptr, "x", "y", ui::MB_OK), int(ui::IDOK));
+        QCOMPARE(script.messages(), QStringList({"Bitte machen Sie eine Eingabe!", "x", "x"}));
+        QCOMPARE(script.requests().first().caption, QString("Hinweis"));
+        QCOMPARE(script.unanswered(), 2);
+    }
+
+    void chooseFolderFillsTheControlOrLeavesIt() {
+        UiScript script;
+        QDialog dialog;
+        auto* label = new QLabel("alt", &dialog);
+        label->setObjectName("id1093");
+        script.answerPath("/srv/daten");
+        QVERIFY(ui::ChooseFolder(&dialog, 1093));
+        QCOMPARE(label->text(), QString("/srv/daten"));
+        QCOMPARE(script.requests().last().caption, QString("Durchsuchen"));
+        QVERIFY(!ui::ChooseFolder(&dialog, 1093)); // cancelled
+        QCOMPARE(label->text(), QString("/srv/daten"));
+    }
+
+    void realMessageBoxIsDrivenWithoutBlocking() {
+        // No script installed: a real box appears and is closed from its own event loop.
+        auto done = onModal<QDialog>([](QDialog* box) { box->reject(); });
+        const int result = ui::MessageBox(nullptr, "Frage", "Hinweis", ui::MB_YESNO);
+        QVERIFY(*done);
+        QCOMPARE(result, int(ui::IDNO));
+    }
+};
+
+QTEST_MAIN(TestUi)
+#include "test_ui.moc"

@@ -1,0 +1,46 @@
+#include "tests/support/UiScript.h"
+
+UiScript::UiScript() {
+    ui::setHandler([this](const ui::Request& request) { return respond(request); });
+}
+
+UiScript::~UiScript() { ui::setHandler({}); }
+
+void UiScript::answer(int button) { m_buttons.enqueue(button); }
+
+void UiScript::answerPath(const QString& path) { m_paths.enqueue(path); }
+
+QStringList UiScript::messages() const {
+    QStringList texts;
+    for (const ui::Request& r : m_requests) {
+        if (r.kind == ui::Request::Message)
+            texts.append(r.text);
+    }
+    return texts;
+}
+
+void UiScript::clear() {
+    m_buttons.clear();
+    m_paths.clear();
+    m_requests.clear();
+    m_unanswered = 0;
+}
+
+ui::Answer UiScript::respond(const ui::Request& request) {
+    m_requests.append(request);
+    ui::Answer answer;
+    if (request.kind == ui::Request::Message) {
+        if (!m_buttons.isEmpty()) {
+            answer.button = m_buttons.dequeue();
+        } else {
+            ++m_unanswered;
+            const unsigned buttons = request.type & 0x0F;
+            answer.button = (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) ? ui::IDYES : ui::IDOK;
+        }
+    } else if (!m_paths.isEmpty()) {
+        answer.path = m_paths.dequeue();
+    } else {
+        ++m_unanswered;
+    }
+    return answer;
+}
