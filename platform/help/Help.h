@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Help pages. Every help button, help menu item and the frame's help hook asks for a topic page by
+// name through ShowChmHelp; the application installs the opener that finds the help file (it needs
+// the settings file and the help-copy dialog, which live above this layer).
+namespace help {
+
+using TopicOpener = std::function<void(const QString& page)>;
+
+// Installs the opener behind ShowChmHelp (main help file) and ShowFirstStepsHelp (first-steps file).
+void setChmOpener(TopicOpener opener);
+void setFirstStepsOpener(TopicOpener opener);
+
+// Shows topic `page` (such as "Kalender.htm") of the main help file; nothing when no opener is installed.
+void ShowChmHelp(const QString& page);
+// Shows topic `page` of the first-steps help file.
+void ShowFirstStepsHelp(const QString& page);
+
+} // namespace help
