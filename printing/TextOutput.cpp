@@ -1,0 +1,344 @@
+#include "printing/TextOutput.h"
+
+#include <QVarLengthArray>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace printing {
+namespace {
+
+using gdi::CDC;
+using gdi::RECT;
+
+// The text a call works on: a negative length means up to the first NUL; a length past the end is cut there.
+QStringView resolve(QStringView text, int length) {
+    if (length < 0) {
+        const qsizetype nul = text.indexOf(QChar(u'\0'));
+        return nul < 0 ? text : text.first(nul);
+    }
+    return text.first(std::min<qsizetype>(length, text.size()));
+}
+
+bool endsLine(QChar c) {
+    return c == u'\0' || c == u'\n' || c == u'\r';
+}
+
+// The advance widths of the selected font, read once per call: a table of codes 0 to 255, and the font asked
+// for every other character. A surrogate pair measures as its code point on its first unit, 0 on its second.
+class CharWidths {
+public:
+    explicit CharWidths(const CDC& dc) : m_dc(dc) {
+        m_table.fill(0);
+        if (!dc.GetCharWidth(0, 255, m_table.data()))
+            m_table.fill(0);
+    }
+
+    int at(QStringView s, qsizetype i) const {
+        const QChar c = s[i];
+        if (c.unicode() < 256)
+            return m_table[c.unicode()];
+        if (c.isLowSurrogate() && i > 0 && s[i - 1].isHighSurrogate())
+            return 0;
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, s[i + 1]);
+        int w = 0;
+        if (!m_dc.GetCharWidth32(code, code, &w))
+            w = 0;
+        return w;
+    }
+
+private:
+    const CDC& m_dc;
+    std::array<int, 256> m_table;
+};
+
+// After a line that ended at a line break: one CR, then one LF; a NUL after them ends the text.
+qsizetype skipLineBreak(QStringView s, qsizetype i) {
+    if (i < s.size() && s[i] == u'\r')
+        ++i;
+    if (i < s.size() && s[i] == u'\n')
+        ++i;
+    if (i < s.size() && s[i] == u'\0')
+        i = s.size();
+    return i;
+}
+
+void clearOutOfRange(int& v) {
+    if (v < 0 || v >= 65536)
+        v = 0;
+}
+
+int angleOf(int angle) {
+    return (angle == 90 || angle == 180 || angle == 270) ? angle : 0;
+}
+
+RECT clipFor(int angle, int x, int y, int width, int height) {
+    switch (angle) {
+    case 90:
+        return RECT{x, y - width, x + height, y};
+    case 180:
+        return RECT{x - width, y - height, x, y};
+    case 270:
+        return RECT{x - height, y, x, y + width};
+    default:
+        return RECT{x, y, x + width + 3, y + height};
+    }
+}
+
+// Where one line goes: what the line knows of itself and of the block.
+struct LinePlace {
+    int sum = 0;  // width of the line's characters, tabs as 0
+    int line = 0; // 0-based number of the line
+    int lines = 0;
+    int cur = 0; // running line position
+    int lineHeight = 0;
+};
+
+gdi::POINT placeLine(CDC& dc, QStringView line, unsigned flags, int angle, int x, int y, int width, int height,
+                     const RECT& r, const LinePlace& p) {
+    const int H = p.lineHeight, l = p.line, n = p.lines, sum = p.sum;
+    auto extentHeight = [&] {
+        gdi::SIZE size;
+        return dc.GetTextExtentPoint(line, &size) ? size.cy : 0;
+    };
+    switch (angle) {
+    case 90: {
+        const int Y = (flags & DT_RIGHT) ? y - width + sum : (flags & DT_CENTER) ? (2 * y - width + sum) / 2 : y;
+        const int X = (flags & DT_VCENTER)  ? x + height / 2 + H * l - (n * H) / 2
+                      : (flags & DT_BOTTOM) ? x + height - (n - l) * H
+                                            : x + H * l;
+        return {X, Y};
+    }
+    case 180: {
+        const int X = (flags & DT_RIGHT) ? x - width + sum : (flags & DT_CENTER) ? (2 * x - width + sum) / 2 : x;
+        int Y = p.cur;
+        if (flags & DT_VCENTER) {
+            const int cy = extentHeight();
+            Y = (2 * y - cy - height) / 2 - cy * l + cy / 2 + (cy * n) / 2;
+        } else if (flags & DT_BOTTOM) {
+            Y = y - height + (n - l) * H;
+        }
+        return {X, Y};
+    }
+    case 270: {
+        const int Y = (flags & DT_RIGHT) ? y + width - sum : (flags & DT_CENTER) ? (2 * y + width - sum) / 2 : y;
+        const int X = (flags & DT_VCENTER)  ? x - height + height / 2 + (n * H) / 2 - H * l
+                      : (flags & DT_BOTTOM) ? x - height + (n - l) * H
+                                            : x - H * l;
+        return {X, Y};
+    }
+    default: {
+        int X = r.left;
+        if (flags & DT_RIGHT)
+            X = r.right - sum - 1;
+        else if (flags & DT_CENTER)
+            X = int((r.left + r.right - sum) / 2 + 2.5);
+        int Y = p.cur;
+        if (flags & DT_VCENTER) {
+            const int cy = extentHeight();
+            Y = (r.top + r.bottom - cy) / 2 + cy * l - (cy * n) / 2 + cy / 2;
+        } else if (flags & DT_BOTTOM) {
+            Y = r.bottom - (n - l) * H;
+        }
+        return {X, Y};
+    }
+    }
+}
+
+} // namespace
+
+int CountTextLines(CDC& dc, QStringView text, int length, RECT& rect, unsigned flags) {
+    const QStringView s = resolve(text, length);
+    if (s.isEmpty())
+        return 0;
+    const CharWidths widths(dc);
+    gdi::TEXTMETRIC tm;
+    dc.GetTextMetrics(&tm);
+    const bool measure = flags & DT_CALCRECT;
+    int pos = rect.top;
+    int count = 0;
+    qsizetype i = 0;
+    for (;;) {
+        int sum = 0;
+        qsizetype lastGap = -1; // the last blank or tab of the line
+        bool atBreak = false;
+        qsizetype j = i;
+        while (j < s.size()) {
+            const QChar c = s[j];
+            if (endsLine(c)) {
+                atBreak = true;
+                break;
+            }
+            if (c == u'\t' || c == u' ')
+                lastGap = j;
+            if (c != u'\t')
+                sum += widths.at(s, j);
+            ++j;
+            // The available width is taken from the rectangle as it stands: a single line being measured
+            // pushes the right edge out to its own end.
+            const int available = (rect.right - 5) - rect.left;
+            if (sum > available) {
+                if (measure && (flags & DT_SINGLELINE)) {
+                    rect.right += sum - available;
+                } else if (flags & DT_WORDBREAK) {
+                    if (lastGap >= 0)
+                        j = lastGap + 1;
+                    break;
+                }
+            }
+        }
+        ++count;
+        pos += tm.tmHeight;
+        if (measure)
+            rect.bottom = pos;
+        if (flags & DT_SINGLELINE)
+            return count;
+        i = atBreak ? skipLineBreak(s, j) : j;
+        if (pos > rect.bottom || i >= s.size())
+            return count;
+    }
+}
+
+int DrawTextRect(CDC& dc, QStringView text, int length, int x, int y, int width, int height, unsigned flags,
+                 int angle) {
+    if (flags & DT_LOWBYTEONLY)
+        flags &= 0xff;
+    const QStringView s = resolve(text, length);
+    RECT r{x, y, x + width - 5, y + height};
+    const CharWidths widths(dc);
+    gdi::TEXTMETRIC tm;
+    dc.GetTextMetrics(&tm);
+    const int H = tm.tmHeight + ((flags & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+    const bool measure = flags & DT_CALCRECT;
+    if (measure) {
+        clearOutOfRange(r.left);
+        clearOutOfRange(r.top);
+        clearOutOfRange(r.right);
+        clearOutOfRange(r.bottom);
+    }
+    const int n = CountTextLines(dc, s, int(s.size()), r, flags);
+    if (s.isEmpty())
+        return 0;
+    angle = angleOf(angle);
+    const RECT clip = clipFor(angle, x, y, width, height);
+
+    LinePlace place;
+    place.lines = n;
+    place.lineHeight = H;
+    place.cur = r.top;
+    qsizetype i = 0;
+    for (;;) {
+        int sum = 0;
+        bool atBreak = false;
+        qsizetype j = i;
+        while (j < s.size()) {
+            const QChar c = s[j];
+            if (endsLine(c)) {
+                atBreak = true;
+                break;
+            }
+            if (c != u'\t')
+                sum += widths.at(s, j);
+            ++j;
+            if (sum > r.right - r.left) {
+                if (measure && (flags & DT_SINGLELINE))
+                    r.right += sum - (r.right - r.left);
+                else if (flags & DT_WORDBREAK)
+                    break; // the overflowing character stays on this line
+            }
+        }
+        const QStringView line = s.sliced(i, j - i);
+        place.sum = sum;
+        const gdi::POINT at = placeLine(dc, line, flags, angle, x, y, width, height, r, place);
+        if (!measure) {
+            if (flags & DT_EXPANDTABS)
+                dc.TabbedTextOut(at.x, at.y, line, 0, nullptr, at.x);
+            else if (flags & DT_NOCLIP)
+                dc.TextOut(at.x, at.y, line);
+            else if ((flags & DT_JUSTIFY) && line.size() >= 3)
+                DrawJustifiedLine(dc, at.x, at.y, int(line.size()), clip, line);
+            else
+                dc.ExtTextOut(at.x, at.y, gdi::ETO_CLIPPED, &clip, line);
+        }
+        ++place.line;
+        place.cur += angle == 180 ? -H : H;
+        if (measure)
+            r.bottom = place.cur;
+        if (flags & DT_SINGLELINE)
+            break;
+        i = atBreak ? skipLineBreak(s, j) : j;
+        // A line that starts exactly on the bottom edge is still output; a layout turned by 180 degrees
+        // runs until the text is used up.
+        if ((angle != 180 && place.cur > r.bottom) || i >= s.size())
+            break;
+    }
+    return place.cur - r.top;
+}
+
+void DrawJustifiedLine(CDC& dc, int x, int y, int length, const RECT& clip, QStringView text) {
+    const QStringView line = resolve(text, std::max(length, 0));
+    const qsizetype size = line.size();
+
+    // The width of each character: the width tables, else the extent of the character alone, else the
+    // greatest extent height met so far.
+    std::array<int, 256> table;
+    const bool haveTable = dc.GetCharWidth32(0, 255, table.data()) || dc.GetCharWidth(0, 255, table.data());
+    int fallback = 0;
+    if (!haveTable && size > 0) {
+        gdi::SIZE first;
+        if (dc.GetTextExtentPoint(line.first(1), &first))
+            fallback = first.cy;
+    }
+    auto widthOf = [&](qsizetype i) -> int {
+        const QChar c = line[i];
+        if (c.isLowSurrogate() && i > 0 && line[i - 1].isHighSurrogate())
+            return 0;
+        const bool pair = c.isHighSurrogate() && i + 1 < size && line[i + 1].isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, line[i + 1]) : char32_t(c.unicode());
+        int w = 0;
+        if (haveTable && code < 256)
+            return table[code];
+        if (dc.GetCharWidth32(code, code, &w) || dc.GetCharWidth(code, code, &w))
+            return w;
+        gdi::SIZE extent;
+        if (dc.GetTextExtentPoint(line.sliced(i, pair ? 2 : 1), &extent)) {
+            fallback = std::max(fallback, extent.cy);
+            return extent.cx;
+        }
+        return fallback;
+    };
+
+    QVarLengthArray<int, 512> advances(size);
+    const qsizetype counted = (size > 0 && line[size - 1] == u' ') ? size - 1 : size;
+    int sum = 0;
+    int blanks = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        advances[i] = std::uint16_t(widthOf(i));
+        if (i < counted) {
+            sum += advances[i];
+            if (line[i] == u' ')
+                ++blanks;
+        }
+    }
+    const int clipWidth = clip.right - clip.left;
+    if (blanks > 0 && sum > clipWidth / 2) {
+        const double share = double(clipWidth - sum) / blanks;
+        double accumulated = 0.0;
+        for (qsizetype i = 0; i < counted; ++i) {
+            if (line[i] != u' ')
+                continue;
+            accumulated += share;
+            if (accumulated >= 1.0) {
+                const double whole = std::floor(accumulated);
+                advances[i] += int(whole);
+                accumulated -= whole;
+            }
+        }
+    }
+    dc.ExtTextOut(x, y, gdi::ETO_CLIPPED, &clip, line, advances.data());
+}
+
+} // namespace printing
