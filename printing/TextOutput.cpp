@@ -88,6 +88,49 @@ RECT clipFor(int angle, int x, int y, int width, int height) {
     }
 }
 
+// One line of the text, from `start`: where it ends, the width of its characters (tabs as 0) and whether a
+// line break (NUL, LF or CR) ended it. The line is measured against the rectangle's width less `reserve`.
+// A single line being measured pushes the rectangle's right edge out to its own end; otherwise, with
+// DT_WORDBREAK, a line that gets too wide ends after its last blank or tab when `breakAfterGap` (and there is
+// one), else after the character that overflowed; without DT_WORDBREAK it runs on and is clipped.
+struct ScannedLine {
+    qsizetype end = 0;
+    int sum = 0;
+    bool atBreak = false;
+};
+
+ScannedLine scanLine(QStringView s, qsizetype start, const CharWidths& widths, RECT& r, unsigned flags, int reserve,
+                     bool breakAfterGap) {
+    const bool measuringOneLine = (flags & DT_CALCRECT) && (flags & DT_SINGLELINE);
+    ScannedLine line;
+    qsizetype lastGap = -1;
+    qsizetype j = start;
+    while (j < s.size()) {
+        const QChar c = s[j];
+        if (endsLine(c)) {
+            line.atBreak = true;
+            break;
+        }
+        if (c == u'\t' || c == u' ')
+            lastGap = j;
+        if (c != u'\t')
+            line.sum += widths.at(s, j);
+        ++j;
+        const int available = (r.right - reserve) - r.left;
+        if (line.sum > available) {
+            if (measuringOneLine) {
+                r.right += line.sum - available;
+            } else if (flags & DT_WORDBREAK) {
+                if (breakAfterGap && lastGap >= 0)
+                    j = lastGap + 1;
+                break;
+            }
+        }
+    }
+    line.end = j;
+    return line;
+}
+
 // Where one line goes: what the line knows of itself and of the block.
 struct LinePlace {
     int sum = 0;  // width of the line's characters, tabs as 0
@@ -162,41 +205,14 @@ int CountTextLines(CDC& dc, QStringView text, int length, RECT& rect, unsigned f
     int count = 0;
     qsizetype i = 0;
     for (;;) {
-        int sum = 0;
-        qsizetype lastGap = -1; // the last blank or tab of the line
-        bool atBreak = false;
-        qsizetype j = i;
-        while (j < s.size()) {
-            const QChar c = s[j];
-            if (endsLine(c)) {
-                atBreak = true;
-                break;
-            }
-            if (c == u'\t' || c == u' ')
-                lastGap = j;
-            if (c != u'\t')
-                sum += widths.at(s, j);
-            ++j;
-            // The available width is taken from the rectangle as it stands: a single line being measured
-            // pushes the right edge out to its own end.
-            const int available = (rect.right - 5) - rect.left;
-            if (sum > available) {
-                if (measure && (flags & DT_SINGLELINE)) {
-                    rect.right += sum - available;
-                } else if (flags & DT_WORDBREAK) {
-                    if (lastGap >= 0)
-                        j = lastGap + 1;
-                    break;
-                }
-            }
-        }
+        const ScannedLine line = scanLine(s, i, widths, rect, flags, 5, true);
         ++count;
         pos += tm.tmHeight;
         if (measure)
             rect.bottom = pos;
         if (flags & DT_SINGLELINE)
             return count;
-        i = atBreak ? skipLineBreak(s, j) : j;
+        i = line.atBreak ? skipLineBreak(s, line.end) : line.end;
         if (pos > rect.bottom || i >= s.size())
             return count;
     }
@@ -231,27 +247,9 @@ int DrawTextRect(CDC& dc, QStringView text, int length, int x, int y, int width,
     place.cur = r.top;
     qsizetype i = 0;
     for (;;) {
-        int sum = 0;
-        bool atBreak = false;
-        qsizetype j = i;
-        while (j < s.size()) {
-            const QChar c = s[j];
-            if (endsLine(c)) {
-                atBreak = true;
-                break;
-            }
-            if (c != u'\t')
-                sum += widths.at(s, j);
-            ++j;
-            if (sum > r.right - r.left) {
-                if (measure && (flags & DT_SINGLELINE))
-                    r.right += sum - (r.right - r.left);
-                else if (flags & DT_WORDBREAK)
-                    break; // the overflowing character stays on this line
-            }
-        }
-        const QStringView line = s.sliced(i, j - i);
-        place.sum = sum;
+        const ScannedLine scanned = scanLine(s, i, widths, r, flags, 0, false);
+        const QStringView line = s.sliced(i, scanned.end - i);
+        place.sum = scanned.sum;
         const gdi::POINT at = placeLine(dc, line, flags, angle, x, y, width, height, r, place);
         if (!measure) {
             if (flags & DT_EXPANDTABS)
@@ -269,7 +267,7 @@ int DrawTextRect(CDC& dc, QStringView text, int length, int x, int y, int width,
             r.bottom = place.cur;
         if (flags & DT_SINGLELINE)
             break;
-        i = atBreak ? skipLineBreak(s, j) : j;
+        i = scanned.atBreak ? skipLineBreak(s, scanned.end) : scanned.end;
         // A line that starts exactly on the bottom edge is still output; a layout turned by 180 degrees
         // runs until the text is used up.
         if ((angle != 180 && place.cur > r.bottom) || i >= s.size())
