@@ -27,6 +27,12 @@ LOGFONT face(const QString& name, int height, int weight = FW_NORMAL) {
     return lf;
 }
 
+CFont makeFont(const LOGFONT& lf) {
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    return font;
+}
+
 QImage whitePage(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -123,9 +129,7 @@ private slots:
         TEXTMETRIC tm;
         {
             CPainterDC dc(&image);
-            CFont font;
-            const LOGFONT lf = face("Arial", -40);
-            font.CreateFontIndirect(&lf);
+            CFont font = makeFont(face("Arial", -40));
             CFont* old = dc.SelectObject(&font);
             dc.GetTextExtentPoint(u"Waffenbuch", &extent);
             dc.GetTextMetrics(&tm);
@@ -145,9 +149,7 @@ private slots:
         QImage free = whitePage(400, 200);
         {
             CPainterDC dc(&free);
-            CFont font;
-            const LOGFONT lf = face("Arial", -40);
-            font.CreateFontIndirect(&lf);
+            CFont font = makeFont(face("Arial", -40));
             dc.SelectObject(&font);
             dc.TextOut(20, 30, u"Waffenbuch");
         }
@@ -164,9 +166,7 @@ private slots:
             CRgn area;
             area.CreateRectRgn(0, 0, 60, 100);
             dc.SelectClipRgn(&area);
-            CFont font;
-            const LOGFONT lf = face("Times New Roman", -30);
-            font.CreateFontIndirect(&lf);
+            CFont font = makeFont(face("Times New Roman", -30));
             dc.SelectObject(&font);
             dc.TextOut(10, 10, u"Vorbesitzer");
             CBrush black(RGB(0, 0, 0));
@@ -184,9 +184,7 @@ private slots:
             QImage image = whitePage(200, 60);
             {
                 CPainterDC dc(&image);
-                CFont font;
-                const LOGFONT lf = face("Arial", -20);
-                font.CreateFontIndirect(&lf);
+                CFont font = makeFont(face("Arial", -20));
                 dc.SelectObject(&font);
                 dc.SetBkMode(mode);
                 dc.SetBkColor(RGB(255, 0, 0));
@@ -288,9 +286,7 @@ private slots:
             writer.setPageMargins(QMarginsF(0, 0, 0, 0));
             CPainterDC dc(&writer);
             QVERIFY(dc.isActive());
-            CFont font;
-            const LOGFONT lf = face("Times New Roman", -100);
-            font.CreateFontIndirect(&lf);
+            CFont font = makeFont(face("Times New Roman", -100));
             dc.SelectObject(&font);
             dc.SetBkMode(TRANSPARENT);
             dc.TextOut(600, 600, u"Waffenbuch des Händlers");
