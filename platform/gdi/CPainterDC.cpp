@@ -1,6 +1,8 @@
 #include "platform/gdi/CPainterDC.h"
 
+#include <QGlyphRun>
 #include <QPaintDevice>
+#include <QRawFont>
 
 namespace gdi {
 namespace {
@@ -98,20 +100,40 @@ void CPainterDC::draw(const TextRun& run) {
     p.setFont(font.font());
     p.setPen(toColor(run.textColor));
     p.setRenderHint(QPainter::TextAntialiasing, true);
+    // Each character stands at its own advance: the glyphs of the font go out as one run, characters that
+    // the font lacks are drawn alone in the font that Qt falls back to.
+    const QRawFont& raw = font.rawFont();
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
     const int baseline = cell.y() + run.metrics.tmAscent;
     int pen = cell.x();
     for (qsizetype i = 0; i < run.text.size(); ++i) {
         const QChar c = run.text[i];
         const int advance = run.advances[size_t(i)];
-        qsizetype units = 1;
-        if (c.isHighSurrogate() && i + 1 < run.text.size() && run.text[i + 1].isLowSurrogate())
-            units = 2;
+        const int units = (c.isHighSurrogate() && i + 1 < run.text.size() && run.text[i + 1].isLowSurrogate()) ? 2 : 1;
         // Controls (tabs included) and blanks leave their space empty.
-        if (c.unicode() > 0x20 && c.unicode() != 0x7f && !c.isLowSurrogate())
-            p.drawText(QPoint(pen, baseline), run.text.mid(i, units));
+        if (c.unicode() > 0x20 && c.unicode() != 0x7f && !c.isLowSurrogate()) {
+            quint32 glyph = 0;
+            int count = 1;
+            if (raw.isValid() && units == 1 && raw.glyphIndexesForChars(&c, 1, &glyph, &count) && glyph != 0) {
+                glyphs << glyph;
+                positions << QPointF(pen, baseline);
+            } else {
+                p.drawText(QPoint(pen, baseline), run.text.mid(i, units));
+            }
+        }
         pen += advance;
         if (units == 2)
             pen += run.advances[size_t(++i)];
+    }
+    if (!glyphs.isEmpty()) {
+        QGlyphRun glyphRun;
+        glyphRun.setRawFont(raw);
+        glyphRun.setGlyphIndexes(glyphs);
+        glyphRun.setPositions(positions);
+        glyphRun.setUnderline(run.font.lfUnderline);
+        glyphRun.setStrikeOut(run.font.lfStrikeOut);
+        p.drawGlyphRun(QPointF(0, 0), glyphRun);
     }
     p.restore();
 }

@@ -79,13 +79,34 @@ DeviceFont::DeviceFont(const LOGFONT& logFont, QPaintDevice* device)
     m_metrics.tmItalic = logFont.lfItalic;
     m_metrics.tmUnderlined = logFont.lfUnderline;
     m_metrics.tmStruckOut = logFont.lfStrikeOut;
+
+    static QHash<QString, std::shared_ptr<WidthTable>> tables;
+    const QString key = m_font.key() + '@' + QString::number(device ? device->logicalDpiX() : 0);
+    m_widths = tables.value(key);
+    if (!m_widths) {
+        m_widths = std::make_shared<WidthTable>();
+        for (char32_t c = 0; c < 256; ++c)
+            (*m_widths)[c] =
+                int(std::lround(m_fm.horizontalAdvance(QChar(char16_t(c < 0x20 || c == 0x7f ? U' ' : c)))));
+        if (tables.size() >= 512)
+            tables.clear();
+        tables.insert(key, m_widths);
+    }
 }
 
 int DeviceFont::advance(char32_t c) const {
     if (c < 0x20 || c == 0x7f)
         c = ' ';
+    if (c < 256)
+        return (*m_widths)[c];
     const char32_t one[1] = {c};
     return int(std::lround(m_fm.horizontalAdvance(QString::fromUcs4(one, 1))));
+}
+
+const QRawFont& DeviceFont::rawFont() const {
+    if (!m_rawFont)
+        m_rawFont = QRawFont::fromFont(m_font);
+    return *m_rawFont;
 }
 
 } // namespace gdi

@@ -4,6 +4,11 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRawFont>
+
+#include <array>
+#include <memory>
+#include <optional>
 
 class QPaintDevice;
 
@@ -26,11 +31,19 @@ public:
     // The advance width of one character (a code point), rounded to device units; control characters
     // measure as a blank.
     int advance(char32_t c) const;
+    // The font's glyphs, to place characters one by one at their own advances.
+    const QRawFont& rawFont() const;
 
 private:
+    using WidthTable = std::array<int, 256>;
+
     QFont m_font;
     QFontMetricsF m_fm;
     TEXTMETRIC m_metrics;
+    // Advances of the codes 0 to 255, shared by every font of the same key on devices of the same resolution:
+    // a printout makes a font for each text and reads the table for each.
+    std::shared_ptr<WidthTable> m_widths;
+    mutable std::optional<QRawFont> m_rawFont;
 };
 
 } // namespace gdi
