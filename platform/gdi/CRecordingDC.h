@@ -31,7 +31,8 @@ public:
         QHash<char32_t, int> widths;
     };
 
-    // Measures with the installed fonts on a surface of `dotsPerInch` (an A4 page large).
+    // Measures with the installed fonts on a surface of `dotsPerInch` (an A4 page large); fonts need a
+    // QGuiApplication. A synthetic font needs none.
     explicit CRecordingDC(int dotsPerInch = 600);
     explicit CRecordingDC(const SyntheticFont& font);
     ~CRecordingDC() override;

@@ -159,6 +159,25 @@ private slots:
         QVERIFY(all.top() >= 30 && all.bottom() < 30 + tm.tmHeight);
     }
 
+    void charactersTheFaceLacksAreStillDrawn() {
+        QImage image = whitePage(300, 100);
+        SIZE a, tick;
+        {
+            CPainterDC dc(&image);
+            CFont font = makeFont(face("Times New Roman", -40));
+            dc.SelectObject(&font);
+            dc.GetTextExtentPoint(u"a", &a);
+            dc.GetTextExtentPoint(u"\u2713", &tick);
+            if (tick.cx == 0)
+                QSKIP("no installed font has a check mark");
+            dc.SetBkMode(TRANSPARENT);
+            dc.TextOut(10, 10, u"a\u2713");
+        }
+        QImage tickOnly = image.copy(10 + a.cx, 0, tick.cx, 100);
+        QVERIFY(!inked(tickOnly).isEmpty());
+        QVERIFY(inked(image).right() < 10 + a.cx + tick.cx + 2);
+    }
+
     void clipRegionLimitsEverything() {
         QImage image = whitePage(300, 100);
         {
