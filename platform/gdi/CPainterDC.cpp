@@ -131,10 +131,15 @@ void CPainterDC::draw(const TextRun& run) {
         glyphRun.setRawFont(raw);
         glyphRun.setGlyphIndexes(glyphs);
         glyphRun.setPositions(positions);
-        glyphRun.setUnderline(run.font.lfUnderline);
-        glyphRun.setStrikeOut(run.font.lfStrikeOut);
         p.drawGlyphRun(QPointF(0, 0), glyphRun);
     }
+    // Underline and strike-out run under the whole text, blanks included.
+    const QFontMetricsF fm(font.font(), p.device());
+    const double thickness = std::max(1.0, fm.lineWidth());
+    if (run.font.lfUnderline)
+        p.fillRect(QRectF(cell.x(), baseline + fm.underlinePos(), run.width(), thickness), toColor(run.textColor));
+    if (run.font.lfStrikeOut)
+        p.fillRect(QRectF(cell.x(), baseline - fm.strikeOutPos(), run.width(), thickness), toColor(run.textColor));
     p.restore();
 }
 

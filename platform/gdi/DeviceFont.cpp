@@ -47,6 +47,7 @@ QFont makeFont(const LOGFONT& lf, QPaintDevice* device) {
 
 } // namespace
 
+// The caches below are filled and read on the user-interface thread, where all drawing happens.
 QString DeviceFont::mapFaceName(const QString& faceName) {
     static QHash<QString, QString> cache;
     const auto found = cache.constFind(faceName);

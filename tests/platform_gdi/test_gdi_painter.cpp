@@ -178,6 +178,26 @@ private slots:
         QVERIFY(inked(image).right() < 10 + a.cx + tick.cx + 2);
     }
 
+    void underlineRunsUnderBlanksToo() {
+        QImage image = whitePage(300, 100);
+        SIZE extent;
+        TEXTMETRIC tm;
+        {
+            CPainterDC dc(&image);
+            LOGFONT lf = face("Arial", -40);
+            lf.lfUnderline = true;
+            CFont font = makeFont(lf);
+            dc.SelectObject(&font);
+            dc.GetTextExtentPoint(u"  a  ", &extent);
+            dc.GetTextMetrics(&tm);
+            dc.TextOut(10, 10, u"  a  ");
+        }
+        const QRect ink = inked(image);
+        QVERIFY(ink.left() <= 11);
+        QVERIFY(ink.right() >= 10 + extent.cx - 2);
+        QVERIFY(ink.bottom() > 10 + tm.tmAscent && ink.bottom() < 10 + tm.tmHeight);
+    }
+
     void clipRegionLimitsEverything() {
         QImage image = whitePage(300, 100);
         {
