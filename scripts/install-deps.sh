@@ -10,7 +10,7 @@ PACKAGES=(
     mdbtools-dev libfreexl-dev libshp-dev
     libminizip-dev zlib1g-dev
     libchm-dev fp-utils
-    fonts-liberation2
+    fonts-liberation2 poppler-utils
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 
