@@ -8,7 +8,6 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QPushButton>
-#include <QTextCharFormat>
 
 CKalender::CKalender(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CKalender>()) {
     m_ui->setupUi(this);
@@ -40,8 +39,6 @@ void CKalender::showEvent(QShowEvent* event) {
 void CKalender::OnInitDialog() {
     QCalendarWidget* calendar = m_ui->id100;
     calendar->setDateRange(QDate(1850, 4, 15), QDate(2030, 6, 5));
-    // No mark on today's date: the selection is the only highlighted day.
-    calendar->setDateTextFormat(QDate::currentDate(), QTextCharFormat());
     // The pages before the first and after the last month of the range cannot be shown either.
     connect(calendar, &QCalendarWidget::currentPageChanged, this, [calendar](int year, int month) {
         const QDate first = calendar->minimumDate();

@@ -5,6 +5,7 @@
 #include "resources/StringTable.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QIcon>
 #include <QLayout>
 #include <QPixmap>
@@ -13,6 +14,37 @@
 #include <QWidget>
 
 namespace controls {
+namespace {
+
+// Keeps the dialog at least as wide as its whole toolbar: a layout counts the height of its menu-bar
+// widget but not its width, and a toolbar cut short would hide buttons behind an extension arrow.
+class ToolbarWidthKeeper : public QObject {
+public:
+    ToolbarWidthKeeper(QWidget* parent, QToolBar* toolbar) : QObject(toolbar), m_parent(parent), m_toolbar(toolbar) {
+        parent->installEventFilter(this);
+        update();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_parent && event->type() == QEvent::LayoutRequest)
+            update();
+        return false;
+    }
+
+private:
+    void update() {
+        QLayout* layout = m_parent->layout();
+        const int content = layout ? layout->totalMinimumSize().width() : 0;
+        const int width = std::max(content, m_toolbar->sizeHint().width());
+        if (m_parent->minimumWidth() != width)
+            m_parent->setMinimumWidth(width);
+    }
+
+    QWidget* m_parent;
+    QToolBar* m_toolbar;
+};
+
+} // namespace
 
 QToolBar* CreateSheetToolbar(QWidget* parent, const SheetToolbarTable& table) {
     if (!parent || ToolbarBitmapPictureCount(table.bitmapId) == 0)
@@ -51,6 +83,7 @@ QToolBar* CreateSheetToolbar(QWidget* parent, const SheetToolbarTable& table) {
 
     if (QLayout* layout = parent->layout()) {
         layout->setMenuBar(toolbar);
+        new ToolbarWidthKeeper(parent, toolbar);
     } else {
         toolbar->move(0, 0);
         toolbar->resize(std::max(parent->width(), toolbar->sizeHint().width()), toolbar->sizeHint().height());

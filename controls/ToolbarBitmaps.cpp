@@ -157,7 +157,7 @@ void drawOpenFolder(QPainter& p) {
 
 void drawExport(QPainter& p) {
     diskette(p, 9.5, 6.5, 12);
-    arrow(p, QPointF(1.5, 1.5), QPointF(12.5, 11.5), 3, 8, 5, kGreen, kGreenDark);
+    arrow(p, QPointF(2.5, 2.5), QPointF(12.5, 11.5), 3, 8, 5, kGreen, kGreenDark);
 }
 
 void drawTakeOver(QPainter& p) {
@@ -188,7 +188,7 @@ void drawDelete(QPainter& p) {
 
 void drawImport(QPainter& p) {
     diskette(p, 1.5, 6.5, 12);
-    arrow(p, QPointF(10.5, 11.5), QPointF(21.5, 1.5), 3, 8, 5, kGreen, kGreenDark);
+    arrow(p, QPointF(10.5, 11.5), QPointF(20.5, 2.5), 3, 8, 5, kGreen, kGreenDark);
 }
 
 using Drawer = void (*)(QPainter&);

@@ -3,6 +3,7 @@
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/TempFolder.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -25,6 +26,7 @@ private slots:
     void closeLeavesTheTextUnchanged();
     void rangeAndLook();
     void helpShowsTheCalendarPage();
+    void snapshot();
 };
 
 void TestKalender::okWithoutTouchingGivesThePresetDate() {
@@ -94,6 +96,19 @@ void TestKalender::helpShowsTheCalendarPage() {
     QCOMPARE(ShowKalender(5, 3, 2006, text), int(ui::IDCANCEL));
     help::setChmOpener({});
     QCOMPARE(pages, QStringList{"Kalender.htm"});
+}
+
+void TestKalender::snapshot() {
+    // The picker on the current month, saved for a look (KORVALISTO_SNAPSHOT_DIR keeps it).
+    TempFolder temp;
+    const QString folder = qEnvironmentVariable("KORVALISTO_SNAPSHOT_DIR", temp.path());
+    const QDate today = QDate::currentDate();
+    QString text;
+    onModal<CKalender>([folder](CKalender* dialog) {
+        QVERIFY(dialog->grab().save(folder + "/kalender.png"));
+        click(dialog, "id2");
+    });
+    QCOMPARE(ShowKalender(1, today.month(), today.year(), text), int(ui::IDCANCEL));
 }
 
 QTEST_MAIN(TestKalender)
