@@ -4,9 +4,11 @@
 #include "platform/ui/Ui.h"
 #include "ui_CKalender.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDate>
+#include <QKeyEvent>
 #include <QPushButton>
 
 CKalender::CKalender(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CKalender>()) {
@@ -14,6 +16,20 @@ CKalender::CKalender(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     connect(m_ui->id1, &QPushButton::clicked, this, &CKalender::accept);
     connect(m_ui->id2, &QPushButton::clicked, this, &CKalender::reject);
     connect(m_ui->id1038, &QPushButton::clicked, this, &CKalender::OnHilfe);
+    // Enter in the month grid is the dialog's Enter (its default button "OK"); the grid would keep it.
+    if (auto* grid = m_ui->id100->findChild<QAbstractItemView*>())
+        grid->installEventFilter(this);
+}
+
+bool CKalender::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractItemView*>(watched)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 CKalender::~CKalender() = default;

@@ -27,14 +27,18 @@ public:
     void setKillFocusCommand(int id) { m_killFocusCommand = id; }
     int killFocusCommand() const { return m_killFocusCommand; }
 
+    void showPopup() override;
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    bool isListFocusChange(const QFocusEvent* event) const;
     void OnFocusChange(int command);
 
     QPointer<QObject> m_target;
     int m_setFocusCommand = 0;
     int m_killFocusCommand = 0;
+    bool m_openingList = false;
 };

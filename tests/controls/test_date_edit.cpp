@@ -169,6 +169,8 @@ void TestDateEdit::keystrokes_data() {
                                               << "05" << 2 << 0;
     QTest::newRow("us 3 and separator") << kUs << "" << -1 << "3/"
                                         << "03/" << 3 << 0;
+    QTest::newRow("us 1 2 5 inserts separator and zero") << kUs << "" << -1 << "125"
+                                                         << "12/05" << 5 << 0;
     QTest::newRow("us month 13 refused") << kUs << "" << -1 << "13"
                                          << "1" << 1 << 0;
     QTest::newRow("us 3 refused in February") << kUs << "02/15/2006" << 3 << "3"

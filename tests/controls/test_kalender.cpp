@@ -48,7 +48,7 @@ void TestKalender::okAfterMovingTheSelection() {
         QWidget* view = calendar->findChild<QAbstractItemView*>();
         QTest::keyClick(view, Qt::Key_Right);
         QTest::keyClick(view, Qt::Key_Down);
-        click(dialog, "id1");
+        QTest::keyClick(view, Qt::Key_Return); // Enter is "OK"
     });
     QCOMPARE(ShowKalender(5, 3, 2006, text), int(ui::IDOK));
     QCOMPARE(text, QString("13.03.2006"));

@@ -1,6 +1,7 @@
 #include "controls/CMyComboBox.h"
 #include "controls/CommandTarget.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -38,6 +39,7 @@ private slots:
     void init();
     void cleanup();
     void postsItsCommandsAfterTheFocusChange();
+    void dropDownListKeepsTheFocus();
     void idZeroOnlyMovesTheCaret();
     void noTargetPostsNothing();
     void destroyedTargetGetsNothing();
@@ -83,6 +85,22 @@ void TestMyComboBox::postsItsCommandsAfterTheFocusChange() {
     page.plz->setFocus(Qt::MouseFocusReason);
     QTRY_COMPARE(page.received.size(), 3);
     QCOMPARE(page.received[2].first, 5555);
+}
+
+void TestMyComboBox::dropDownListKeepsTheFocus() {
+    Page& page = *m_page;
+    page.plz->addItems({"12345", "12346"});
+    page.plz->setTarget(&page);
+    page.plz->setSetFocusCommand(5555);
+    page.plz->setKillFocusCommand(5556);
+    page.plz->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(page.received.size(), 1);
+    page.plz->showPopup();
+    QTRY_VERIFY(page.plz->view()->isVisible());
+    page.plz->hidePopup();
+    QTRY_VERIFY(!page.plz->view()->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(page.received.size(), 1);
 }
 
 void TestMyComboBox::idZeroOnlyMovesTheCaret() {

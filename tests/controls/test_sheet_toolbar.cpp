@@ -98,6 +98,7 @@ class TestSheetToolbar : public QObject {
 private slots:
     void everyDialogsToolbar_data();
     void everyDialogsToolbar();
+    void dialogWithoutLayout();
     void bitmapsHoldTheirPictures();
     void toolbarThatCannotBeBuiltLeavesTheDialogWorking();
     void snapshots();
@@ -130,10 +131,21 @@ void TestSheetToolbar::everyDialogsToolbar() {
         QCOMPARE(buttons[i]->toolTip(), expected.texts[i]);
         QVERIFY(!buttons[i]->icon().isNull());
         QVERIFY(buttons[i]->autoRaise()); // flat
+        QVERIFY(buttons[i]->isVisible()); // none behind an extension arrow
+        QCOMPARE(buttons[i]->focusPolicy(), Qt::NoFocus);
         QCOMPARE(buttons[i]->objectName(), QString("id%1").arg(expected.commands[i]));
         QTest::mouseClick(buttons[i], Qt::LeftButton);
     }
     QCOMPARE(dialog.commands, expected.commands);
+}
+
+void TestSheetToolbar::dialogWithoutLayout() {
+    QDialog plain;
+    plain.resize(100, 80);
+    QToolBar* toolbar = CreateSheetToolbar(&plain, toolbars::Sheet_austrag);
+    QVERIFY(toolbar);
+    QCOMPARE(toolbar->pos(), QPoint(0, 0));
+    QVERIFY(toolbar->width() >= toolbar->sizeHint().width());
 }
 
 void TestSheetToolbar::bitmapsHoldTheirPictures() {
