@@ -42,6 +42,11 @@ public:
     int GetYear() const { return m_rules.GetYear(text()); }
     bool IsValid() const { return m_rules.IsValid(text()); }
 
+    // Which entry of QLineEdit's standard context menu `action` is; the field routes cut, paste and
+    // delete of its menu through its own rules.
+    enum class StandardAction { Cut, Paste, Delete, Other };
+    static StandardAction standardAction(const QAction* action);
+
 public slots:
     // Copies a non-empty selection to the clipboard and removes it; no correction follows.
     void cut();
@@ -49,12 +54,6 @@ public slots:
     void paste();
     // Removes a non-empty selection by the rules of the Delete key (only a selection reaching the end).
     void deleteSelection();
-
-public:
-    // Which entry of the standard context menu `action` is; the field routes cut, paste and delete
-    // through its own rules.
-    enum class StandardAction { Cut, Paste, Delete, Other };
-    static StandardAction standardAction(const QAction* action);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
