@@ -1,0 +1,420 @@
+#include "controls/CDateEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace {
+
+std::optional<QLocale>& localeOverride() {
+    static std::optional<QLocale> locale;
+    return locale;
+}
+
+bool isPrintable(const QString& text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
+} // namespace
+
+CDateEdit::StandardAction CDateEdit::standardAction(const QAction* action) {
+    // The entries of QLineEdit's standard menu, known by their (translated) texts.
+    const QString text = action->text().section(u'\t', 0, 0);
+    if (text == QCoreApplication::translate("QLineEdit", "Cu&t"))
+        return StandardAction::Cut;
+    if (text == QCoreApplication::translate("QLineEdit", "&Paste"))
+        return StandardAction::Paste;
+    if (text == QCoreApplication::translate("QLineEdit", "Delete"))
+        return StandardAction::Delete;
+    return StandardAction::Other;
+}
+
+// Marks the field's own edits, so that only changes from outside (a text set through the base class, a
+// drop) are corrected afterwards.
+class CDateEdit::Busy {
+public:
+    explicit Busy(CDateEdit* edit) : m_edit(edit) { ++m_edit->m_busy; }
+    ~Busy() { --m_edit->m_busy; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    CDateEdit* m_edit;
+};
+
+CDateEdit::CDateEdit(QWidget* parent) : CDateEdit(userLocale(), parent) {}
+
+CDateEdit::CDateEdit(const QLocale& locale, QWidget* parent) : QLineEdit(parent), m_rules(locale) {
+    connect(this, &QLineEdit::textChanged, this, &CDateEdit::correctOutsideChange);
+}
+
+QLocale CDateEdit::userLocale() {
+    return localeOverride().value_or(QLocale::system());
+}
+
+void CDateEdit::setUserLocale(std::optional<QLocale> locale) {
+    localeOverride() = std::move(locale);
+}
+
+void CDateEdit::setText(const QString& text) {
+    Busy busy(this);
+    QLineEdit::setText(m_rules.GetValidText(text));
+}
+
+void CDateEdit::correctOutsideChange() {
+    if (m_busy > 0)
+        return;
+    const QString valid = GetValidText();
+    if (valid != text()) {
+        Busy busy(this);
+        QLineEdit::setText(valid);
+    }
+}
+
+int CDateEdit::selStart() const {
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+CDateEdit::Selection CDateEdit::saveSelection() const {
+    if (!hasSelectedText())
+        return {cursorPosition(), cursorPosition()};
+    const int start = selectionStart();
+    const int end = start + selectionLength();
+    const int cursor = cursorPosition();
+    return {cursor == start ? end : start, cursor};
+}
+
+void CDateEdit::restoreSelection(const Selection& selection) {
+    const int length = text().size();
+    const int anchor = std::min(selection.anchor, length);
+    const int cursor = std::min(selection.cursor, length);
+    if (anchor == cursor)
+        setCursorPosition(cursor);
+    else
+        setSelection(anchor, cursor - anchor);
+}
+
+void CDateEdit::select(int pos, int count) {
+    const int length = text().size();
+    pos = std::min(pos, length);
+    count = std::min(count, length - pos);
+    if (count > 0)
+        setSelection(pos, count);
+    else
+        setCursorPosition(pos);
+}
+
+void CDateEdit::write(int pos, int count, const QString& replacement) {
+    select(pos, count);
+    insert(replacement);
+}
+
+void CDateEdit::SetDay(int day) {
+    const Selection selection = saveSelection();
+    if (m_rules.GetDay(text()) > 0)
+        write(m_rules.dayPos(), 3, QString::asprintf("%02d", day) + m_rules.separator());
+    restoreSelection(selection);
+}
+
+void CDateEdit::SetMonth(int month) {
+    const Selection selection = saveSelection();
+    if (m_rules.GetMonth(text()) > 0) {
+        write(m_rules.monthPos(), 3, QString::asprintf("%02d", month) + m_rules.separator());
+        const QString now = text();
+        const int day = m_rules.GetDay(now);
+        if (day != 0 && !m_rules.IsWithinRange(m_rules.GetValidYear(now), month, day))
+            SetDay(m_rules.GetMaxDay(now));
+    }
+    restoreSelection(selection);
+}
+
+void CDateEdit::SetYear(int year) {
+    const Selection selection = saveSelection();
+    if (m_rules.GetYear(text()) > 0) {
+        write(CDateBehavior::YearPos, 4, QString::asprintf("%4d", year));
+        AdjustMonth();
+    }
+    restoreSelection(selection);
+}
+
+bool CDateEdit::AdjustDay() {
+    const QString before = text();
+    const int day = m_rules.GetDay(before);
+    if (day != 0 && !m_rules.IsWithinRange(m_rules.GetValidYear(before), m_rules.ClampedMonth(before), day))
+        SetDay(m_rules.GetMaxDay(before));
+    return text() != before;
+}
+
+void CDateEdit::AdjustMonth() {
+    const QString now = text();
+    const int month = m_rules.GetMonth(now);
+    if (month != 0) {
+        const int day = std::clamp(m_rules.GetDay(now), m_rules.GetMinDay(now), m_rules.GetMaxDay(now));
+        if (!m_rules.IsWithinRange(m_rules.GetValidYear(now), month, day)) {
+            SetMonth(m_rules.GetMinMonth(now));
+            return;
+        }
+    }
+    AdjustDay();
+}
+
+void CDateEdit::OnChar(QChar c) {
+    if (isReadOnly())
+        return;
+    QString now = text();
+    const int pos = selStart();
+    const int length = now.size();
+    const QChar sep = m_rules.separator();
+    if (pos >= CDateBehavior::TextLength)
+        return;
+
+    if (pos == 0 || pos == 3) {
+        const bool isMonth = pos == m_rules.monthPos();
+        const auto first = m_rules.FirstDigitRange(now, pos);
+        if (first.contains(c)) {
+            if (pos < length) {
+                write(pos, 1, c);
+                now = text();
+                // A second digit that no longer gives a date becomes the smallest one allowed.
+                if (now.size() > pos + 1 && !m_rules.PartGivesDate(now, pos, CDateBehavior::Atoi(now.mid(pos, 2)))) {
+                    write(pos + 1, 1, m_rules.SecondDigitRange(now, pos, now[pos]).lo);
+                    select(pos + 1, 1);
+                }
+            } else {
+                write(pos, 0, c);
+            }
+            if (isMonth)
+                AdjustDay();
+        } else if (pos == length && first.lo == u'0' && m_rules.SecondDigitRange(now, pos, u'0').contains(c)) {
+            write(pos, 0, QString(u'0') + c);
+            if (isMonth)
+                AdjustDay();
+        }
+        return;
+    }
+
+    if (pos == 1 || pos == 4) {
+        const int partPos = pos - 1;
+        const bool isMonth = partPos == m_rules.monthPos();
+        if (m_rules.SecondDigitRange(now, partPos, now[partPos]).contains(c)) {
+            const bool replaced = pos < length;
+            write(pos, replaced ? 1 : 0, c);
+            if (isMonth && AdjustDay() && replaced)
+                select(m_rules.dayPos(), 2);
+        } else if (c == sep && pos == length && m_rules.FirstDigitRange(now, partPos).lo == u'0' &&
+                   m_rules.PartGivesDate(now, partPos, CDateBehavior::Atoi(now.mid(partPos, 1)))) {
+            write(partPos, 1, QString(u'0') + now[partPos] + sep);
+            if (isMonth)
+                AdjustDay();
+        }
+        return;
+    }
+
+    if (pos == 2 || pos == 5) {
+        if (c == sep) {
+            write(pos, pos < length ? 1 : 0, sep);
+            return;
+        }
+        bool accepted = false;
+        if (pos == 2) {
+            const auto first = m_rules.FirstDigitRange(now, 3);
+            accepted = first.contains(c) ||
+                       (pos == length && first.lo == u'0' && m_rules.SecondDigitRange(now, 3, u'0').contains(c));
+        } else {
+            accepted = m_rules.YearDigitRange(now, 0).contains(c);
+        }
+        if (accepted) {
+            // The separator first, then the same character once more, so that it lands behind it.
+            write(pos, pos < length ? 1 : 0, sep);
+            OnChar(c);
+        }
+        return;
+    }
+
+    const int k = pos - CDateBehavior::YearPos;
+    if (!m_rules.YearDigitRange(now, k).contains(c))
+        return;
+    const bool replaced = pos < length;
+    write(pos, replaced ? 1 : 0, c);
+    if (replaced) {
+        now = text();
+        const int end = std::min<int>(now.size(), CDateBehavior::TextLength);
+        for (int j = k + 1; CDateBehavior::YearPos + j < end; ++j) {
+            if (m_rules.YearDigitRange(now, j).contains(now[CDateBehavior::YearPos + j]))
+                continue;
+            const int from = CDateBehavior::YearPos + j;
+            QString digits = now;
+            for (int i = j; CDateBehavior::YearPos + i < end; ++i)
+                digits[CDateBehavior::YearPos + i] = m_rules.YearDigitRange(digits, i).lo;
+            write(from, end - from, digits.mid(from, end - from));
+            select(from, end - from);
+            break;
+        }
+    }
+    const int year = m_rules.GetYear(text());
+    if (year >= CDateBehavior::MinYear && year <= CDateBehavior::MaxYear) {
+        AdjustDay();
+        AdjustMonth();
+    }
+}
+
+void CDateEdit::OnBackspace(QKeyEvent* event) {
+    if (isReadOnly())
+        return;
+    if (selStart() != text().size()) {
+        // Only the caret moves: a date cannot lose a character in its middle.
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QLineEdit::keyPressEvent(&left);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CDateEdit::OnDelete() {
+    const int length = text().size();
+    const bool selected = hasSelectedText();
+    const bool reachesEnd = selected ? selectionStart() + selectionLength() == length : cursorPosition() == length;
+    const bool beforeLast = !selected && cursorPosition() == length - 1;
+    if (reachesEnd || beforeLast)
+        del();
+}
+
+void CDateEdit::OnStep(int delta) {
+    if (isReadOnly())
+        return;
+    const QString now = text();
+    const int pos = selStart();
+    const auto inPart = [pos](int partPos) { return pos >= partPos && pos <= partPos + 2; };
+    // Up steps a value from at least its smallest to below its largest, Down one above its smallest.
+    const auto canStep = [delta](int value, int lo, int hi) {
+        return delta > 0 ? value >= lo && value < hi : value > lo;
+    };
+    if (pos >= CDateBehavior::YearPos && pos <= CDateBehavior::TextLength) {
+        const int year = m_rules.GetYear(now);
+        if (canStep(year, CDateBehavior::MinYear, CDateBehavior::MaxYear))
+            SetYear(year + delta);
+    } else if (inPart(m_rules.monthPos())) {
+        const int month = m_rules.GetMonth(now);
+        if (canStep(month, m_rules.GetMinMonth(now), m_rules.GetMaxMonth(now)))
+            SetMonth(month + delta);
+    } else if (inPart(m_rules.dayPos())) {
+        const int day = m_rules.GetDay(now);
+        if (canStep(day, m_rules.GetMinDay(now), m_rules.GetMaxDay(now)))
+            SetDay(day + delta);
+    }
+}
+
+void CDateEdit::keyPressEvent(QKeyEvent* event) {
+    Busy busy(this);
+    if (event->matches(QKeySequence::Paste)) {
+        paste();
+        return;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        cut();
+        return;
+    }
+    if (event->matches(QKeySequence::DeleteStartOfWord) || event->matches(QKeySequence::DeleteEndOfWord) ||
+        event->matches(QKeySequence::DeleteEndOfLine) || event->matches(QKeySequence::DeleteCompleteLine)) {
+        return; // would take characters out of the middle of the date
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (modifiers == Qt::NoModifier) {
+            OnStep(event->key() == Qt::Key_Up ? 1 : -1);
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (modifiers == Qt::NoModifier) {
+            OnDelete();
+            return;
+        }
+        break;
+    case Qt::Key_Backspace:
+        if (modifiers == Qt::NoModifier) {
+            OnBackspace(event);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    const QString typed = event->text();
+    if (isPrintable(typed) && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        for (QChar c : typed)
+            OnChar(c);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CDateEdit::inputMethodEvent(QInputMethodEvent* event) {
+    Busy busy(this);
+    for (QChar c : event->commitString())
+        OnChar(c);
+    event->accept();
+}
+
+void CDateEdit::contextMenuEvent(QContextMenuEvent* event) {
+    Busy busy(this);
+    QMenu* menu = createStandardContextMenu();
+    // Cut, paste and delete of the menu follow the field's own rules.
+    for (QAction* action : menu->actions()) {
+        void (CDateEdit::*handler)() = nullptr;
+        switch (standardAction(action)) {
+        case StandardAction::Cut:
+            handler = &CDateEdit::cut;
+            break;
+        case StandardAction::Paste:
+            handler = &CDateEdit::paste;
+            break;
+        case StandardAction::Delete:
+            handler = &CDateEdit::deleteSelection;
+            break;
+        case StandardAction::Other:
+            break;
+        }
+        if (handler) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, handler);
+        }
+    }
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
+void CDateEdit::cut() {
+    Busy busy(this);
+    if (hasSelectedText())
+        QLineEdit::cut();
+}
+
+void CDateEdit::paste() {
+    Busy busy(this);
+    if (isReadOnly())
+        return;
+    const Selection selection = saveSelection();
+    QLineEdit::paste();
+    const QString pasted = text();
+    const QString valid = m_rules.GetValidText(pasted);
+    if (valid != pasted) {
+        selectAll();
+        insert(valid);
+        restoreSelection(selection);
+    }
+}
+
+void CDateEdit::deleteSelection() {
+    Busy busy(this);
+    if (hasSelectedText() && !isReadOnly())
+        OnDelete();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "controls/CDateBehavior.h"
+
+#include <QLineEdit>
+#include <QLocale>
+
+#include <optional>
+
+// The masked date field of the dialogs (a date between 01.01.1900 and 31.12.9998 in the user's locale).
+//
+// Every typed digit is checked against the dates that can still be reached; separators and leading zeros
+// are inserted by the field; Up and Down step the part under the caret; Backspace in the middle of the
+// text only moves the caret and Delete in the middle does nothing. A text that is set (setText, also
+// through the base class or a property) or pasted becomes a complete date within the range: an empty
+// text stays empty and a text without any date becomes today's local date. Cutting and leaving the field
+// check nothing, and no message is ever shown. Edits made by typing are undoable.
+//
+// Dialogs construct it (or promote a QLineEdit to it in Designer), may limit its length and read and
+// write its text; everything else happens inside.
+class CDateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    // Takes separator and part order from the user locale (userLocale()), read once here.
+    explicit CDateEdit(QWidget* parent = nullptr);
+    // Takes them from `locale`.
+    explicit CDateEdit(const QLocale& locale, QWidget* parent = nullptr);
+
+    // The locale the fields built without one read: QLocale::system(), unless a test set another.
+    static QLocale userLocale();
+    static void setUserLocale(std::optional<QLocale> locale);
+
+    const CDateBehavior& behavior() const { return m_rules; }
+
+    // Sets the text corrected to GetValidText (hides QLineEdit::setText; setting it through the base
+    // class is corrected as well).
+    void setText(const QString& text);
+    // The corrected form of the current text.
+    QString GetValidText() const { return m_rules.GetValidText(text()); }
+    int GetDay() const { return m_rules.GetDay(text()); }
+    int GetMonth() const { return m_rules.GetMonth(text()); }
+    int GetYear() const { return m_rules.GetYear(text()); }
+    bool IsValid() const { return m_rules.IsValid(text()); }
+
+    // Which entry of QLineEdit's standard context menu `action` is; the field routes cut, paste and
+    // delete of its menu through its own rules.
+    enum class StandardAction { Cut, Paste, Delete, Other };
+    static StandardAction standardAction(const QAction* action);
+
+public slots:
+    // Copies a non-empty selection to the clipboard and removes it; no correction follows.
+    void cut();
+    // Pastes the clipboard, then corrects the text to a complete date and restores the selection.
+    void paste();
+    // Removes a non-empty selection by the rules of the Delete key (only a selection reaching the end).
+    void deleteSelection();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    struct Selection {
+        int anchor = 0;
+        int cursor = 0;
+    };
+    class Busy;
+
+    void OnChar(QChar c);
+    void OnBackspace(QKeyEvent* event);
+    void OnDelete();
+    void OnStep(int delta);
+    void SetDay(int day);
+    void SetMonth(int month);
+    void SetYear(int year);
+    bool AdjustDay();
+    void AdjustMonth();
+
+    // Replaces `count` characters at `pos` with `replacement` as one undoable edit.
+    void write(int pos, int count, const QString& replacement);
+    void select(int pos, int count);
+    int selStart() const;
+    Selection saveSelection() const;
+    void restoreSelection(const Selection& selection);
+    void correctOutsideChange();
+
+    CDateBehavior m_rules;
+    int m_busy = 0;
+};

@@ -1,0 +1,375 @@
+#include "controls/CDateEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+const QLocale kUs(QLocale::English, QLocale::UnitedStates);
+
+QString today(const CDateEdit& edit) {
+    const QDate date = QDate::currentDate();
+    return edit.behavior().FormatDate(date.year(), date.month(), date.day());
+}
+
+QString currentYear() {
+    return QString::number(QDate::currentDate().year());
+}
+
+// Types `keys` into the field: plain characters are typed as they are, {Name} is a special key.
+void type(QWidget* widget, const QString& keys) {
+    static const QHash<QString, QPair<Qt::Key, Qt::KeyboardModifiers>> special = {
+        {"Up", {Qt::Key_Up, Qt::NoModifier}},        {"Down", {Qt::Key_Down, Qt::NoModifier}},
+        {"Left", {Qt::Key_Left, Qt::NoModifier}},    {"Right", {Qt::Key_Right, Qt::NoModifier}},
+        {"Home", {Qt::Key_Home, Qt::NoModifier}},    {"End", {Qt::Key_End, Qt::NoModifier}},
+        {"BS", {Qt::Key_Backspace, Qt::NoModifier}}, {"Del", {Qt::Key_Delete, Qt::NoModifier}},
+        {"Undo", {Qt::Key_Z, Qt::ControlModifier}},  {"Paste", {Qt::Key_V, Qt::ControlModifier}},
+        {"Cut", {Qt::Key_X, Qt::ControlModifier}},
+    };
+    for (int i = 0; i < keys.size(); ++i) {
+        if (keys[i] == u'{') {
+            const int end = keys.indexOf(u'}', i);
+            const auto key = special.value(keys.mid(i + 1, end - i - 1));
+            QTest::keyClick(widget, key.first, key.second);
+            i = end;
+        } else {
+            QTest::keyClick(widget, keys[i].toLatin1());
+        }
+    }
+}
+
+} // namespace
+
+class TestDateEdit : public QObject {
+    Q_OBJECT
+private slots:
+    void locales_data();
+    void locales();
+    void keystrokes_data();
+    void keystrokes();
+    void setTextCorrects_data();
+    void setTextCorrects();
+    void textSetThroughTheBaseClassIsCorrected();
+    void pasteCorrectsAndCutDoesNot();
+    void leavingTheFieldKeepsAnIncompleteDate();
+    void typingCanBeUndone();
+    void readOnlyFieldIgnoresKeys();
+    void userLocaleCanBeReplaced();
+    void contextMenuActionsAreRewired();
+};
+
+void TestDateEdit::locales_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<bool>("dayFirst");
+    QTest::newRow("German") << kGerman << QChar(u'.') << true;
+    QTest::newRow("US") << kUs << QChar(u'/') << false;
+    QTest::newRow("British") << QLocale(QLocale::English, QLocale::UnitedKingdom) << QChar(u'/') << true;
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << QChar(u'/') << true;
+    QTest::newRow("Swedish year first") << QLocale(QLocale::Swedish, QLocale::Sweden) << QChar(u'-') << false;
+}
+
+void TestDateEdit::locales() {
+    QFETCH(QLocale, locale);
+    QFETCH(QChar, separator);
+    QFETCH(bool, dayFirst);
+    const CDateBehavior rules(locale);
+    QCOMPARE(rules.separator(), separator);
+    QCOMPARE(rules.dayFirst(), dayFirst);
+    QCOMPARE(rules.flags(), dayFirst ? CDateBehavior::DayFirst : 0);
+}
+
+void TestDateEdit::keystrokes_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("start"); // set with setText before typing
+    QTest::addColumn<int>("caret");     // caret before typing, -1 = end
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("selStart"); // expected selection start or caret, -1 = not checked
+    QTest::addColumn<int>("selLength");
+
+    // German: day first, "." between the parts.
+    QTest::newRow("de full date") << kGerman << "" << -1 << "31122006"
+                                  << "31.12.2006" << 10 << 0;
+    QTest::newRow("de 5 gets a leading zero") << kGerman << "" << -1 << "5"
+                                              << "05" << 2 << 0;
+    QTest::newRow("de 3 and separator") << kGerman << "" << -1 << "3."
+                                        << "03." << 3 << 0;
+    QTest::newRow("de one-digit parts") << kGerman << "" << -1 << "3.4."
+                                        << "03.04." << 6 << 0;
+    QTest::newRow("de 4 then 5 inserts the separator") << kGerman << "" << -1 << "45"
+                                                       << "04.05" << 5 << 0;
+    QTest::newRow("de 0 and separator refused") << kGerman << "" << -1 << "0."
+                                                << "0" << 1 << 0;
+    QTest::newRow("de second separator refused") << kGerman << "" << -1 << "31.."
+                                                 << "31." << 3 << 0;
+    QTest::newRow("de letters refused") << kGerman << "" << -1 << "3a1x"
+                                        << "31" << 2 << 0;
+    QTest::newRow("de overwrite first day digit") << kGerman << "15.04.2006" << 0 << "3"
+                                                  << "30.04.2006" << 1 << 1;
+    QTest::newRow("de 3 refused in February") << kGerman << "15.02.2006" << 0 << "3"
+                                              << "15.02.2006" << 0 << 0;
+    QTest::newRow("de 29 February refused in 2007") << kGerman << "20.02.2007" << 1 << "9"
+                                                    << "20.02.2007" << 1 << 0;
+    QTest::newRow("de 29 February of a leap year") << kGerman << "20.02.2008" << 1 << "9"
+                                                   << "29.02.2008" << 2 << 0;
+    QTest::newRow("de year typed anew adjusts the day") << kGerman << "29.02.2008" << -1 << "{BS}{BS}{BS}007"
+                                                        << "28.02.2007" << 10 << 0;
+    QTest::newRow("de 0 refused as first year digit") << kGerman << "" << -1 << "01010"
+                                                      << "01.01" << 5 << 0;
+    QTest::newRow("de 1 then 8 refused") << kGerman << "" << -1 << "010118"
+                                         << "01.01.1" << 7 << 0;
+    QTest::newRow("de 19 accepted") << kGerman << "" << -1 << "0101190"
+                                    << "01.01.190" << 9 << 0;
+    QTest::newRow("de 9999 cannot be typed") << kGerman << "" << -1 << "01019999"
+                                             << "01.01.999" << 9 << 0;
+    QTest::newRow("de 9998 can") << kGerman << "" << -1 << "01019998"
+                                 << "01.01.9998" << 10 << 0;
+    QTest::newRow("de replaced year digit fixes the rest") << kGerman << "15.04.2006" << 6 << "1"
+                                                           << "15.04.1900" << 7 << 3;
+    QTest::newRow("de month 04 of 31.03. makes day 30") << kGerman << "31.03.2006" << 3 << "04"
+                                                        << "30.04.2006" << 0 << 2;
+    QTest::newRow("de month 13 impossible") << kGerman << "05.03.2006" << 3 << "1"
+                                            << "05.10.2006" << 4 << 1;
+    QTest::newRow("de typing over the separator") << kGerman << "31.12.2006" << 2 << "0"
+                                                  << "28.02.2006" << 4 << 0;
+    QTest::newRow("de nothing after the year") << kGerman << "31.12.2006" << -1 << "5"
+                                               << "31.12.2006" << 10 << 0;
+    QTest::newRow("de up on year of 29 February") << kGerman << "29.02.2008" << 7 << "{Up}"
+                                                  << "28.02.2009" << 7 << 0;
+    QTest::newRow("de up on month into February") << kGerman << "31.01.2006" << 3 << "{Up}"
+                                                  << "28.02.2006" << 3 << 0;
+    QTest::newRow("de up and down on the day") << kGerman << "15.04.2006" << 0 << "{Up}{Up}{Down}"
+                                               << "16.04.2006" << 0 << 0;
+    QTest::newRow("de up on the last day") << kGerman << "30.04.2006" << 1 << "{Up}"
+                                           << "30.04.2006" << 1 << 0;
+    QTest::newRow("de down on the first year") << kGerman << "01.01.1900" << 8 << "{Down}"
+                                               << "01.01.1900" << 8 << 0;
+    QTest::newRow("de down on the first day") << kGerman << "01.01.1900" << 0 << "{Down}"
+                                              << "01.01.1900" << 0 << 0;
+    QTest::newRow("de up on the last year") << kGerman << "31.12.9998" << 6 << "{Up}"
+                                            << "31.12.9998" << 6 << 0;
+    QTest::newRow("de backspace in the middle moves") << kGerman << "31.12.2006" << 5 << "{BS}"
+                                                      << "31.12.2006" << 4 << 0;
+    QTest::newRow("de backspace at the end deletes") << kGerman << "31.12.2006" << -1 << "{BS}"
+                                                     << "31.12.200" << 9 << 0;
+    QTest::newRow("de delete in the middle ignored") << kGerman << "31.12.2006" << 3 << "{Del}"
+                                                     << "31.12.2006" << 3 << 0;
+    QTest::newRow("de delete before the last digit") << kGerman << "31.12.2006" << 9 << "{Del}"
+                                                     << "31.12.200" << 9 << 0;
+
+    // US: month first, "/" between the parts.
+    QTest::newRow("us full date") << kUs << "" << -1 << "12312006"
+                                  << "12/31/2006" << 10 << 0;
+    QTest::newRow("us 5 gets a leading zero") << kUs << "" << -1 << "5"
+                                              << "05" << 2 << 0;
+    QTest::newRow("us 3 and separator") << kUs << "" << -1 << "3/"
+                                        << "03/" << 3 << 0;
+    QTest::newRow("us 1 2 5 inserts separator and zero") << kUs << "" << -1 << "125"
+                                                         << "12/05" << 5 << 0;
+    QTest::newRow("us month 13 refused") << kUs << "" << -1 << "13"
+                                         << "1" << 1 << 0;
+    QTest::newRow("us 3 refused in February") << kUs << "02/15/2006" << 3 << "3"
+                                              << "02/15/2006" << 3 << 0;
+    QTest::newRow("us month 04 of 03/31 makes day 30") << kUs << "03/31/2006" << 0 << "04"
+                                                       << "04/30/2006" << 3 << 2;
+    QTest::newRow("us up on year of 29 February") << kUs << "02/29/2008" << 8 << "{Up}"
+                                                  << "02/28/2009" << 8 << 0;
+    QTest::newRow("us up on the day") << kUs << "01/15/2006" << 3 << "{Up}"
+                                      << "01/16/2006" << 3 << 0;
+    QTest::newRow("us up on the month") << kUs << "01/15/2006" << 0 << "{Up}"
+                                        << "02/15/2006" << 0 << 0;
+}
+
+void TestDateEdit::keystrokes() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, start);
+    QFETCH(int, caret);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+
+    CDateEdit edit(locale);
+    edit.setText(start);
+    QCOMPARE(edit.text(), start);
+    edit.setCursorPosition(caret < 0 ? edit.text().size() : caret);
+    type(&edit, keys);
+    QCOMPARE(edit.text(), expected);
+    if (selStart >= 0) {
+        if (selLength > 0) {
+            QCOMPARE(edit.selectionStart(), selStart);
+            QCOMPARE(edit.selectionLength(), selLength);
+        } else {
+            QVERIFY(!edit.hasSelectedText());
+            QCOMPARE(edit.cursorPosition(), selStart);
+        }
+    }
+}
+
+void TestDateEdit::setTextCorrects_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // "today" for today's date
+    QTest::newRow("de short date") << kGerman << "1.1.06"
+                                   << "01.01." + currentYear();
+    QTest::newRow("de blanks") << kGerman << "   "
+                               << "today";
+    QTest::newRow("de no date at all") << kGerman << "heute"
+                                       << "today";
+    QTest::newRow("de empty") << kGerman << ""
+                              << "";
+    QTest::newRow("de valid") << kGerman << "15.04.2006"
+                              << "15.04.2006";
+    QTest::newRow("de 31 February") << kGerman << "31.02.2006"
+                                    << "28.02.2006";
+    QTest::newRow("de parts too large") << kGerman << "45.13.2006"
+                                        << "31.12.2006";
+    QTest::newRow("de year below the range") << kGerman << "01.01.1850"
+                                             << "01.01." + currentYear();
+    QTest::newRow("de year above the range") << kGerman << "01.01.99999"
+                                             << "01.01.9998";
+    QTest::newRow("de trailing text") << kGerman << "24.12.2006 abends"
+                                      << "24.12.2006";
+    QTest::newRow("us short date") << kUs << "1/1/06"
+                                   << "01/01/" + currentYear();
+    QTest::newRow("us German date") << kUs << "31.12.2006"
+                                    << "12/12/" + currentYear();
+    QTest::newRow("us blanks") << kUs << "  "
+                               << "today";
+}
+
+void TestDateEdit::setTextCorrects() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    CDateEdit edit(locale);
+    edit.setText(text);
+    QCOMPARE(edit.text(), expected == "today" ? today(edit) : expected);
+}
+
+void TestDateEdit::textSetThroughTheBaseClassIsCorrected() {
+    CDateEdit edit(kGerman);
+    static_cast<QLineEdit&>(edit).setText("1.1.06");
+    QCOMPARE(edit.text(), "01.01." + currentYear());
+    edit.setProperty("text", "31.02.2006");
+    QCOMPARE(edit.text(), "28.02.2006");
+    edit.clear();
+    QCOMPARE(edit.text(), QString());
+}
+
+void TestDateEdit::pasteCorrectsAndCutDoesNot() {
+    CDateEdit edit(kGerman);
+    QApplication::clipboard()->setText("24.12.06");
+    type(&edit, "{Paste}");
+    QCOMPARE(edit.text(), "24.12." + currentYear());
+
+    edit.clear();
+    QApplication::clipboard()->setText("Weihnachten");
+    type(&edit, "{Paste}");
+    QCOMPARE(edit.text(), today(edit));
+
+    edit.setText("31.12.2006");
+    edit.setSelection(6, 4);
+    type(&edit, "{Cut}");
+    QCOMPARE(edit.text(), "31.12.");
+    QCOMPARE(QApplication::clipboard()->text(), "2006");
+
+    // Clearing a selection follows the Delete key: only a selection reaching the end goes.
+    edit.setText("31.12.2006");
+    edit.setSelection(3, 2);
+    edit.deleteSelection();
+    QCOMPARE(edit.text(), "31.12.2006");
+    edit.setSelection(5, 5);
+    edit.deleteSelection();
+    QCOMPARE(edit.text(), "31.12");
+}
+
+void TestDateEdit::leavingTheFieldKeepsAnIncompleteDate() {
+    QWidget window;
+    auto* edit = new CDateEdit(kGerman, &window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    edit->setFocus();
+    type(edit, "3112");
+    other->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(edit->text(), "31.12");
+}
+
+void TestDateEdit::typingCanBeUndone() {
+    CDateEdit edit(kGerman);
+    edit.setText("15.04.2006");
+    edit.setCursorPosition(0);
+    type(&edit, "3");
+    QCOMPARE(edit.text(), "30.04.2006");
+    QVERIFY(edit.isUndoAvailable());
+    for (int i = 0; i < 4 && edit.text() != "15.04.2006"; ++i)
+        type(&edit, "{Undo}");
+    QCOMPARE(edit.text(), "15.04.2006");
+}
+
+void TestDateEdit::readOnlyFieldIgnoresKeys() {
+    CDateEdit edit(kGerman);
+    edit.setText("15.04.2006");
+    edit.setReadOnly(true);
+    edit.setCursorPosition(0);
+    type(&edit, "2{Up}{Del}");
+    edit.setCursorPosition(10);
+    type(&edit, "{BS}");
+    QCOMPARE(edit.text(), "15.04.2006");
+}
+
+void TestDateEdit::userLocaleCanBeReplaced() {
+    CDateEdit::setUserLocale(kUs);
+    CDateEdit us;
+    CDateEdit::setUserLocale(kGerman);
+    CDateEdit german;
+    CDateEdit::setUserLocale(std::nullopt);
+    QCOMPARE(us.behavior().separator(), QChar(u'/'));
+    QCOMPARE(german.behavior().separator(), QChar(u'.'));
+    QVERIFY(german.behavior().dayFirst());
+    QCOMPARE(CDateEdit::userLocale(), QLocale::system());
+}
+
+void TestDateEdit::contextMenuActionsAreRewired() {
+    CDateEdit edit(kGerman);
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QList<CDateEdit::StandardAction> found;
+    for (QAction* action : menu->actions())
+        found << CDateEdit::standardAction(action);
+    QCOMPARE(found.count(CDateEdit::StandardAction::Cut), 1);
+    QCOMPARE(found.count(CDateEdit::StandardAction::Paste), 1);
+    QCOMPARE(found.count(CDateEdit::StandardAction::Delete), 1);
+
+    // Paste from the field's own context menu is corrected as well.
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QApplication::clipboard()->setText("24.12.06");
+    QTimer timer;
+    timer.setInterval(5);
+    connect(&timer, &QTimer::timeout, &edit, [&timer]() {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        timer.stop();
+        for (QAction* action : popup->actions()) {
+            if (CDateEdit::standardAction(action) == CDateEdit::StandardAction::Paste)
+                action->trigger();
+        }
+        popup->close();
+    });
+    timer.start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&edit, &event);
+    QCOMPARE(edit.text(), "24.12." + currentYear());
+}
+
+QTEST_MAIN(TestDateEdit)
+#include "test_date_edit.moc"
