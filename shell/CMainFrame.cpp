@@ -1,5 +1,6 @@
 #include "shell/CMainFrame.h"
 
+#include "platform/help/Help.h"
 #include "shell/CommandIds.h"
 
 #include <QAction>
@@ -57,6 +58,43 @@ QList<MenuLine> menu128() {
     };
 }
 
+struct HelpPage {
+    int id;
+    const char* page;
+};
+
+constexpr HelpPage kHelpPages[] = {
+    {666, "DatenSicherung.htm"},
+    {667, "ExportExcel.htm"},
+    {668, "DatenDrucken.htm"},
+    {669, "Sammelaustragung.htm"},
+    {670, "Daten_Verzeichnis.htm"},
+    {671, "CHMHilfe_remote.htm"},
+    {672, "aktuelle_Waffen_drucken.htm"},
+    {673, "Zeitraum_Waffen_drucken.htm"},
+    {1032, "Austragung.htm"},
+    {1071, "Korvalisto_auswahl.htm"},
+    {32771, "Eintragung.htm"},
+    {32772, "suche.htm"},
+    {32775, "Eigentümer.htm"},
+    {32781, "Tabelle_anzeigen.htm"},
+    {32782, "Tabelle_ausblenden.htm"},
+    {32786, "Alle_anzeigen.htm"},
+    {32792, "Inhalt.htm"},
+    {32793, "Erstbenutzer.htm"},
+    {32794, "Journal.htm"},
+    {32795, "Erste_Schritte_anzeigen.htm"},
+    {32797, "Behörde_kauf.htm"},
+    {32798, "Behörde_verkauf.htm"},
+    {57664, "Info.htm"},
+    {57665, "Beenden.htm"},
+    {57669, "DirektHilfe.htm"},
+    {59392, "Toolbar.htm"},
+    {59393, "Statusleiste.htm"},
+};
+
+constexpr unsigned kHelpContext = 1;
+
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
@@ -113,4 +151,18 @@ void CMainFrame::CheckMenuItem(int id, bool checked) {
 bool CMainFrame::isMenuItemChecked(int id) const {
     const QList<QAction*> actions = commandActions(id);
     return !actions.isEmpty() && actions.first()->isChecked();
+}
+
+QString CMainFrame::HelpPageFor(int id) {
+    for (const HelpPage& entry : kHelpPages) {
+        if (entry.id == id)
+            return QString::fromUtf8(entry.page);
+    }
+    return QStringLiteral("Korvalisto.htm");
+}
+
+void CMainFrame::WinHelp(unsigned long context, unsigned command) {
+    if (command != kHelpContext)
+        return;
+    help::ShowChmHelp(HelpPageFor(static_cast<int>(context & 0xFFFF)));
 }

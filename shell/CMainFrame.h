@@ -22,6 +22,12 @@ public:
     void CheckMenuItem(int id, bool checked);
     bool isMenuItemChecked(int id) const;
 
+    // The framework's help request: for HELP_CONTEXT (1) the low 16 bits of `context` are a command or control
+    // id, whose help page is shown; other requests are ignored.
+    virtual void WinHelp(unsigned long context, unsigned command);
+    // The help page of a command or control id ("Korvalisto.htm" for ids without a page of their own).
+    static QString HelpPageFor(int id);
+
 private:
     void buildMenu();
 

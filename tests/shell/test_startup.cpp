@@ -325,6 +325,19 @@ private slots:
         }
     }
 
+    void frameHelpRequestsMapIdsToPages() {
+        QStringList pages;
+        help::setChmOpener([&](const QString& page) { pages.append(page); });
+        CMainFrame frame;
+        frame.WinHelp(1071, 1);
+        frame.WinHelp(0x20000 | 32775, 1); // only the low 16 bits name the id
+        frame.WinHelp(57669, 1);
+        frame.WinHelp(4711, 1);
+        frame.WinHelp(32792, 3); // not a context request
+        help::setChmOpener({});
+        QCOMPARE(pages, QStringList({"Korvalisto_auswahl.htm", "Eigentümer.htm", "DirektHilfe.htm", "Korvalisto.htm"}));
+    }
+
     void helpMenuOpensItsPages() {
         ShellFixture fx;
         fx.write("prog/Korvalisto.chm", "chm");
