@@ -167,6 +167,14 @@ private slots:
         QCOMPARE(fx.shown, QStringList{fx.prog + "n1.hlp|"});
         QVERIFY(!QFile::exists(SettingsFilePath()));
         help::setChmOpener({});
+
+        // Escape refuses as "&Nein" does.
+        fx.shown.clear();
+        CAnmeldung escaped;
+        DialogQueue escape;
+        escape.then([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        QCOMPARE(escaped.exec(), int(QDialog::Rejected));
+        QCOMPARE(fx.shown, QStringList{fx.prog + "n1.hlp|"});
     }
 
     void helpCopyWritesItsThreeKeysAndOpensThePage() {
