@@ -18,7 +18,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 namespace {
 
@@ -35,6 +37,18 @@ QString askDataFolder() {
     return path.isEmpty() ? templateFolder() : WithTrailingSlash(path);
 }
 
+// The program speaks German whatever the desktop's language: Qt's own texts (file dialogs, edit menus) too,
+// when Qt's translations are installed.
+void installGermanQtTexts() {
+    static QTranslator* translator = [] {
+        auto* t = new QTranslator(qApp);
+        if (t->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(t);
+        return t;
+    }();
+    Q_UNUSED(translator);
+}
+
 } // namespace
 
 CKorvalistoApp::CKorvalistoApp(QString programFolder) : m_programFolder(std::move(programFolder)) {}
@@ -47,6 +61,7 @@ bool CKorvalistoApp::InitInstance() {
     QApplication::setApplicationName(resources::LoadString(57344));
     QApplication::setOrganizationName(QStringLiteral("KORVALISTO_MERVALE_VELA"));
     QApplication::setWindowIcon(ProgramIcon());
+    installGermanQtTexts();
     InstallHelpOpeners();
 
     ProgramFolder = WithTrailingSlash(m_programFolder.isEmpty() ? sys::ExecutableFolder() : m_programFolder);
