@@ -32,9 +32,12 @@ CCHM_Hilfe_remote::CCHM_Hilfe_remote(QWidget* parent)
 CCHM_Hilfe_remote::~CCHM_Hilfe_remote() = default;
 
 void CCHM_Hilfe_remote::OnInitDialog() {
-    m_ui->id1094->setText(ReadSetting(keys::ChmLink1));
-    m_ui->id1095->setText(ReadSetting(keys::ChmLink2));
-    m_ui->id1096->setText(ReadSetting(keys::ChmLink3));
+    const std::pair<QLineEdit*, SettingKey> links[] = {
+        {m_ui->id1094, keys::ChmLink1}, {m_ui->id1095, keys::ChmLink2}, {m_ui->id1096, keys::ChmLink3}};
+    for (const auto& [edit, key] : links) {
+        edit->setText(ReadSetting(key));
+        edit->setCursorPosition(0); // a long text shows its beginning
+    }
     m_ui->id1093->setText(ReadSetting(keys::ChmPath));
 }
 

@@ -24,15 +24,11 @@ inline constexpr SettingKey StartH{"Start", "H", ""};
 inline constexpr SettingKey StartErsteSchritte{"Start", "ErsteSchritte", "1"};
 inline constexpr SettingKey AnfangShow{"Anfang", "Show", "0"};
 inline constexpr SettingKey ChmPath{"CHM", "Path", ""};
-inline constexpr SettingKey ChmLink1{"CHM", "Link1",
-                                     "Hilfedateien auf einem Netzlaufwerk (NFS, SMB/CIFS) lassen sich nur öffnen, "
-                                     "wenn das Laufwerk eingebunden und lesbar ist."};
+inline constexpr SettingKey ChmLink1{
+    "CHM", "Link1", "Hilfe im Netzwerk: die Freigabe (NFS, SMB/CIFS) muss eingebunden und lesbar sein."};
 inline constexpr SettingKey ChmLink2{"CHM", "Link2",
-                                     "Ist das Netzlaufwerk langsam oder zeitweise getrennt, kopieren Sie die "
-                                     "Hilfedateien mit dieser Funktion auf den lokalen Rechner."};
-inline constexpr SettingKey ChmLink3{"CHM", "Link3",
-                                     "Bei Fragen zu den Freigaben im Netzwerk wenden Sie sich an Ihren "
-                                     "Systembetreuer."};
+                                     "Langsame oder getrennte Netzlaufwerke: Hilfedateien lokal kopieren (unten)."};
+inline constexpr SettingKey ChmLink3{"CHM", "Link3", "Fragen zu Freigaben im Netzwerk beantwortet Ihr Systembetreuer."};
 inline constexpr SettingKey KorvalistoJahr{"Korvalisto", "Jahr", "Korvalisto 2006"};
 inline constexpr SettingKey SortCol{"Sort", "Col", "1"};
 inline constexpr SettingKey SortUp{"Sort", "UP", "0"};
