@@ -351,7 +351,8 @@ private slots:
         DialogQueue queue;
         queue.then(accept);
         app.mainFrame()->commandActions(cmd::ID_APP_ABOUT).first()->trigger();
-        QCOMPARE(queue.seen(), QStringList{"CAboutDlg"});
+        app.OnChmHilfeRemote(); // command 671 has no menu item
+        QCOMPARE(queue.seen(), QStringList({"CAboutDlg", "CCHM_Hilfe_remote"}));
     }
 };
 
