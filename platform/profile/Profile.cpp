@@ -130,6 +130,8 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         ini.lines.append(line);
     }
     QSaveFile out(file);
+    // A writable file in a folder that allows no new files is still written, then in place.
+    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     out.write((ini.lines.join(ini.newline) + ini.newline).toUtf8());
