@@ -116,6 +116,10 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     const QFileInfo info(file);
     if (!info.absoluteDir().exists())
         return false;
+    // A line break, a "=" in a key or a "]" in a section would make the line mean another key or section.
+    const auto breaksLines = [](const QString& t) { return t.contains(u'\n') || t.contains(u'\r'); };
+    if (breaksLines(section) || breaksLines(key) || breaksLines(value) || key.contains(u'=') || section.contains(u']'))
+        return false;
     IniText ini = readIni(file);
     const Location at = locate(ini.lines, section, key);
     const QString line = key + u'=' + value;

@@ -13,8 +13,9 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
                                 const QString& file);
 
 // Sets `key` in `section` of `file` to `value`, adding the section and the key when they are missing and
-// creating the file when its folder exists. Returns false (and writes nothing) when the folder is missing
-// or the file cannot be written. The file is replaced as a whole, never left half-written.
+// creating the file when its folder exists. Returns false (and writes nothing) when the folder is missing,
+// the file cannot be written, or a text would break the file's lines (a line break anywhere, "=" in the
+// key, "]" in the section). The file is replaced as a whole, never left half-written.
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value, const QString& file);
 
 // The path an ini file name stands for: an absolute path (beginning with "/") unchanged, any other name

@@ -73,6 +73,15 @@ TEST(Profile, NoWriteWhenTheFolderIsMissing) {
     EXPECT_FALSE(QFile::exists(dir.path() + "fehlt"));
 }
 
+TEST(Profile, TextsThatWouldBreakTheLinesAreNotWritten) {
+    TempFolder dir;
+    const QString file = dir.write("a.ini", "[Daten]\nPath=/alt/\n");
+    EXPECT_FALSE(WritePrivateProfileString("Daten", "Path", "/neu\n[Anfang]\nShow=1", file));
+    EXPECT_FALSE(WritePrivateProfileString("Daten", "Pa=th", "x", file));
+    EXPECT_FALSE(WritePrivateProfileString("Dat]en", "Path", "x", file));
+    EXPECT_EQ(contentOf(file).toStdString(), "[Daten]\nPath=/alt/\n");
+}
+
 TEST(Profile, AbsoluteNamesStayRelativeNamesGoIntoTheBaseFolder) {
     struct Case {
         const char* name;
