@@ -20,4 +20,17 @@ void ShowChmHelp(const QString& page);
 // Shows topic `page` of the first-steps help file.
 void ShowFirstStepsHelp(const QString& page);
 
+// Shows topic `page` (a file name inside the archive, such as "Inhalt.htm") of the compiled help file
+// `chmFile` in the help window, with its links and pictures; one window per help file. Returns false when
+// the file cannot be read as a compiled help file.
+bool DisplayTopic(const QString& chmFile, const QString& page);
+
+// Hands the help file `file` to the desktop's viewer for its kind of file.
+void OpenWinHelp(const QString& file);
+
+// Test hook: while set, DisplayTopic and OpenWinHelp only report what they would show (`page` is empty for
+// OpenWinHelp) and open no window or viewer.
+using DisplayHook = std::function<void(const QString& file, const QString& page)>;
+void setDisplayHook(DisplayHook hook);
+
 } // namespace help

@@ -1,0 +1,65 @@
+#include "platform/system/System.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace sys {
+namespace {
+
+std::optional<QString>& computerNameOverride() {
+    static std::optional<QString> name;
+    return name;
+}
+
+std::optional<bool>& networkOverride() {
+    static std::optional<bool> network;
+    return network;
+}
+
+// statfs f_type values of the network file systems (linux/magic.h).
+constexpr unsigned long kNfsMagic = 0x6969;
+constexpr unsigned long kSmbMagic = 0x517B;
+constexpr unsigned long kCifsMagic = 0xFF534D42;
+constexpr unsigned long kSmb2Magic = 0xFE534D42;
+
+} // namespace
+
+QString ExecutableFolder() {
+    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    if (exe.isEmpty())
+        return {};
+    const QString folder = QFileInfo(exe).absolutePath();
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QString ComputerName() {
+    if (computerNameOverride())
+        return *computerNameOverride();
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return {};
+    return QString::fromLocal8Bit(name).trimmed();
+}
+
+bool IsNetworkFolder(const QString& folder) {
+    if (networkOverride())
+        return *networkOverride();
+    struct statfs info {};
+    if (statfs(QFile::encodeName(folder).constData(), &info) != 0)
+        return false;
+    const auto type = static_cast<unsigned long>(static_cast<unsigned int>(info.f_type));
+    return type == kNfsMagic || type == kSmbMagic || type == kCifsMagic || type == kSmb2Magic;
+}
+
+void setComputerNameOverride(std::optional<QString> name) {
+    computerNameOverride() = std::move(name);
+}
+
+void setNetworkFolderOverride(std::optional<bool> network) {
+    networkOverride() = network;
+}
+
+} // namespace sys

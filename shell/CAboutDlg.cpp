@@ -1,0 +1,30 @@
+#include "shell/CAboutDlg.h"
+
+#include "resources/Version.h"
+#include "shell/ProgramIcon.h"
+
+#include "ui_CAboutDlg.h"
+
+int ReadFileVersion(QString& out) {
+    const QString version = QStringLiteral(KORVALISTO_FILE_VERSION);
+    if (version.isEmpty())
+        return 0;
+    out = version;
+    return 1;
+}
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CAboutDlg>()) {
+    m_ui->setupUi(this);
+    connect(m_ui->id1, &QPushButton::clicked, this, &QDialog::accept);
+    OnInitDialog();
+}
+
+CAboutDlg::~CAboutDlg() = default;
+
+void CAboutDlg::OnInitDialog() {
+    setWindowIcon(ProgramIcon());
+    m_ui->idMainIcon->setPixmap(ProgramPicture(32));
+    QString version = QStringLiteral("unbekannt");
+    ReadFileVersion(version);
+    m_ui->id409->setText(version);
+}

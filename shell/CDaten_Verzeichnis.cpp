@@ -1,0 +1,110 @@
+#include "shell/CDaten_Verzeichnis.h"
+
+#include "platform/ui/Ui.h"
+#include "resources/StringTable.h"
+#include "shell/Globals.h"
+#include "shell/Settings.h"
+
+#include "ui_CDaten_Verzeichnis.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+CDaten_Verzeichnis::CDaten_Verzeichnis(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CDaten_Verzeichnis>()) {
+    m_ui->setupUi(this);
+    connect(m_ui->id3, &QPushButton::clicked, this, &CDaten_Verzeichnis::OnDurchsuchen);
+    connect(m_ui->id1, &QPushButton::clicked, this, &CDaten_Verzeichnis::OnUebernehmen);
+    connect(m_ui->id2, &QPushButton::clicked, this, &QDialog::reject);
+    OnInitDialog();
+}
+
+CDaten_Verzeichnis::~CDaten_Verzeichnis() = default;
+
+void CDaten_Verzeichnis::OnInitDialog() {
+    QString folder = ReadSetting(keys::DatenPath, InstIniPath());
+    if (folder.isEmpty())
+        folder = ProgramFolder + QStringLiteral("DATA/");
+    m_ui->id1093->setText(folder);
+}
+
+void CDaten_Verzeichnis::OnDurchsuchen() {
+    ui::ChooseFolder(this, 1093);
+}
+
+void CDaten_Verzeichnis::OnUebernehmen() {
+    QString folder = m_ui->id1093->text().left(511);
+    if (folder.isEmpty()) {
+        ui::MessageBoxId(this, 2001);
+        return;
+    }
+    const QString templateFolder = ProgramFolder + QStringLiteral("DATA/");
+    const int count = CountFiles(templateFolder);
+    folder = WithTrailingSlash(folder);
+    if (!QFileInfo::exists(folder + QStringLiteral("eigentum.mdb"))) {
+        if (ui::MessageBoxId(this, 2008, ui::MB_YESNO | ui::MB_ICONINFORMATION) != ui::IDYES)
+            return;
+        m_ui->id1088->setRange(0, qMin(count, 0xFFFF));
+        m_ui->id1088->setValue(0);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        CopyDirectory(templateFolder, folder);
+        QApplication::restoreOverrideCursor();
+    }
+    // A folder that inst.ini does not record would be lost at the next start: say so and keep the dialog.
+    if (!WriteSetting(keys::DatenPath, folder, InstIniPath())) {
+        ui::MessageBox(this, resources::LoadString(2090).arg(InstIniPath()), resources::LoadString(1000),
+                       ui::MB_OK | ui::MB_ICONWARNING);
+        return;
+    }
+    DataFolder = folder;
+    accept();
+}
+
+int CDaten_Verzeichnis::CountFiles(const QString& folder) {
+    const QDir dir(folder);
+    if (!dir.exists())
+        return 0;
+    int count = 0;
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        ++count;
+        if (entry.isDir() && !entry.isSymLink() && entry.fileName().size() > 2)
+            count += CountFiles(entry.absoluteFilePath());
+    }
+    return count;
+}
+
+bool CDaten_Verzeichnis::CopyDirectory(const QString& source, const QString& target) {
+    return copyTree(source, WithTrailingSlash(target), QFileInfo(target).canonicalFilePath());
+}
+
+bool CDaten_Verzeichnis::copyTree(const QString& source, const QString& target, const QString& root) {
+    bool last = false;
+    const QDir dir(source);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (entry.isDir()) {
+            // Never descend into the target itself (a target inside the template would copy forever).
+            if (name.startsWith(u'.') || entry.isSymLink() || entry.canonicalFilePath() == root)
+                continue;
+            QDir().mkdir(target + name);
+            copyTree(entry.absoluteFilePath(), target + name + u'/', root);
+            step();
+        } else if (name.size() > 2) {
+            if (!QFileInfo::exists(target + name))
+                last = QFile::copy(entry.absoluteFilePath(), target + name);
+            step();
+        }
+    }
+    return last;
+}
+
+void CDaten_Verzeichnis::step() {
+    QProgressBar* bar = m_ui->id1088;
+    if (bar->value() < bar->maximum())
+        bar->setValue(bar->value() + 1);
+    bar->repaint();
+}

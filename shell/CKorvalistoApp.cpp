@@ -1,0 +1,180 @@
+#include "shell/CKorvalistoApp.h"
+
+#include "platform/help/Help.h"
+#include "platform/system/System.h"
+#include "platform/ui/Ui.h"
+#include "resources/StringTable.h"
+#include "shell/CAboutDlg.h"
+#include "shell/CAnmeldung.h"
+#include "shell/CCHM_Hilfe_remote.h"
+#include "shell/CDaten_Verzeichnis.h"
+#include "shell/CMainFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/Globals.h"
+#include "shell/HelpOpener.h"
+#include "shell/ProgramIcon.h"
+#include "shell/Settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QTranslator>
+
+namespace {
+
+QString templateFolder() {
+    return ProgramFolder + QStringLiteral("DATA/");
+}
+
+// Shows the data-folder dialog; on OK the folder recorded in inst.ini, otherwise the template folder.
+QString askDataFolder() {
+    CDaten_Verzeichnis dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return templateFolder();
+    const QString path = ReadSetting(keys::DatenPath, InstIniPath());
+    return path.isEmpty() ? templateFolder() : WithTrailingSlash(path);
+}
+
+// The program speaks German whatever the desktop's language: Qt's own texts (file dialogs, edit menus) too,
+// when Qt's translations are installed.
+void installGermanQtTexts() {
+    static QTranslator* translator = [] {
+        auto* t = new QTranslator(qApp);
+        if (t->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(t);
+        return t;
+    }();
+    Q_UNUSED(translator);
+}
+
+} // namespace
+
+CKorvalistoApp::CKorvalistoApp(QString programFolder) : m_programFolder(std::move(programFolder)) {}
+
+CKorvalistoApp::~CKorvalistoApp() = default;
+
+bool CKorvalistoApp::InitInstance() {
+    CAnmeldung anmeldung;
+    ShowFirstSteps = 1;
+    QApplication::setApplicationName(resources::LoadString(57344));
+    QApplication::setOrganizationName(QStringLiteral("KORVALISTO_MERVALE_VELA"));
+    QApplication::setWindowIcon(ProgramIcon());
+    installGermanQtTexts();
+    InstallHelpOpeners();
+
+    ProgramFolder = WithTrailingSlash(m_programFolder.isEmpty() ? sys::ExecutableFolder() : m_programFolder);
+    findDataFolder();
+    findComputerFolder();
+    SettingsFileName = QStringLiteral("Korvalisto_Mervale_Vela.ini");
+
+    if (anmeldung.exec() != QDialog::Accepted)
+        return true;
+
+    m_frame = std::make_unique<CMainFrame>();
+    connectCommands();
+    placeMainWindow();
+    m_frame->setWindowTitle(QStringLiteral("Korvalisto Mervale Vela"));
+
+    ShowFirstSteps = NumberValue(ReadSetting(keys::StartErsteSchritte));
+    if (ShowFirstSteps == 1) {
+        help::ShowFirstStepsHelp(QStringLiteral("Erste_Schritte.htm"));
+        m_frame->CheckMenuItem(cmd::ID_ERSTE_SCHRITTE, true);
+    }
+    return true;
+}
+
+void CKorvalistoApp::findDataFolder() {
+    DataFolder = templateFolder();
+    const QString path = ReadSetting(keys::DatenPath, InstIniPath());
+    DataFolder = path.isEmpty() ? askDataFolder() : WithTrailingSlash(path);
+    // A folder without the dealer's database is offered the dialog once more, then used as it is.
+    if (!QFileInfo::exists(DataFolder + QStringLiteral("eigentum.mdb")))
+        DataFolder = askDataFolder();
+}
+
+void CKorvalistoApp::findComputerFolder() {
+    QString name = sys::ComputerName();
+    if (name.isEmpty()) {
+        ui::MessageBoxId(QApplication::focusWidget(), 557);
+        name = QStringLiteral("Default");
+    }
+    const QString folder = WithTrailingSlash(DataFolder) + name;
+    if (QFileInfo(folder).isDir() || QDir().mkdir(folder)) {
+        ComputerFolder = name + u'/';
+    } else {
+        ui::MessageBoxId(QApplication::focusWidget(), 559);
+        ComputerFolder.clear();
+    }
+}
+
+void CKorvalistoApp::placeMainWindow() {
+    const int x = NumberValue(ReadSetting(keys::StartXPos));
+    const int y = NumberValue(ReadSetting(keys::StartYPos));
+    int w = NumberValue(ReadSetting(keys::StartW));
+    int h = NumberValue(ReadSetting(keys::StartH));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (w <= 10)
+        w = screen ? screen->geometry().width() : 1024;
+    if (h <= 10)
+        h = screen ? screen->availableGeometry().height() : 768;
+    m_frame->move(x, y);
+    m_frame->resize(w, h);
+    m_frame->show();
+    m_frame->raise();
+}
+
+void CKorvalistoApp::connectCommands() {
+    m_frame->setCommandHandler(cmd::ID_APP_EXIT, [this] { OnAppExit(); });
+    m_frame->setCommandHandler(cmd::ID_ERSTE_SCHRITTE, [this] { OnErsteSchritte(); });
+    m_frame->setCommandHandler(cmd::ID_APP_ABOUT, [this] { OnAppAbout(); });
+    m_frame->setCommandHandler(cmd::ID_HILFE_INHALT, [this] { OnHilfeInhalt(); });
+    m_frame->setCommandHandler(cmd::ID_HILFE_ERSTBENUTZER, [this] { OnHilfeErstbenutzer(); });
+}
+
+void CKorvalistoApp::OnAppExit() {
+    if (!m_frame)
+        return;
+    // Position of the window with its frame, size of its inside: what placeMainWindow gives back.
+    const QPoint pos = m_frame->pos();
+    const QSize size = m_frame->size();
+    WriteSetting(keys::StartXPos, QString::number(pos.x()));
+    WriteSetting(keys::StartYPos, QString::number(pos.y()));
+    WriteSetting(keys::StartW, QString::number(size.width()));
+    WriteSetting(keys::StartH, QString::number(size.height()));
+    m_frame->close();
+}
+
+void CKorvalistoApp::OnErsteSchritte() {
+    if (!m_frame)
+        return;
+    if (ShowFirstSteps != 0) {
+        m_frame->CheckMenuItem(cmd::ID_ERSTE_SCHRITTE, false);
+        ShowFirstSteps = 0;
+        WriteSetting(keys::StartErsteSchritte, QStringLiteral("0"));
+    } else {
+        m_frame->CheckMenuItem(cmd::ID_ERSTE_SCHRITTE, true);
+        help::ShowFirstStepsHelp(QStringLiteral("Erste_Schritte.htm"));
+        ShowFirstSteps = 1;
+        WriteSetting(keys::StartErsteSchritte, QStringLiteral("1"));
+    }
+}
+
+void CKorvalistoApp::OnAppAbout() {
+    CAboutDlg dialog(m_frame.get());
+    dialog.exec();
+}
+
+void CKorvalistoApp::OnHilfeInhalt() {
+    help::ShowChmHelp(QStringLiteral("Inhalt.htm"));
+}
+
+void CKorvalistoApp::OnHilfeErstbenutzer() {
+    help::ShowChmHelp(QStringLiteral("Erstbenutzer.htm"));
+}
+
+void CKorvalistoApp::OnChmHilfeRemote() {
+    CCHM_Hilfe_remote dialog;
+    dialog.exec();
+}

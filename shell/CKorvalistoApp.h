@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class CMainFrame;
+
+// The register program's application object: the start-up sequence that fixes the folders and the
+// settings file, shows the data-folder and agreement dialogs when needed and opens the main window; and
+// the commands the application itself handles (exit, first steps, help, about).
+class CKorvalistoApp : public QObject {
+    Q_OBJECT
+public:
+    // `programFolder` replaces the executable's folder (tests run start-up on folders of their own).
+    explicit CKorvalistoApp(QString programFolder = {});
+    ~CKorvalistoApp() override;
+
+    // Runs start-up. Returns true to enter the event loop; mainFrame() is null when the agreement was
+    // refused, and the program then ends at once. False: the main window could not be created.
+    bool InitInstance();
+
+    CMainFrame* mainFrame() const { return m_frame.get(); }
+
+    // Command handlers of the application.
+    void OnAppExit();           // 57665 "&Beenden": stores the window rectangle, then closes
+    void OnErsteSchritte();     // 32795 "Erste Schritte anzeigen"
+    void OnAppAbout();          // 57664 "&Info ..."
+    void OnHilfeInhalt();       // 32792 "Inhalt"
+    void OnHilfeErstbenutzer(); // 32793 "Für &Erstbenutzer"
+    void OnChmHilfeRemote();    // 671, the help-copy dialog
+
+private:
+    void findDataFolder();
+    void findComputerFolder();
+    void placeMainWindow();
+    void connectCommands();
+
+    QString m_programFolder;
+    std::unique_ptr<CMainFrame> m_frame;
+};

@@ -1,0 +1,360 @@
+#include "resources/StringTable.h"
+#include "shell/CKorvalistoApp.h"
+#include "shell/CMainFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/Globals.h"
+#include "tests/shell/DialogQueue.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/UiScript.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+
+void accept(QDialog* d) {
+    clickButton(d, 1);
+}
+void cancel(QDialog* d) {
+    clickButton(d, 2);
+}
+
+QString settingsOf(const ShellFixture& fx, const QString& data = {}) {
+    return (data.isEmpty() ? fx.prog + "DATA/" : data) + "PC1/Korvalisto_Mervale_Vela.ini";
+}
+
+// Every item of the main menu as "caption|id" (submenus as "caption>"), depth first.
+QStringList menuLines(const QList<QAction*>& actions) {
+    QStringList lines;
+    for (QAction* a : actions) {
+        if (a->isSeparator())
+            lines.append("-");
+        else if (a->menu())
+            lines.append(a->text() + ">"), lines += menuLines(a->menu()->actions()), lines.append("<");
+        else
+            lines.append(a->text() + "|" + a->data().toString());
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartWithoutInstIniCancelledTwice() {
+        ShellFixture fx;
+        fx.write("prog/e1.chm", "chm");
+        UiScript script;
+        DialogQueue queue;
+        queue.then(cancel);
+        queue.then(cancel);
+        queue.then(accept);
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        QCOMPARE(queue.seen(), QStringList({"CDaten_Verzeichnis", "CDaten_Verzeichnis", "CAnmeldung"}));
+        QCOMPARE(ProgramFolder, fx.prog);
+        QCOMPARE(DataFolder, fx.prog + "DATA/");
+        QCOMPARE(ComputerFolder, QString("PC1/"));
+        QCOMPARE(SettingsFileName, QString("Korvalisto_Mervale_Vela.ini"));
+        QVERIFY(QFileInfo(fx.prog + "DATA/PC1").isDir());
+        QVERIFY(script.messages().isEmpty());
+        QVERIFY(app.mainFrame());
+        QVERIFY(app.mainFrame()->isVisible());
+        QCOMPARE(app.mainFrame()->windowTitle(), QString("Korvalisto Mervale Vela"));
+        // First start: the first-steps page is shown and its menu item checked.
+        QCOMPARE(ShowFirstSteps, 1);
+        QCOMPARE(fx.shown, QStringList{fx.prog + "e1.chm|Erste_Schritte.htm"});
+        QVERIFY(app.mainFrame()->isMenuItemChecked(cmd::ID_ERSTE_SCHRITTE));
+    }
+
+    void dataPathFromInstIni_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("without slash") << "daten";
+        QTest::newRow("with slash") << "daten/";
+    }
+
+    void dataPathFromInstIni() {
+        QFETCH(QString, path);
+        ShellFixture fx;
+        const QString data = fx.folder("daten/");
+        fx.write("daten/eigentum.mdb");
+        fx.write("prog/inst.ini", ("[Daten]\nPath=" + fx.temp.path() + path + "\n").toUtf8());
+        DialogQueue queue;
+        queue.then(accept);
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        QCOMPARE(queue.seen(), QStringList{"CAnmeldung"});
+        QCOMPARE(DataFolder, data);
+        QVERIFY(QFileInfo(data + "PC1").isDir());
+    }
+
+    void dataFolderWithoutEigentumIsOfferedTheDialogOnce() {
+        ShellFixture fx;
+        const QString empty = fx.folder("leer/");
+        const QString chosen = fx.folder("daten/");
+        fx.write("daten/eigentum.mdb");
+        fx.write("prog/inst.ini", ("[Daten]\nPath=" + empty + "\n").toUtf8());
+        DialogQueue queue;
+        queue.then([&](QDialog* d) {
+            d->findChild<QLabel*>("id1093")->setText(chosen);
+            accept(d);
+        });
+        queue.then(accept);
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        QCOMPARE(queue.seen(), QStringList({"CDaten_Verzeichnis", "CAnmeldung"}));
+        QCOMPARE(DataFolder, chosen);
+        QCOMPARE(fx.ini(fx.prog + "inst.ini", "Daten", "Path"), chosen);
+    }
+
+    void dataFolderCancelledAfterAPathUsesTheTemplateFolder() {
+        ShellFixture fx;
+        fx.write("prog/inst.ini", ("[Daten]\nPath=" + fx.folder("leer/") + "\n").toUtf8());
+        DialogQueue queue;
+        queue.then(cancel);
+        queue.then(accept);
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        QCOMPARE(queue.seen(), QStringList({"CDaten_Verzeichnis", "CAnmeldung"}));
+        QCOMPARE(DataFolder, fx.prog + "DATA/");
+    }
+
+    void computerNameMissingGivesMessage557AndDefault() {
+        ShellFixture fx;
+        fx.installed();
+        sys::setComputerNameOverride(QString());
+        UiScript script;
+        DialogQueue queue;
+        queue.then(accept);
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        QCOMPARE(script.messages(), QStringList{resources::LoadString(557)});
+        QCOMPARE(script.requests().first().caption, QString("Hinweis"));
+        QCOMPARE(ComputerFolder, QString("Default/"));
+        QVERIFY(QFileInfo(fx.prog + "DATA/Default").isDir());
+    }
+
+    void computerFolderNotCreatableGivesMessage559() {
+        ShellFixture fx;
+        fx.write("prog/DATA/eigentum.mdb");
+        fx.write("prog/DATA/PC1", "eine Datei, kein Ordner");
+        fx.write("prog/inst.ini", ("[Daten]\nPath=" + fx.prog + "DATA/\n").toUtf8());
+        UiScript script;
+        DialogQueue queue;
+        queue.then([](QDialog* d) {
+            d->findChild<QCheckBox*>("id555")->setChecked(true);
+            accept(d);
+        });
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        QCOMPARE(script.messages(), QStringList{resources::LoadString(559)});
+        QCOMPARE(ComputerFolder, QString());
+        // The settings then lie in the data folder itself.
+        QCOMPARE(SettingsFilePath(), fx.prog + "DATA/Korvalisto_Mervale_Vela.ini");
+        QCOMPARE(fx.ini(fx.prog + "DATA/Korvalisto_Mervale_Vela.ini", "Anfang", "Show"), QString("1"));
+    }
+
+    void agreementAcceptedForGoodIsSkipped() {
+        ShellFixture fx;
+        fx.installed("[Anfang]\nShow=2\n");
+        DialogQueue queue;
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        QVERIFY(queue.seen().isEmpty());
+        QVERIFY(app.mainFrame());
+    }
+
+    void agreementRefusedEndsWithoutMainWindow() {
+        ShellFixture fx;
+        fx.installed();
+        DialogQueue queue;
+        queue.then(cancel);
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        QCOMPARE(queue.seen(), QStringList{"CAnmeldung"});
+        QVERIFY(!app.mainFrame());
+        QCOMPARE(fx.shown, QStringList{fx.prog + "n1.hlp|"});
+        QVERIFY(!QFile::exists(settingsOf(fx)));
+    }
+
+    void windowIsPlacedFromTheSettings_data() {
+        QTest::addColumn<QString>("start");  // lines of section [Start]
+        QTest::addColumn<QRect>("expected"); // width or height -1: the screen's
+        QTest::newRow("stored") << "XPos=100\nYPos=50\nW=800\nH=600" << QRect(100, 50, 800, 600);
+        QTest::newRow("W of 5, H of 10") << "XPos=3\nYPos=4\nW=5\nH=10" << QRect(3, 4, -1, -1);
+        QTest::newRow("missing") << "" << QRect(0, 0, -1, -1);
+        QTest::newRow("W only") << "W=640" << QRect(0, 0, 640, -1);
+    }
+
+    void windowIsPlacedFromTheSettings() {
+        QFETCH(QString, start);
+        QFETCH(QRect, expected);
+        ShellFixture fx;
+        fx.installed(("[Anfang]\nShow=1\n[Start]\n" + start).toUtf8());
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int w = expected.width() < 0 ? screen->geometry().width() : expected.width();
+        const int h = expected.height() < 0 ? screen->availableGeometry().height() : expected.height();
+        QCOMPARE(app.mainFrame()->pos(), expected.topLeft());
+        QCOMPARE(app.mainFrame()->size(), QSize(w, h));
+    }
+
+    void exitStoresTheRectangleCloseBoxDoesNot() {
+        ShellFixture fx;
+        const QString settings = fx.installed("[Anfang]\nShow=1\n[Start]\nXPos=1\nYPos=2\nW=300\nH=200\n");
+        {
+            CKorvalistoApp app(fx.prog);
+            QVERIFY(app.InitInstance());
+            app.mainFrame()->move(100, 50);
+            app.mainFrame()->resize(800, 600);
+            app.mainFrame()->close();
+            QCOMPARE(fx.ini(settings, "Start", "XPos"), QString("1"));
+            QCOMPARE(fx.ini(settings, "Start", "W"), QString("300"));
+        }
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        app.mainFrame()->move(100, 50);
+        app.mainFrame()->resize(800, 600);
+        app.mainFrame()->commandActions(cmd::ID_APP_EXIT).first()->trigger();
+        QVERIFY(!app.mainFrame()->isVisible());
+        QCOMPARE(fx.ini(settings, "Start", "XPos"), QString("100"));
+        QCOMPARE(fx.ini(settings, "Start", "YPos"), QString("50"));
+        QCOMPARE(fx.ini(settings, "Start", "W"), QString("800"));
+        QCOMPARE(fx.ini(settings, "Start", "H"), QString("600"));
+    }
+
+    void firstStepsSettingAndToggle_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("shownAtStart");
+        QTest::addColumn<QString>("afterToggle");
+        QTest::newRow("0") << "0" << false << "1";
+        QTest::newRow("1") << "1" << true << "0";
+        QTest::newRow("2") << "2" << false << "0";
+    }
+
+    void firstStepsSettingAndToggle() {
+        QFETCH(QString, value);
+        QFETCH(bool, shownAtStart);
+        QFETCH(QString, afterToggle);
+        ShellFixture fx;
+        fx.write("prog/e1.chm", "chm");
+        const QString settings = fx.installed(("[Anfang]\nShow=1\n[Start]\nErsteSchritte=" + value + "\n").toUtf8());
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        const QString page = fx.prog + "e1.chm|Erste_Schritte.htm";
+        QCOMPARE(fx.shown, shownAtStart ? QStringList{page} : QStringList{});
+        QCOMPARE(app.mainFrame()->isMenuItemChecked(cmd::ID_ERSTE_SCHRITTE), shownAtStart);
+        fx.shown.clear();
+        app.mainFrame()->commandActions(cmd::ID_ERSTE_SCHRITTE).first()->trigger();
+        QCOMPARE(fx.ini(settings, "Start", "ErsteSchritte"), afterToggle);
+        QCOMPARE(app.mainFrame()->isMenuItemChecked(cmd::ID_ERSTE_SCHRITTE), afterToggle == "1");
+        QCOMPARE(ShowFirstSteps, afterToggle.toInt());
+        QCOMPARE(fx.shown, afterToggle == "1" ? QStringList{page} : QStringList{});
+    }
+
+    void mainMenuIsCompleteAndOnlyWorkingCommandsAreEnabled() {
+        ShellFixture fx;
+        fx.installed("[Anfang]\nShow=1\n");
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        const QStringList expected = {
+            "&Datei>",
+            "Einstellung &Eigentümer|32775",
+            "Einstellung>",
+            "Einstellung Daten-Verzeichnis|670",
+            "&Datensicherung|666",
+            "<",
+            "Datentransfe&r>",
+            "&Datensicherung|666",
+            "Daten&export|667",
+            "<",
+            "&Drucken>",
+            "Korvalisto &ohne Jahresabschluss drucken|668",
+            "Korvalisto &mit Jahresabschluss drucken|32794",
+            "-",
+            "Ausdruck Mitteilung an die Beh&örde nach dem Kauf|32797",
+            "Ausdruck Mitteilung an die Behörde nach dem &Verkauf|32798",
+            "-",
+            "&Ausdruck für den Verkäufer|32800",
+            "Aus&druck für den Käufer|32802",
+            "-",
+            "aktuelle &Waffen drucken|672",
+            "&Zeitraum Waffen drucken|673",
+            "<",
+            "-",
+            "Waffe &eintragen|32771",
+            "Waffe &austragen|1032",
+            "&Sammelaustragung|669",
+            "-",
+            "&Beenden|57665",
+            "<",
+            "&Bearbeiten>",
+            "&Suchen|32772",
+            "<",
+            "&Ansicht>",
+            "&Symbolleiste|59392",
+            "Status&leiste|59393",
+            "-",
+            "Tabelle an&zeigen|32781",
+            "Tabelle au&sblenden|32782",
+            "&Tabelle alle anzeigen|32786",
+            "-",
+            "Erste Schritte anzeigen|32795",
+            "<",
+            "&Journal>",
+            "Übertrag/Ausdruck &Jahresende|32794",
+            "<",
+            "&Hilfe>",
+            "Inhalt|32792",
+            "Für &Erstbenutzer|32793",
+            "&Info ...|57664",
+            "<",
+        };
+        QCOMPARE(menuLines(app.mainFrame()->menuBar()->actions()), expected);
+        const QList<int> working = {cmd::ID_APP_EXIT, cmd::ID_ERSTE_SCHRITTE, cmd::ID_APP_ABOUT, cmd::ID_HILFE_INHALT,
+                                    cmd::ID_HILFE_ERSTBENUTZER};
+        for (QAction* a : app.mainFrame()->findChildren<QAction*>()) {
+            if (a->data().isValid())
+                QCOMPARE(a->isEnabled(), working.contains(a->data().toInt()));
+        }
+    }
+
+    void frameHelpRequestsMapIdsToPages() {
+        QStringList pages;
+        help::setChmOpener([&](const QString& page) { pages.append(page); });
+        CMainFrame frame;
+        frame.WinHelp(1071, 1);
+        frame.WinHelp(0x20000 | 32775, 1); // only the low 16 bits name the id
+        frame.WinHelp(57669, 1);
+        frame.WinHelp(4711, 1);
+        frame.WinHelp(32792, 3); // not a context request
+        help::setChmOpener({});
+        QCOMPARE(pages, QStringList({"Korvalisto_auswahl.htm", "Eigentümer.htm", "DirektHilfe.htm", "Korvalisto.htm"}));
+    }
+
+    void helpMenuOpensItsPages() {
+        ShellFixture fx;
+        fx.write("prog/Korvalisto.chm", "chm");
+        fx.installed("[Anfang]\nShow=1\n[Start]\nErsteSchritte=0\n");
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        app.mainFrame()->commandActions(cmd::ID_HILFE_INHALT).first()->trigger();
+        app.mainFrame()->commandActions(cmd::ID_HILFE_ERSTBENUTZER).first()->trigger();
+        QCOMPARE(fx.shown,
+                 QStringList({fx.prog + "Korvalisto.chm|Inhalt.htm", fx.prog + "Korvalisto.chm|Erstbenutzer.htm"}));
+        DialogQueue queue;
+        queue.then(accept);
+        app.mainFrame()->commandActions(cmd::ID_APP_ABOUT).first()->trigger();
+        app.OnChmHilfeRemote(); // command 671 has no menu item
+        QCOMPARE(queue.seen(), QStringList({"CAboutDlg", "CCHM_Hilfe_remote"}));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
