@@ -9,7 +9,7 @@ PACKAGES=(
     libsqlcipher-dev
     mdbtools-dev libfreexl-dev libshp-dev
     libminizip-dev zlib1g-dev
-    libchm-dev fp-utils
+    libchm-dev fp-utils qt6-translations-l10n
     fonts-liberation2 poppler-utils
     libgtest-dev libgmock-dev libbenchmark-dev
 )
