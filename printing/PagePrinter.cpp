@@ -3,6 +3,7 @@
 #include "platform/ui/Ui.h"
 #include "printing/PageRendererRegistry.h"
 #include "printing/PreviewKind.h"
+#include "printing/PrintDialog.h"
 
 #include <QPrinter>
 
@@ -60,6 +61,21 @@ bool PrintFormPages(PrintTarget& target, int previewKind, const PageInputs& inpu
                               pageInputs.Position = page;
                           DrawFormPage(dc, kind, pageInputs, originX, originY, scale, textFlags);
                       });
+}
+
+bool PrintForm(QWidget* owner, int previewKind, const PageInputs& inputs, int textFlags) {
+    const bool entryForm = IsEntryForm(EffectivePreviewKind(previewKind));
+    PrintRequest request;
+    request.owner = owner;
+    if (!entryForm) {
+        if (inputs.PageCount <= 0)
+            return true;
+        request.pageRange = true;
+        request.maxPage = inputs.PageCount;
+        request.toPage = inputs.PageCount;
+    }
+    std::unique_ptr<PrintTarget> target = ShowPrintDialog(request);
+    return target && PrintFormPages(*target, previewKind, inputs, textFlags);
 }
 
 } // namespace printing

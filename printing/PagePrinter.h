@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // Sends pages to a print target: one sheet per page, the page's corner at the sheet's corner, at the
 // printer's resolution, through the same renderers as the preview.
 namespace printing {
@@ -24,5 +26,11 @@ bool PrintPages(PrintTarget& target, int pageCount, const PageDrawer& drawPage);
 // Prints what the preview of these inputs shows: a list (kinds 4 to 6) all its pages with Position as the
 // page, a receipt or letter the one page of its entry. `textFlags` go to the renderer as in the preview.
 bool PrintFormPages(PrintTarget& target, int previewKind, const PageInputs& inputs, int textFlags = 0);
+
+// "Drucken" of a form: asks for a printer with the print dialog owned by `owner` (a receipt or letter without
+// a page range, page 1 of 1, one copy; a list with its pages to choose from) and prints as PrintFormPages.
+// A list without pages asks for nothing. Returns whether pages were printed (or there were none); false when
+// the user cancelled or printing failed.
+bool PrintForm(QWidget* owner, int previewKind, const PageInputs& inputs, int textFlags = 0);
 
 } // namespace printing

@@ -1,14 +1,18 @@
 // The print path: the print dialog behind its test hook, the page loop at the printer's resolution with the
 // page's corner at the sheet's corner, and pages that come out of a PDF file with their text.
+#include "printing/CDruck_Vorschau.h"
 #include "printing/PagePrinter.h"
 #include "printing/PreviewKind.h"
 #include "printing/PrintDialog.h"
 #include "tests/printing/TestPageRenderer.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
 
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
@@ -219,6 +223,84 @@ private slots:
         }
     }
 
+    void theRealDialogIsAskedWithTheRequest_data() {
+        QTest::addColumn<bool>("pageRange");
+        QTest::addColumn<int>("maxPage");
+        QTest::newRow("receipt") << false << 1;
+        QTest::newRow("list") << true << 6;
+    }
+    void theRealDialogIsAskedWithTheRequest() {
+        QFETCH(bool, pageRange);
+        QFETCH(int, maxPage);
+        setPrintDialogHandler({});
+        QWidget owner;
+        bool rangeOffered = !pageRange;
+        int min = 0, max = 0;
+        QWidget* parent = nullptr;
+        auto done = onModal<QPrintDialog>([&](QPrintDialog* d) {
+            rangeOffered = d->testOption(QAbstractPrintDialog::PrintPageRange);
+            min = d->minPage();
+            max = d->maxPage();
+            parent = d->parentWidget();
+            d->reject();
+        });
+        PrintRequest request;
+        request.owner = &owner;
+        request.pageRange = pageRange;
+        request.maxPage = maxPage;
+        QVERIFY(!ShowPrintDialog(request));
+        QVERIFY(*done);
+        QCOMPARE(rangeOffered, pageRange);
+        QCOMPARE(min, 1);
+        QCOMPARE(max, maxPage);
+        QCOMPARE(parent, &owner);
+    }
+
+    // "Drucken" in the preview ends it with OK; the caller then prints the form's pages through the dialog.
+    void druckenInThePreviewPrintsTheForm_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("pageCount");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<bool>("pageRange");
+        QTest::newRow("journal shown at page 2")
+            << int(JournalPage) << 1 << 2 << QStringList{testPageTitle("Form", 0, 2), testPageTitle("Form", 1, 2)}
+            << true;
+        QTest::newRow("letter of row 5") << int(SaleLetter) << 5 << 0 << QStringList{testPageTitle("Form", 5, 0)}
+                                         << false;
+    }
+    void druckenInThePreviewPrintsTheForm() {
+        QFETCH(int, kind);
+        QFETCH(int, position);
+        QFETCH(int, pageCount);
+        ScopedTestRenderer form(kind, "Form");
+        TempFolder folder;
+        const QString path = folder.path() + "form.pdf";
+        PdfAnswer answer(path);
+        QWidget owner;
+        CDruck_Vorschau preview(&owner);
+        preview.PreviewKind = kind;
+        preview.Position = position;
+        preview.PageCount = pageCount;
+        auto done = onModal<CDruck_Vorschau>(
+            [](CDruck_Vorschau* d) { QTest::mouseClick(d->findChild<QPushButton*>("id1081"), Qt::LeftButton); });
+        QCOMPARE(preview.exec(), int(QDialog::Accepted));
+        QVERIFY(*done);
+        QVERIFY(PrintForm(&owner, preview.PreviewKind, preview.inputs()));
+
+        QCOMPARE(answer.requests.size(), 1);
+        const PrintRequest& request = answer.requests[0];
+        QCOMPARE(request.owner, &owner);
+        QTEST(request.pageRange, "pageRange");
+        QCOMPARE(request.maxPage, std::max(1, preview.PageCount));
+        QCOMPARE(request.copies, 1);
+        const QStringList pages = pdfPages(path);
+        QFETCH(QStringList, titles);
+        QCOMPARE(pages.size(), titles.size());
+        for (int i = 0; i < titles.size(); ++i)
+            QVERIFY2(pages[i].contains(titles[i]), qPrintable(pages[i]));
+    }
+
     void anEmptyListPrintsNoSheet() {
         ScopedTestRenderer journal(JournalPage, "Journal");
         TempFolder folder;
@@ -229,6 +311,10 @@ private slots:
         QCOMPARE(target->pagesStarted(), 0);
         QVERIFY(rendererCalls().isEmpty());
         QVERIFY(script.messages().isEmpty());
+        // "Drucken" of an empty list asks for no printer.
+        PdfAnswer answer(path);
+        QVERIFY(PrintForm(nullptr, JournalPage, PageInputs{}));
+        QVERIFY(answer.requests.isEmpty());
     }
 
     void aFileThatCannotBeWrittenIsReported() {

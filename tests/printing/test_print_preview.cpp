@@ -267,6 +267,13 @@ private slots:
         }
         // The default 100 %: the origin 5 mm down and centred in whole millimetres.
         QCOMPARE(p.repaint().originX, int((w - 420) / 2 / 2) * 2);
+        // A larger dialog gives a larger area, and the sheet is centred in it.
+        p.dialog.resize(p.dialog.width() + 200, p.dialog.height() + 100);
+        QTRY_COMPARE(p.area()->width(), w + 200);
+        QCOMPARE(p.area()->height(), h + 100);
+        QCOMPARE(p.repaint().originX, int((w + 200 - 420) / 2 / 2) * 2);
+        p.dialog.resize(p.dialog.width() - 200, p.dialog.height() - 100);
+        QTRY_COMPARE(p.area()->width(), w);
 
         // What the widget shows: grey around, the white sheet, the page's ink.
         p.zoom()->setCurrentIndex(1);
@@ -282,7 +289,10 @@ private slots:
     void scrollingAt200Percent() {
         ScopedTestRenderer removal(RemovalReceipt, "Austragung");
         ShownPreview p(RemovalReceipt, 0, 0);
-        p.zoom()->setCurrentIndex(2);
+        p.zoom()->setFocus();
+        QTest::keyClick(p.zoom(), Qt::Key_Down); // as the user picks "200%"
+        QCOMPARE(p.dialog.zoomIndex(), 2);
+        QVERIFY(p.vbar()->isVisible());
         QCOMPARE(p.hbar()->minimum(), 0);
         QCOMPARE(p.hbar()->maximum(), 240);
         QCOMPARE(p.vbar()->maximum(), 587);
