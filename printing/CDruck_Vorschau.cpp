@@ -9,6 +9,7 @@
 #include "printing/PreviewKind.h"
 #include "resources/StringTable.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -172,6 +173,11 @@ bool CDruck_Vorschau::eventFilter(QObject* watched, QEvent* event) {
         QPainter painter(m_ui->id1005);
         gdi::CPainterDC dc(painter);
         DrawPreviewPage(dc, m_ui->id1005->width(), m_ui->id1005->height(), m_zoom);
+        return true;
+    }
+    // The wheel over the sheet scrolls it as the vertical bar does, when there is one.
+    if (watched == m_ui->id1005 && event->type() == QEvent::Wheel && m_ui->id1001->isVisible()) {
+        QCoreApplication::sendEvent(m_ui->id1001, event);
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace printing;
@@ -325,6 +326,14 @@ private slots:
             QCOMPARE(call.originX, int(int(10 - s.h * 0.25) * 4.0));
             QCOMPARE(call.originY, int(int(10 - s.v * 0.25) * 4.0));
         }
+        // The wheel over the sheet scrolls like the bar.
+        const int before = std::clamp(p.dialog.verticalPosition(), 0, 587);
+        QWheelEvent wheel(QPointF(50, 50), p.area()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(p.area(), &wheel);
+        QVERIFY(p.dialog.verticalPosition() > before);
+        QCOMPARE(p.vbar()->value(), p.dialog.verticalPosition());
+
         // Dragging the thumb sets the position it is dragged to.
         p.vbar()->setSliderDown(true);
         p.vbar()->setSliderPosition(300);
