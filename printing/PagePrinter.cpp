@@ -1,0 +1,81 @@
+#include "printing/PagePrinter.h"
+
+#include "platform/ui/Ui.h"
+#include "printing/PageRendererRegistry.h"
+#include "printing/PreviewKind.h"
+#include "printing/PrintDialog.h"
+
+#include <QPrinter>
+
+namespace printing {
+
+std::pair<int, int> ChosenPages(const PrintTarget& target, int pageCount) {
+    const QPrinter& printer = target.printer();
+    int first = 0;
+    int last = pageCount - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(first, printer.fromPage() - 1);
+        if (printer.toPage() > 0)
+            last = std::min(last, printer.toPage() - 1);
+    }
+    return {first, last};
+}
+
+bool PrintPages(PrintTarget& target, int pageCount, const PageDrawer& drawPage) {
+    const auto [first, last] = ChosenPages(target, pageCount);
+    QPrinter& printer = target.printer();
+    // A printer that makes its copies itself gets the document once; otherwise it goes out copy by copy
+    // (or page by page, each page as often as asked, when the copies are not collated).
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    const bool collate = printer.collateCopies();
+    const double scale = target.scale();
+    bool ok = true;
+    auto printOne = [&](int page) {
+        if (!target.startPage())
+            return false;
+        drawPage(target.dc(), 0, 0, scale, page);
+        return true;
+    };
+    if (collate) {
+        for (int copy = 0; copy < copies && ok; ++copy)
+            for (int page = first; page <= last && ok; ++page)
+                ok = printOne(page);
+    } else {
+        for (int page = first; page <= last && ok; ++page)
+            for (int copy = 0; copy < copies && ok; ++copy)
+                ok = printOne(page);
+    }
+    ok = target.finish() && ok;
+    if (!ok)
+        ui::MessageBoxId(target.owner(), 4400, ui::MB_OK | ui::MB_ICONWARNING);
+    return ok;
+}
+
+bool PrintFormPages(PrintTarget& target, int previewKind, const PageInputs& inputs, int textFlags) {
+    const int kind = EffectivePreviewKind(previewKind);
+    const bool entryForm = IsEntryForm(kind);
+    return PrintPages(target, entryForm ? 1 : std::max(0, inputs.PageCount),
+                      [&](gdi::CDC& dc, int originX, int originY, double scale, int page) {
+                          PageInputs pageInputs = inputs;
+                          if (!entryForm)
+                              pageInputs.Position = page;
+                          DrawFormPage(dc, kind, pageInputs, originX, originY, scale, textFlags);
+                      });
+}
+
+bool PrintForm(QWidget* owner, int previewKind, const PageInputs& inputs, int textFlags) {
+    const bool entryForm = IsEntryForm(EffectivePreviewKind(previewKind));
+    PrintRequest request;
+    request.owner = owner;
+    if (!entryForm) {
+        if (inputs.PageCount <= 0)
+            return true;
+        request.pageRange = true;
+        request.maxPage = inputs.PageCount;
+        request.toPage = inputs.PageCount;
+    }
+    std::unique_ptr<PrintTarget> target = ShowPrintDialog(request);
+    return target && PrintFormPages(*target, previewKind, inputs, textFlags);
+}
+
+} // namespace printing

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "printing/PageRenderer.h"
+#include "printing/PrintTarget.h"
+
+#include <functional>
+
+class QWidget;
+
+// Sends pages to a print target: one sheet per page, the page's corner at the sheet's corner, at the
+// printer's resolution, through the same renderers as the preview.
+namespace printing {
+
+// Draws page `page` (0-based) with its corner at originX, originY and `scale` device units per millimetre.
+using PageDrawer = std::function<void(gdi::CDC& dc, int originX, int originY, double scale, int page)>;
+
+// The 0-based pages first..last of `pageCount` that the target's printer was asked for (all of them, or
+// the range the user chose in the print dialog); first > last when none is left.
+std::pair<int, int> ChosenPages(const PrintTarget& target, int pageCount);
+
+// Prints the chosen pages of `pageCount` on the target, each copy of the document in turn when the printer
+// does not make the copies itself, and ends the document. A failure is reported to the user (message 4400)
+// and returns false; no pages print nothing and return true.
+bool PrintPages(PrintTarget& target, int pageCount, const PageDrawer& drawPage);
+
+// Prints what the preview of these inputs shows: a list (kinds 4 to 6) all its pages with Position as the
+// page, a receipt or letter the one page of its entry. `textFlags` go to the renderer as in the preview.
+bool PrintFormPages(PrintTarget& target, int previewKind, const PageInputs& inputs, int textFlags = 0);
+
+// "Drucken" of a form: asks for a printer with the print dialog owned by `owner` (a receipt or letter without
+// a page range, page 1 of 1, one copy; a list with its pages to choose from) and prints as PrintFormPages.
+// A list without pages asks for nothing. Returns whether pages were printed (or there were none); false when
+// the user cancelled or printing failed.
+bool PrintForm(QWidget* owner, int previewKind, const PageInputs& inputs, int textFlags = 0);
+
+} // namespace printing

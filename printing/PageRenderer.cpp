@@ -1,0 +1,7 @@
+#include "printing/PageRenderer.h"
+
+namespace printing {
+
+PageRenderer::~PageRenderer() = default;
+
+} // namespace printing

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "printing/PageRenderer.h"
+
+#include <functional>
+#include <memory>
+
+// Which renderer draws which printed form. The classes that own the forms' renderers register a factory for
+// their kind when the program starts; the preview and the printing make one renderer per page through it.
+namespace printing {
+
+using PageRendererFactory = std::function<std::unique_ptr<PageRenderer>()>;
+
+// Installs the factory for `previewKind` (0 to 6; other kinds are not registered) and returns the one it
+// replaces; an empty factory removes the kind's renderer.
+PageRendererFactory registerPageRenderer(int previewKind, PageRendererFactory factory);
+
+// A new renderer of the kind's form (a kind outside 0 to 6 draws the removal receipt); nullptr when no
+// renderer is registered for that form.
+std::unique_ptr<PageRenderer> createPageRenderer(int previewKind);
+
+// Draws one page of the kind's form: a renderer made for it gets the inputs (its EntryCount is the page
+// count), draws, and is destroyed. Returns false, drawing nothing, when the form has no renderer.
+bool DrawFormPage(gdi::CDC& dc, int previewKind, const PageInputs& inputs, int originX, int originY, double scale,
+                  int textFlags);
+
+} // namespace printing

@@ -1,0 +1,48 @@
+#include "printing/PrintDialog.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <utility>
+
+namespace printing {
+namespace {
+
+PrintDialogHandler& installedHandler() {
+    static PrintDialogHandler handler;
+    return handler;
+}
+
+} // namespace
+
+PrintDialogHandler setPrintDialogHandler(PrintDialogHandler handler) {
+    return std::exchange(installedHandler(), std::move(handler));
+}
+
+std::unique_ptr<PrintTarget> ShowPrintDialog(const PrintRequest& request) {
+    std::unique_ptr<QPrinter> printer = PrintTarget::makePrinter();
+    printer->setCopyCount(std::max(1, request.copies));
+    printer->setPrintRange(QPrinter::AllPages);
+    const int minPage = std::max(1, request.minPage);
+    const int maxPage = std::max(minPage, request.maxPage);
+    if (request.pageRange)
+        printer->setFromTo(std::clamp(request.fromPage, minPage, maxPage),
+                           std::clamp(request.toPage, minPage, maxPage));
+
+    bool confirmed = false;
+    if (const PrintDialogHandler& handler = installedHandler()) {
+        confirmed = handler(request, *printer);
+    } else {
+        QPrintDialog dialog(printer.get(), request.owner);
+        dialog.setMinMax(minPage, maxPage);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, request.pageRange);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        confirmed = dialog.exec() == QDialog::Accepted;
+    }
+    if (!confirmed)
+        return nullptr;
+    return std::make_unique<PrintTarget>(std::move(printer), request.owner);
+}
+
+} // namespace printing

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/gdi/CPainterDC.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QPrinter;
+
+namespace printing {
+
+// Where printed pages go: a printer the user chose in the print dialog, or a PDF file. It is set up for A4
+// portrait on the full sheet, so device unit 0, 0 is the paper's corner, and its device context draws in the
+// printer's dots. The document starts with the first page and ends with finish() or the target.
+class PrintTarget {
+public:
+    // A printer set up for printed pages: A4 portrait, full page, the printer's own resolution.
+    static std::unique_ptr<QPrinter> makePrinter();
+    // Pages into a PDF file at `dotsPerInch`.
+    static std::unique_ptr<PrintTarget> pdfFile(const QString& path, int dotsPerInch = 600, QWidget* owner = nullptr);
+
+    // Pages go to `printer`; `owner` owns the messages about it.
+    explicit PrintTarget(std::unique_ptr<QPrinter> printer, QWidget* owner = nullptr);
+    ~PrintTarget();
+    PrintTarget(const PrintTarget&) = delete;
+    PrintTarget& operator=(const PrintTarget&) = delete;
+
+    QPrinter& printer() { return *m_printer; }
+    const QPrinter& printer() const { return *m_printer; }
+    QWidget* owner() const { return m_owner; }
+
+    // Device units per millimetre: the printer's resolution.
+    double scale() const;
+
+    // Starts the next sheet: the first one opens the document. Returns false when the printer or file
+    // cannot be opened or takes no further page; nothing more is printed then.
+    bool startPage();
+    // The device context of the current sheet; valid after startPage() returned true.
+    gdi::CDC& dc();
+    // How many sheets were started.
+    int pagesStarted() const { return m_pages; }
+
+    // Ends the document; returns whether it went out without an error.
+    bool finish();
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+    QPointer<QWidget> m_owner;
+    std::unique_ptr<gdi::CPainterDC> m_dc;
+    int m_pages = 0;
+    bool m_failed = false;
+};
+
+} // namespace printing
