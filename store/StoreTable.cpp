@@ -81,6 +81,10 @@ CDaoFieldInfo StoreTable::textField(const QString& name, long size, short type) 
 
 void StoreTable::createDatabase(const QString& path, const QString& table, const QVector<CDaoFieldInfo>& fields,
                                 store::PasswordRole role) {
+    createDatabase(path, {TableFields{table, fields}}, role);
+}
+
+void StoreTable::createDatabase(const QString& path, const QList<TableFields>& tables, store::PasswordRole role) {
     {
         CDaoDatabase database;
         database.Create(path, QString::fromLatin1(dao::dbLangGeneral), dao::dbVersion40);
@@ -90,15 +94,17 @@ void StoreTable::createDatabase(const QString& path, const QString& table, const
     try {
         CDaoDatabase database;
         database.Open(path);
-        CDaoTableDef tableDef(&database);
-        tableDef.Create(table);
-        for (const CDaoFieldInfo& field : fields)
-            tableDef.CreateField(field);
-        tableDef.Append();
-        CDaoRecordset recordset(&database);
-        recordset.Open(&tableDef);
-        recordset.Close();
-        tableDef.Close();
+        for (const TableFields& table : tables) {
+            CDaoTableDef tableDef(&database);
+            tableDef.Create(table.table);
+            for (const CDaoFieldInfo& field : table.fields)
+                tableDef.CreateField(field);
+            tableDef.Append();
+            CDaoRecordset recordset(&database);
+            recordset.Open(&tableDef);
+            recordset.Close();
+            tableDef.Close();
+        }
         database.Close();
         setPassword(path, QString(), store::Password(role));
     } catch (...) {

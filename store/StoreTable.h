@@ -41,9 +41,16 @@ public:
     // A field of the store's defaults: text 255 (or the size given), variable length, zero length
     // allowed, not required, general collating order, no default; type dbMemo gives a memo field.
     static CDaoFieldInfo textField(const QString& name, long size = 255, short type = dao::dbText);
-    // Creates a new file with one table of these fields, then gives it the role's password.
+    struct TableFields {
+        QString table;
+        QVector<CDaoFieldInfo> fields;
+    };
+    // Creates a new file with one table of these fields, then gives it the role's password. A failure
+    // removes the new file again.
     static void createDatabase(const QString& path, const QString& table, const QVector<CDaoFieldInfo>& fields,
                                store::PasswordRole role);
+    // The same with several tables.
+    static void createDatabase(const QString& path, const QList<TableFields>& tables, store::PasswordRole role);
     // Reads `columns` of row `position` as texts into `values` (untouched on 0); 1 done, 0 for an
     // empty table or position -1.
     static int readColumns(const QString& path, store::PasswordRole role, const QString& table, int position,
