@@ -64,7 +64,7 @@ long sizeOf(const QString& column) {
         return 19;
     if (column == QLatin1String("Vorbesitzer PLZ"))
         return 9;
-    if (column == QLatin1String("Austragung Geburtsdatum") || column == QLatin1String("Austragung Gültigkeit EWB"))
+    if (column == QLatin1String("Austragung Geburtsdatum") || column == QStringLiteral("Austragung Gültigkeit EWB"))
         return 55;
     return 255;
 }
