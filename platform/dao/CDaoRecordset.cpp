@@ -49,8 +49,11 @@ void CDaoRecordset::Open(int /*openType*/, const QString& sql, int /*options*/) 
     m_backend = std::move(backend);
     m_table = std::move(*table);
     m_fieldByName.clear();
-    for (int i = 0; i < m_table.fields.size(); ++i)
-        m_fieldByName.insert(m_table.fields[i].m_strName.toCaseFolded(), i);
+    m_fieldByFolded.clear();
+    for (int i = 0; i < m_table.fields.size(); ++i) {
+        m_fieldByName.insert(m_table.fields[i].m_strName, i);
+        m_fieldByFolded.insert(m_table.fields[i].m_strName.toCaseFolded(), i);
+    }
     m_cursor = m_backend->openCursor(m_table);
     m_count = m_backend->rowCount(m_table);
     m_position = m_count > 0 ? 0 : -1;
@@ -249,8 +252,11 @@ void CDaoRecordset::Delete() {
 
 int CDaoRecordset::fieldIndex(const QString& name) const {
     requireOpen();
-    const auto it = m_fieldByName.constFind(name.toCaseFolded());
-    if (it == m_fieldByName.constEnd())
+    auto it = m_fieldByName.constFind(name);
+    if (it != m_fieldByName.constEnd())
+        return *it;
+    it = m_fieldByFolded.constFind(name.toCaseFolded());
+    if (it == m_fieldByFolded.constEnd())
         CDaoException::Throw(dao::ErrItemNotFound, name);
     return *it;
 }
@@ -333,14 +339,20 @@ QVariant CDaoRecordset::toVariant(const dao::Value& value, int field) const {
     return {};
 }
 
-QVariant CDaoRecordset::GetFieldValue(int index) {
+std::optional<QVariant> CDaoRecordset::buffered(int index) const {
     requireOpen();
     if (index < 0 || index >= m_table.fields.size())
         CDaoException::Throw(dao::ErrItemNotFound, QString::number(index));
     if (m_editMode != dao::dbEditNone && m_buffer[index])
         return *m_buffer[index];
     if (m_editMode == dao::dbEditAdd)
-        return {};
+        return QVariant();
+    return std::nullopt;
+}
+
+QVariant CDaoRecordset::GetFieldValue(int index) {
+    if (std::optional<QVariant> value = buffered(index))
+        return *value;
     requireCurrent();
     return toVariant(m_cursor->value(index), index);
 }
@@ -350,12 +362,19 @@ QVariant CDaoRecordset::GetFieldValue(const QString& name) {
 }
 
 QString CDaoRecordset::GetFieldValueText(int index) {
-    const QVariant value = GetFieldValue(index);
-    if (value.isNull())
+    std::optional<QVariant> value = buffered(index);
+    if (!value) {
+        requireCurrent();
+        const dao::Value v = m_cursor->value(index);
+        if (v.kind == dao::Value::Text)
+            return QString::fromUtf8(v.text, v.length);
+        value = toVariant(v, index);
+    }
+    if (value->isNull())
         return QStringLiteral("");
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
-    return value.toString();
+    if (value->typeId() == QMetaType::Bool)
+        return value->toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    return value->toString();
 }
 
 QString CDaoRecordset::GetFieldValueText(const QString& name) {

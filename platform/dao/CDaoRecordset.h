@@ -84,6 +84,8 @@ private:
     int fieldIndex(const QString& name) const;
     void setValue(int index, const QVariant& value);
     QVariant toVariant(const dao::Value& value, int field) const;
+    // The current value of field `index`: the edit buffer's when set, else the row's.
+    std::optional<QVariant> buffered(int index) const;
     QVariant defaultValue(int field) const;
     bool findFrom(int start, const QString& criteria);
 
@@ -91,7 +93,8 @@ private:
     std::shared_ptr<dao::Backend> m_backend;
     std::unique_ptr<dao::RowCursor> m_cursor;
     dao::TableSchema m_table;
-    QHash<QString, int> m_fieldByName;
+    QHash<QString, int> m_fieldByName;   // exact names
+    QHash<QString, int> m_fieldByFolded; // case-folded names
     QHash<QString, std::shared_ptr<dao::DaoCriteria>> m_criteria;
     QVector<std::optional<QVariant>> m_buffer;
     bool m_open = false;

@@ -14,6 +14,10 @@ namespace dao {
 
 namespace {
 
+// Keyed files use pages of 4 KiB: a quarter of the per-page cipher work of the default 1 KiB.
+constexpr const char* kCipherPageSize = "PRAGMA cipher_page_size = 4096";
+constexpr const char* kAttachedCipherPageSize = "PRAGMA neu.cipher_page_size = 4096";
+
 QByteArray quoted(const QString& name) {
     QByteArray utf8 = name.toUtf8();
     utf8.replace('"', "\"\"");
@@ -80,96 +84,153 @@ private:
 
 } // namespace
 
-// Walks a table in natural order: moving to the next position is one step of the statement, a jump
-// is one index seek.
+// Walks a table in natural order. A jump to a position is one index seek of a statement that reads
+// the whole row; moving on to the next position is one step of a second statement that reads only
+// the fields asked for so far (a field asked for the first time joins it), so a walk costs what a
+// query of exactly those columns costs.
 class SqlCipherCursor : public RowCursor {
 public:
-    SqlCipherCursor(SqlCipherBackend* backend, const TableSchema& table) : m_backend(backend) {
-        QByteArray sql = "SELECT __seq";
+    SqlCipherCursor(SqlCipherBackend* backend, const TableSchema& table)
+        : m_backend(backend), m_table(quoted(table.name)), m_slot(table.fields.size(), -1) {
         for (const CDaoFieldInfo& field : table.fields)
-            sql += ", " + quoted(field.m_strName);
-        sql += " FROM " + quoted(table.name) + " WHERE __seq >= ?1 ORDER BY __seq";
-        const int rc = sqlite3_prepare_v2(backend->handle(), sql.constData(), int(sql.size()), &m_stmt, nullptr);
-        if (rc != SQLITE_OK)
-            backend->fail(rc);
+            m_names << quoted(field.m_strName);
     }
     ~SqlCipherCursor() override {
-        if (m_stmt) {
-            sqlite3_finalize(m_stmt);
+        if (!m_detached) {
+            sqlite3_finalize(m_row);
+            sqlite3_finalize(m_walk);
             m_backend->forget(this);
         }
     }
 
     bool seek(int position) override {
-        if (!m_stmt)
+        if (m_detached)
             CDaoException::Throw(ErrObjectClosed);
-        if (m_valid && m_current == position)
+        if (m_on != Off && m_current == position)
             return true;
-        if (m_valid && m_current == position - 1 && stepTo(position))
-            return true;
-        sqlite3_reset(m_stmt);
-        sqlite3_bind_int64(m_stmt, 1, position);
-        return stepTo(position);
+        if (m_on == OnWalk && m_current == position - 1)
+            return step(m_walk, position, OnWalk);
+        if (m_on == OnRow && m_current == position - 1) {
+            if (!m_walk)
+                prepareWalk();
+            sqlite3_reset(m_walk);
+            sqlite3_bind_int64(m_walk, 1, position);
+            return step(m_walk, position, OnWalk);
+        }
+        if (!m_row) {
+            QByteArray sql = "SELECT __seq";
+            for (const QByteArray& name : std::as_const(m_names))
+                sql += ", " + name;
+            m_row = prepare(sql + " FROM " + m_table + " WHERE __seq = ?1");
+        }
+        sqlite3_reset(m_row);
+        sqlite3_bind_int64(m_row, 1, position);
+        return step(m_row, position, OnRow);
     }
 
     Value value(int field) override {
         Value v;
-        if (!m_valid)
+        if (m_on == Off)
             return v;
-        const int column = field + 1;
-        switch (sqlite3_column_type(m_stmt, column)) {
+        sqlite3_stmt* stmt = m_row;
+        int column = field + 1;
+        if (m_on == OnWalk) {
+            if (m_slot[field] < 0) {
+                m_slot[field] = int(m_fields.size()) + 1;
+                m_fields << field;
+                const int position = m_current;
+                prepareWalk();
+                sqlite3_bind_int64(m_walk, 1, position);
+                if (!step(m_walk, position, OnWalk))
+                    return v;
+            }
+            stmt = m_walk;
+            column = m_slot[field];
+        }
+        switch (sqlite3_column_type(stmt, column)) {
         case SQLITE_INTEGER:
             v.kind = Value::Integer;
-            v.integer = sqlite3_column_int64(m_stmt, column);
+            v.integer = sqlite3_column_int64(stmt, column);
             break;
         case SQLITE_FLOAT:
             v.kind = Value::Real;
-            v.real = sqlite3_column_double(m_stmt, column);
+            v.real = sqlite3_column_double(stmt, column);
             break;
         case SQLITE_NULL:
             break;
         default:
             v.kind = Value::Text;
-            v.text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-            v.length = sqlite3_column_bytes(m_stmt, column);
+            v.text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            v.length = sqlite3_column_bytes(stmt, column);
             break;
         }
         return v;
     }
 
     void invalidate() override {
-        m_valid = false;
-        if (m_stmt)
-            sqlite3_reset(m_stmt);
+        m_on = Off;
+        if (m_row)
+            sqlite3_reset(m_row);
+        if (m_walk)
+            sqlite3_reset(m_walk);
     }
 
-    // The backend closes: the statement goes with the connection.
+    // The backend closes: the statements go with the connection.
     void detach() {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        m_valid = false;
+        sqlite3_finalize(m_row);
+        sqlite3_finalize(m_walk);
+        m_row = m_walk = nullptr;
+        m_on = Off;
+        m_detached = true;
     }
 
 private:
-    bool stepTo(int position) {
-        m_valid = false;
-        const int rc = sqlite3_step(m_stmt);
-        if (rc == SQLITE_ROW) {
-            m_current = int(sqlite3_column_int64(m_stmt, 0));
-            m_valid = m_current == position;
-            return m_valid;
-        }
-        if (rc != SQLITE_DONE) {
-            sqlite3_reset(m_stmt);
+    enum On { Off, OnRow, OnWalk };
+
+    sqlite3_stmt* prepare(const QByteArray& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(m_backend->handle(), sql.constData(), int(sql.size()), &stmt, nullptr);
+        if (rc != SQLITE_OK)
             m_backend->fail(rc);
+        return stmt;
+    }
+
+    void prepareWalk() {
+        QByteArray sql = "SELECT __seq";
+        for (int field : std::as_const(m_fields))
+            sql += ", " + m_names[field];
+        sqlite3_finalize(m_walk);
+        m_walk = nullptr;
+        if (m_on == OnWalk)
+            m_on = Off;
+        m_walk = prepare(sql + " FROM " + m_table + " WHERE __seq >= ?1 ORDER BY __seq");
+    }
+
+    bool step(sqlite3_stmt* stmt, int position, On on) {
+        m_on = Off;
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            m_current = int(sqlite3_column_int64(stmt, 0));
+            if (m_current == position)
+                m_on = on;
+            return m_on != Off;
         }
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE)
+            m_backend->fail(rc);
         return false;
     }
 
     SqlCipherBackend* m_backend;
-    sqlite3_stmt* m_stmt = nullptr;
-    bool m_valid = false;
+    QByteArray m_table;
+    QList<QByteArray> m_names;
+    QVector<int> m_slot;   // field -> column of the walking statement, -1 while not read
+    QVector<int> m_fields; // the fields the walking statement reads, in column order
+    sqlite3_stmt* m_row = nullptr;
+    sqlite3_stmt* m_walk = nullptr;
+    On m_on = Off;
     int m_current = -1;
+    bool m_detached = false;
 };
 
 SqlCipherBackend::SqlCipherBackend(const QString& path, bool encrypted, bool exclusive, bool readOnly,
@@ -196,6 +257,7 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
                 CDaoException::Throw(ErrWrongPassword, m_path);
             const QByteArray sql = "PRAGMA key = \"" + DaoKeyCache::rawKeyText(password) + "\"";
             exec(sql.constData());
+            exec(kCipherPageSize);
         }
         if (m_exclusive)
             exec("PRAGMA locking_mode = EXCLUSIVE");
@@ -214,6 +276,9 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
             fail(rc);
         if (!known)
             CDaoException::Throw(ErrUnrecognizedFormat, m_path);
+        // One operation reads each page about once; a small cache is recycled instead of growing the
+        // heap by the whole file on every open.
+        exec("PRAGMA cache_size = 128");
         if (!m_exclusive) {
             exec("BEGIN");
             m_inTransaction = true;
@@ -265,6 +330,7 @@ void SqlCipherBackend::exec(const char* sql) {
 }
 
 void SqlCipherBackend::beforeWrite() {
+    m_schemas.clear();
     if (!m_db)
         CDaoException::Throw(ErrObjectClosed);
     if (m_readOnly)
@@ -303,17 +369,27 @@ QStringList SqlCipherBackend::tableNames() {
 }
 
 std::optional<TableSchema> SqlCipherBackend::table(const QString& name) {
-    TableSchema schema;
-    bool found = false;
-    for (const QString& candidate : tableNames()) {
-        if (candidate.compare(name, Qt::CaseInsensitive) == 0) {
-            schema.name = candidate;
-            found = true;
-            break;
+    const auto cached = m_schemas.constFind(name);
+    if (cached != m_schemas.constEnd())
+        return *cached;
+    std::optional<TableSchema> schema = loadTable(name);
+    if (!schema) {
+        // Names compare without regard to case, umlauts included.
+        for (const QString& candidate : tableNames()) {
+            if (candidate.compare(name, Qt::CaseInsensitive) == 0) {
+                schema = loadTable(candidate);
+                break;
+            }
         }
     }
-    if (!found)
-        return std::nullopt;
+    if (schema)
+        m_schemas.insert(name, *schema);
+    return schema;
+}
+
+std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
+    TableSchema schema;
+    schema.name = name;
     {
         Statement s(*this, "SELECT name, type, size, attributes, required, zerolen, collating, defval, counter"
                            " FROM __dao_field WHERE tbl = ?1 ORDER BY ord");
@@ -333,6 +409,8 @@ std::optional<TableSchema> SqlCipherBackend::table(const QString& name) {
             schema.nextCounter << s.integer(8);
         }
     }
+    if (schema.fields.isEmpty())
+        return std::nullopt;
     Statement s(*this, "SELECT name, field, descending, primary_, unique_, required_, clustered, ignorenulls"
                        " FROM __dao_index WHERE tbl = ?1 ORDER BY rowid");
     s.bind(1, schema.name);
@@ -511,6 +589,8 @@ void SqlCipherBackend::changePassword(const QString& newPassword) {
         const QByteArray key = newPassword.isEmpty() ? QByteArray() : DaoKeyCache::rawKeyText(newPassword);
         attach.bind(2, QString::fromLatin1(key));
         attach.run();
+        if (!newPassword.isEmpty())
+            Statement(*this, kAttachedCipherPageSize).run();
         Statement(*this, "SELECT sqlcipher_export('neu')").run();
         Statement(*this, "DETACH DATABASE neu").run();
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "platform/dao/DaoBackend.h"
 
+#include <QHash>
 #include <QSet>
 
 struct sqlite3;
@@ -51,6 +52,7 @@ private:
     void open(bool encrypted, const QString& password);
     void exec(const char* sql);
     void beforeWrite();
+    std::optional<TableSchema> loadTable(const QString& exactName);
 
     QString m_path;
     bool m_exclusive;
@@ -58,6 +60,7 @@ private:
     bool m_inTransaction = false;
     sqlite3* m_db = nullptr;
     QSet<SqlCipherCursor*> m_cursors;
+    QHash<QString, TableSchema> m_schemas; // loaded tables, until the next change
 };
 
 } // namespace dao
