@@ -1,0 +1,60 @@
+#include "platform/dao/DaoBackend.h"
+
+#include "platform/dao/CDaoException.h"
+#include "platform/dao/SqlCipherBackend.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace dao {
+
+namespace {
+
+// The password of a connect text ";PWD=..." (any case); empty for none.
+QString passwordOf(const QString& connect) {
+    const int at = connect.indexOf(QLatin1String("PWD="), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    return connect.mid(at + 4);
+}
+
+} // namespace
+
+std::unique_ptr<Backend> openBackend(const QString& path, bool exclusive, bool readOnly, const QString& connect) {
+    if (connect.startsWith(QLatin1String("Excel"), Qt::CaseInsensitive)) {
+        // Excel 8.0 workbooks are read by their own back end, which is not part of this build yet.
+        CDaoException::Throw(ErrNotSupported, path);
+    }
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        CDaoException::Throw(ErrFileNotFound, path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        CDaoException::Throw(ErrCannotOpen, path);
+    const QByteArray head = file.read(32);
+    const qint64 size = file.size();
+    file.close();
+
+    if (head.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return std::make_unique<SqlCipherBackend>(path, false, exclusive, readOnly, passwordOf(connect));
+    if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB") {
+        // Access files are read by their own back end, which is not part of this build yet.
+        CDaoException::Throw(ErrNotSupported, path);
+    }
+    // A keyed file is whole pages of random-looking bytes; anything else is not one of ours.
+    if (size < 512 || size % 512 != 0)
+        CDaoException::Throw(ErrUnrecognizedFormat, path);
+    return std::make_unique<SqlCipherBackend>(path, true, exclusive, readOnly, passwordOf(connect));
+}
+
+void createDatabaseFile(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.fileName().isEmpty() || !info.absoluteDir().exists())
+        CDaoException::Throw(ErrInvalidPath, path);
+    if (info.exists())
+        CDaoException::Throw(ErrDatabaseExists, path);
+    SqlCipherBackend::createFile(path);
+}
+
+} // namespace dao

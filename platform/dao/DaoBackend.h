@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/dao/CDaoFieldInfo.h"
+#include "platform/dao/CDaoIndexInfo.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+#include <optional>
+
+namespace dao {
+
+// One stored value as a back end hands it out; `text` stays valid until the cursor moves.
+struct Value {
+    enum Kind { Null, Integer, Real, Text };
+    Kind kind = Null;
+    qint64 integer = 0;
+    double real = 0;
+    const char* text = nullptr; // UTF-8, `length` bytes
+    int length = 0;
+};
+
+// A table as the engine sees it: its fields in field order and its indexes; `nextCounter` of a field
+// is the next number its auto-increment attribute hands out.
+struct TableSchema {
+    QString name;
+    QVector<CDaoFieldInfo> fields;
+    QVector<qint64> nextCounter;
+    QVector<CDaoIndexInfo> indexes;
+};
+
+// Reads the rows of one table in natural order by position (0-based).
+class RowCursor {
+public:
+    virtual ~RowCursor() = default;
+    // Makes the row at `position` current; false when there is none.
+    virtual bool seek(int position) = 0;
+    // The value of field `field` (schema order) of the current row.
+    virtual Value value(int field) = 0;
+    // Forgets the current row (after a change of the table).
+    virtual void invalidate() = 0;
+};
+
+// One open database file. Each kind of file (the system's own SQLCipher files, later read-only
+// Access and Excel sources) has its back end, chosen by the file's first bytes or the connect text.
+// Every change happens inside the one transaction of the open: commit() at close, rollback()
+// otherwise.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual bool isReadOnly() const = 0;
+    // Table names in the engine's order (creation order), without internal tables.
+    virtual QStringList tableNames() = 0;
+    // The table of that name (compared without regard to case), or none.
+    virtual std::optional<TableSchema> table(const QString& name) = 0;
+    virtual void createTable(const TableSchema& table) = 0;
+    virtual void addField(const TableSchema& table, const CDaoFieldInfo& field) = 0;
+    virtual void addIndex(const TableSchema& table, const CDaoIndexInfo& index) = 0;
+    virtual void setNextCounter(const TableSchema& table, int field, qint64 next) = 0;
+
+    virtual int rowCount(const TableSchema& table) = 0;
+    virtual std::unique_ptr<RowCursor> openCursor(const TableSchema& table) = 0;
+    // Row changes; `values` holds one entry per field (std::nullopt = leave as it is / Null for an
+    // insert), as QVariant: null = Null, qint64 or QString otherwise.
+    virtual void insertRow(const TableSchema& table, int position, const QVector<std::optional<QVariant>>& values) = 0;
+    virtual void updateRow(const TableSchema& table, int position, const QVector<std::optional<QVariant>>& values) = 0;
+    virtual void deleteRow(const TableSchema& table, int position) = 0;
+
+    // Sets a new password (the file must be open exclusively, outside a transaction).
+    virtual void changePassword(const QString& newPassword) = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    // Ends the open (after commit or rollback); later calls raise 3420.
+    virtual void close() = 0;
+};
+
+// Opens `path` with the back end its first bytes ask for. `password` is empty for a file without one.
+std::unique_ptr<Backend> openBackend(const QString& path, bool exclusive, bool readOnly, const QString& connect);
+// Creates a new, empty database file of the system's own kind (no password).
+void createDatabaseFile(const QString& path);
+
+} // namespace dao

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace dao {
+
+// Turns a database password into the raw cipher key the files are keyed with. The key derivation
+// (PBKDF2 with HMAC-SHA256) is slow on purpose, so each password is derived once per process and the
+// key kept in memory; opening a file then costs no derivation at all.
+class DaoKeyCache {
+public:
+    // The 32-byte key of `password` as the SQL key text x'<64 hex digits>'.
+    static QByteArray rawKeyText(const QString& password);
+    // PBKDF2-HMAC-SHA256 (exposed for the tests).
+    static QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations, int length);
+};
+
+} // namespace dao

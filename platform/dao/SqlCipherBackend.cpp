@@ -1,0 +1,628 @@
+#include "platform/dao/SqlCipherBackend.h"
+
+#include "platform/dao/CDaoException.h"
+#include "platform/dao/DaoKeyCache.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace dao {
+
+namespace {
+
+// Keyed files use pages of 4 KiB: a quarter of the per-page cipher work of the default 1 KiB.
+constexpr const char* kCipherPageSize = "PRAGMA cipher_page_size = 4096";
+constexpr const char* kAttachedCipherPageSize = "PRAGMA neu.cipher_page_size = 4096";
+
+QByteArray quoted(const QString& name) {
+    QByteArray utf8 = name.toUtf8();
+    utf8.replace('"', "\"\"");
+    return '"' + utf8 + '"';
+}
+
+QByteArray indexName(const QString& table, const QString& index) {
+    return quoted(QStringLiteral("__dao_ix_") + table + QLatin1Char('_') + index);
+}
+
+// Owns one prepared statement for the length of a block.
+class Statement {
+public:
+    Statement(const SqlCipherBackend& backend, const QByteArray& sql) : m_backend(backend) {
+        if (!backend.handle())
+            CDaoException::Throw(ErrObjectClosed);
+        const int rc = sqlite3_prepare_v2(backend.handle(), sql.constData(), int(sql.size()), &m_stmt, nullptr);
+        if (rc != SQLITE_OK)
+            backend.fail(rc);
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(int index, const QVariant& value) {
+        int rc = SQLITE_OK;
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(m_stmt, index);
+        } else if (value.typeId() == QMetaType::QString) {
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        } else if (value.typeId() == QMetaType::Double) {
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+        } else {
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+        }
+        if (rc != SQLITE_OK)
+            m_backend.fail(rc);
+    }
+    // Steps once: true for a row, false when done.
+    bool step() {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        m_backend.fail(rc);
+    }
+    void run() {
+        while (step()) {
+        }
+    }
+    qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+    QString text(int column) const {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
+                                 sqlite3_column_bytes(m_stmt, column));
+    }
+
+private:
+    const SqlCipherBackend& m_backend;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+} // namespace
+
+// Walks a table in natural order. A jump to a position is one index seek of a statement that reads
+// the whole row; moving on to the next position is one step of a second statement that reads only
+// the fields asked for so far (a field asked for the first time joins it), so a walk costs what a
+// query of exactly those columns costs.
+class SqlCipherCursor : public RowCursor {
+public:
+    SqlCipherCursor(SqlCipherBackend* backend, const TableSchema& table)
+        : m_backend(backend), m_table(quoted(table.name)), m_slot(table.fields.size(), -1) {
+        for (const CDaoFieldInfo& field : table.fields)
+            m_names << quoted(field.m_strName);
+    }
+    ~SqlCipherCursor() override {
+        if (!m_detached) {
+            sqlite3_finalize(m_row);
+            sqlite3_finalize(m_walk);
+            m_backend->forget(this);
+        }
+    }
+
+    bool seek(int position) override {
+        if (m_detached)
+            CDaoException::Throw(ErrObjectClosed);
+        if (m_on != Off && m_current == position)
+            return true;
+        if (m_on == OnWalk && m_current == position - 1)
+            return step(m_walk, position, OnWalk);
+        if (m_on == OnRow && m_current == position - 1) {
+            if (!m_walk)
+                prepareWalk();
+            sqlite3_reset(m_walk);
+            sqlite3_bind_int64(m_walk, 1, position);
+            return step(m_walk, position, OnWalk);
+        }
+        if (!m_row) {
+            QByteArray sql = "SELECT __seq";
+            for (const QByteArray& name : std::as_const(m_names))
+                sql += ", " + name;
+            m_row = prepare(sql + " FROM " + m_table + " WHERE __seq = ?1");
+        }
+        sqlite3_reset(m_row);
+        sqlite3_bind_int64(m_row, 1, position);
+        return step(m_row, position, OnRow);
+    }
+
+    Value value(int field) override {
+        Value v;
+        if (m_on == Off)
+            return v;
+        sqlite3_stmt* stmt = m_row;
+        int column = field + 1;
+        if (m_on == OnWalk) {
+            if (m_slot[field] < 0) {
+                m_slot[field] = int(m_fields.size()) + 1;
+                m_fields << field;
+                const int position = m_current;
+                prepareWalk();
+                sqlite3_bind_int64(m_walk, 1, position);
+                if (!step(m_walk, position, OnWalk))
+                    return v;
+            }
+            stmt = m_walk;
+            column = m_slot[field];
+        }
+        switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_INTEGER:
+            v.kind = Value::Integer;
+            v.integer = sqlite3_column_int64(stmt, column);
+            break;
+        case SQLITE_FLOAT:
+            v.kind = Value::Real;
+            v.real = sqlite3_column_double(stmt, column);
+            break;
+        case SQLITE_NULL:
+            break;
+        default:
+            v.kind = Value::Text;
+            v.text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            v.length = sqlite3_column_bytes(stmt, column);
+            break;
+        }
+        return v;
+    }
+
+    void invalidate() override {
+        m_on = Off;
+        if (m_row)
+            sqlite3_reset(m_row);
+        if (m_walk)
+            sqlite3_reset(m_walk);
+    }
+
+    // The backend closes: the statements go with the connection.
+    void detach() {
+        sqlite3_finalize(m_row);
+        sqlite3_finalize(m_walk);
+        m_row = m_walk = nullptr;
+        m_on = Off;
+        m_detached = true;
+    }
+
+private:
+    enum On { Off, OnRow, OnWalk };
+
+    sqlite3_stmt* prepare(const QByteArray& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(m_backend->handle(), sql.constData(), int(sql.size()), &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            m_backend->fail(rc);
+        return stmt;
+    }
+
+    void prepareWalk() {
+        QByteArray sql = "SELECT __seq";
+        for (int field : std::as_const(m_fields))
+            sql += ", " + m_names[field];
+        sqlite3_finalize(m_walk);
+        m_walk = nullptr;
+        if (m_on == OnWalk)
+            m_on = Off;
+        m_walk = prepare(sql + " FROM " + m_table + " WHERE __seq >= ?1 ORDER BY __seq");
+    }
+
+    bool step(sqlite3_stmt* stmt, int position, On on) {
+        m_on = Off;
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            m_current = int(sqlite3_column_int64(stmt, 0));
+            if (m_current == position)
+                m_on = on;
+            return m_on != Off;
+        }
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE)
+            m_backend->fail(rc);
+        return false;
+    }
+
+    SqlCipherBackend* m_backend;
+    QByteArray m_table;
+    QList<QByteArray> m_names;
+    QVector<int> m_slot;   // field -> column of the walking statement, -1 while not read
+    QVector<int> m_fields; // the fields the walking statement reads, in column order
+    sqlite3_stmt* m_row = nullptr;
+    sqlite3_stmt* m_walk = nullptr;
+    On m_on = Off;
+    int m_current = -1;
+    bool m_detached = false;
+};
+
+SqlCipherBackend::SqlCipherBackend(const QString& path, bool encrypted, bool exclusive, bool readOnly,
+                                   const QString& password)
+    : m_path(path), m_exclusive(exclusive), m_readOnly(readOnly) {
+    open(encrypted, password);
+}
+
+SqlCipherBackend::~SqlCipherBackend() {
+    close();
+}
+
+void SqlCipherBackend::open(bool encrypted, const QString& password) {
+    const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        close();
+        CDaoException::Throw(ErrCannotOpen, m_path);
+    }
+    sqlite3_busy_timeout(m_db, 1000);
+    try {
+        if (encrypted) {
+            if (password.isEmpty())
+                CDaoException::Throw(ErrWrongPassword, m_path);
+            const QByteArray sql = "PRAGMA key = \"" + DaoKeyCache::rawKeyText(password) + "\"";
+            exec(sql.constData());
+            exec(kCipherPageSize);
+        }
+        if (m_exclusive)
+            exec("PRAGMA locking_mode = EXCLUSIVE");
+        sqlite3_stmt* check = nullptr;
+        rc = sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master WHERE name = '__dao_field'", -1, &check,
+                                nullptr);
+        bool known = false;
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(check);
+            known = rc == SQLITE_ROW && sqlite3_column_int(check, 0) == 1;
+        }
+        sqlite3_finalize(check);
+        if (rc == SQLITE_NOTADB)
+            CDaoException::Throw(encrypted ? ErrWrongPassword : ErrDamaged, m_path);
+        if (rc != SQLITE_ROW)
+            fail(rc);
+        if (!known)
+            CDaoException::Throw(ErrUnrecognizedFormat, m_path);
+        // One operation reads each page about once; a small cache is recycled instead of growing the
+        // heap by the whole file on every open.
+        exec("PRAGMA cache_size = 128");
+        if (!m_exclusive) {
+            exec("BEGIN");
+            m_inTransaction = true;
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void SqlCipherBackend::close() {
+    for (SqlCipherCursor* cursor : std::as_const(m_cursors))
+        cursor->detach();
+    m_cursors.clear();
+    if (m_db) {
+        if (m_inTransaction)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_inTransaction = false;
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void SqlCipherBackend::fail(int rc) const {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        CDaoException::Throw(ErrFileLocked, m_path);
+    case SQLITE_READONLY:
+        CDaoException::Throw(ErrReadOnly, m_path);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        CDaoException::Throw(ErrDamaged, m_path);
+    case SQLITE_CONSTRAINT:
+        CDaoException::Throw(ErrDuplicateValue);
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        CDaoException::Throw(ErrCannotOpen, m_path);
+    default:
+        CDaoException::Throw(ErrGeneric, QString::fromUtf8(sqlite3_errstr(rc)));
+    }
+}
+
+void SqlCipherBackend::exec(const char* sql) {
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void SqlCipherBackend::beforeWrite() {
+    m_schemas.clear();
+    if (!m_db)
+        CDaoException::Throw(ErrObjectClosed);
+    if (m_readOnly)
+        CDaoException::Throw(ErrReadOnly, m_path);
+    for (SqlCipherCursor* cursor : std::as_const(m_cursors))
+        cursor->invalidate();
+}
+
+void SqlCipherBackend::createFile(const QString& path) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const char* schema = "BEGIN;"
+                         "CREATE TABLE __dao_table (name TEXT NOT NULL);"
+                         "CREATE TABLE __dao_field (tbl TEXT NOT NULL, ord INTEGER, name TEXT, type INTEGER,"
+                         " size INTEGER, attributes INTEGER, required INTEGER, zerolen INTEGER, collating INTEGER,"
+                         " defval TEXT, counter INTEGER);"
+                         "CREATE TABLE __dao_index (tbl TEXT NOT NULL, name TEXT, field TEXT, descending INTEGER,"
+                         " primary_ INTEGER, unique_ INTEGER, required_ INTEGER, clustered INTEGER,"
+                         " ignorenulls INTEGER);"
+                         "COMMIT;";
+    const bool ok = rc == SQLITE_OK && sqlite3_exec(db, schema, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close_v2(db);
+    if (!ok) {
+        QFile::remove(path);
+        CDaoException::Throw(ErrCannotOpen, path);
+    }
+}
+
+QStringList SqlCipherBackend::tableNames() {
+    QStringList names;
+    Statement s(*this, "SELECT name FROM __dao_table ORDER BY rowid");
+    while (s.step())
+        names << s.text(0);
+    return names;
+}
+
+std::optional<TableSchema> SqlCipherBackend::table(const QString& name) {
+    const auto cached = m_schemas.constFind(name);
+    if (cached != m_schemas.constEnd())
+        return *cached;
+    std::optional<TableSchema> schema = loadTable(name);
+    if (!schema) {
+        // Names compare without regard to case, umlauts included.
+        for (const QString& candidate : tableNames()) {
+            if (candidate.compare(name, Qt::CaseInsensitive) == 0) {
+                schema = loadTable(candidate);
+                break;
+            }
+        }
+    }
+    if (schema)
+        m_schemas.insert(name, *schema);
+    return schema;
+}
+
+std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
+    TableSchema schema;
+    schema.name = name;
+    {
+        Statement s(*this, "SELECT name, type, size, attributes, required, zerolen, collating, defval, counter"
+                           " FROM __dao_field WHERE tbl = ?1 ORDER BY ord");
+        s.bind(1, schema.name);
+        while (s.step()) {
+            CDaoFieldInfo f;
+            f.m_strName = s.text(0);
+            f.m_nType = short(s.integer(1));
+            f.m_lSize = long(s.integer(2));
+            f.m_lAttributes = long(s.integer(3));
+            f.m_bRequired = s.integer(4) != 0;
+            f.m_bAllowZeroLength = s.integer(5) != 0;
+            f.m_lCollatingOrder = long(s.integer(6));
+            f.m_strDefaultValue = s.text(7);
+            f.m_nOrdinalPosition = short(schema.fields.size());
+            schema.fields << f;
+            schema.nextCounter << s.integer(8);
+        }
+    }
+    if (schema.fields.isEmpty())
+        return std::nullopt;
+    Statement s(*this, "SELECT name, field, descending, primary_, unique_, required_, clustered, ignorenulls"
+                       " FROM __dao_index WHERE tbl = ?1 ORDER BY rowid");
+    s.bind(1, schema.name);
+    while (s.step()) {
+        CDaoIndexInfo i;
+        i.m_strName = s.text(0);
+        i.m_strField = s.text(1);
+        i.m_bDescending = s.integer(2) != 0;
+        i.m_bPrimary = s.integer(3) != 0;
+        i.m_bUnique = s.integer(4) != 0;
+        i.m_bRequired = s.integer(5) != 0;
+        i.m_bClustered = s.integer(6) != 0;
+        i.m_bIgnoreNulls = s.integer(7) != 0;
+        schema.indexes << i;
+    }
+    return schema;
+}
+
+void SqlCipherBackend::createTable(const TableSchema& table) {
+    beforeWrite();
+    Statement(*this, "CREATE TABLE " + quoted(table.name) + " (__seq INTEGER PRIMARY KEY)").run();
+    Statement s(*this, "INSERT INTO __dao_table (name) VALUES (?1)");
+    s.bind(1, table.name);
+    s.run();
+    TableSchema grown;
+    grown.name = table.name;
+    for (const CDaoFieldInfo& field : table.fields) {
+        addField(grown, field);
+        grown.fields << field;
+    }
+    for (const CDaoIndexInfo& index : table.indexes)
+        addIndex(grown, index);
+}
+
+void SqlCipherBackend::addField(const TableSchema& table, const CDaoFieldInfo& field) {
+    beforeWrite();
+    Statement(*this, "ALTER TABLE " + quoted(table.name) + " ADD COLUMN " + quoted(field.m_strName)).run();
+    qint64 counter = 1;
+    if (field.m_lAttributes & dbAutoIncrField) {
+        // Rows that are already there are numbered in natural order.
+        Statement(*this, "UPDATE " + quoted(table.name) + " SET " + quoted(field.m_strName) + " = __seq + 1").run();
+        counter = rowCount(table) + 1;
+    }
+    Statement s(*this, "INSERT INTO __dao_field (tbl, ord, name, type, size, attributes, required, zerolen,"
+                       " collating, defval, counter) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    s.bind(1, table.name);
+    s.bind(2, qint64(table.fields.size()));
+    s.bind(3, field.m_strName);
+    s.bind(4, qint64(field.m_nType));
+    s.bind(5, qint64(field.m_lSize));
+    s.bind(6, qint64(field.m_lAttributes));
+    s.bind(7, qint64(field.m_bRequired));
+    s.bind(8, qint64(field.m_bAllowZeroLength));
+    s.bind(9, qint64(field.m_lCollatingOrder));
+    s.bind(10, field.m_strDefaultValue);
+    s.bind(11, counter);
+    s.run();
+}
+
+void SqlCipherBackend::addIndex(const TableSchema& table, const CDaoIndexInfo& index) {
+    beforeWrite();
+    const QByteArray column = quoted(index.m_strField);
+    if (index.m_bPrimary || index.m_bRequired) {
+        Statement nulls(*this, "SELECT 1 FROM " + quoted(table.name) + " WHERE " + column + " IS NULL LIMIT 1");
+        if (nulls.step())
+            CDaoException::Throw(ErrNullInIndex, index.m_strField);
+    }
+    if (index.m_bPrimary || index.m_bUnique) {
+        Statement(*this, "CREATE UNIQUE INDEX " + indexName(table.name, index.m_strName) + " ON " + quoted(table.name) +
+                             " (" + column + ")")
+            .run();
+    }
+    Statement s(*this, "INSERT INTO __dao_index (tbl, name, field, descending, primary_, unique_, required_,"
+                       " clustered, ignorenulls) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    s.bind(1, table.name);
+    s.bind(2, index.m_strName);
+    s.bind(3, index.m_strField);
+    s.bind(4, qint64(index.m_bDescending));
+    s.bind(5, qint64(index.m_bPrimary));
+    s.bind(6, qint64(index.m_bUnique));
+    s.bind(7, qint64(index.m_bRequired));
+    s.bind(8, qint64(index.m_bClustered));
+    s.bind(9, qint64(index.m_bIgnoreNulls));
+    s.run();
+}
+
+void SqlCipherBackend::setNextCounter(const TableSchema& table, int field, qint64 next) {
+    beforeWrite();
+    Statement s(*this, "UPDATE __dao_field SET counter = ?1 WHERE tbl = ?2 AND name = ?3");
+    s.bind(1, next);
+    s.bind(2, table.name);
+    s.bind(3, table.fields.at(field).m_strName);
+    s.run();
+}
+
+int SqlCipherBackend::rowCount(const TableSchema& table) {
+    Statement s(*this, "SELECT max(__seq) FROM " + quoted(table.name));
+    if (!s.step() || s.isNull(0))
+        return 0;
+    return int(s.integer(0)) + 1;
+}
+
+std::unique_ptr<RowCursor> SqlCipherBackend::openCursor(const TableSchema& table) {
+    if (!m_db)
+        CDaoException::Throw(ErrObjectClosed);
+    auto cursor = std::make_unique<SqlCipherCursor>(this, table);
+    m_cursors.insert(cursor.get());
+    return cursor;
+}
+
+void SqlCipherBackend::insertRow(const TableSchema& table, int position,
+                                 const QVector<std::optional<QVariant>>& values) {
+    beforeWrite();
+    QByteArray sql = "INSERT INTO " + quoted(table.name) + " (__seq";
+    QByteArray params = "?1";
+    for (int i = 0; i < table.fields.size(); ++i) {
+        sql += ", " + quoted(table.fields[i].m_strName);
+        params += ", ?" + QByteArray::number(i + 2);
+    }
+    Statement s(*this, sql + ") VALUES (" + params + ")");
+    s.bind(1, qint64(position));
+    for (int i = 0; i < table.fields.size(); ++i)
+        s.bind(i + 2, values.value(i).value_or(QVariant()));
+    s.run();
+}
+
+void SqlCipherBackend::updateRow(const TableSchema& table, int position,
+                                 const QVector<std::optional<QVariant>>& values) {
+    beforeWrite();
+    QByteArray sets;
+    QVector<int> changed;
+    for (int i = 0; i < table.fields.size() && i < values.size(); ++i) {
+        if (!values[i])
+            continue;
+        changed << i;
+        sets += (sets.isEmpty() ? "" : ", ") + quoted(table.fields[i].m_strName) + " = ?" +
+                QByteArray::number(changed.size() + 1);
+    }
+    if (changed.isEmpty())
+        return;
+    Statement s(*this, "UPDATE " + quoted(table.name) + " SET " + sets + " WHERE __seq = ?1");
+    s.bind(1, qint64(position));
+    for (int k = 0; k < changed.size(); ++k)
+        s.bind(k + 2, *values[changed[k]]);
+    s.run();
+}
+
+void SqlCipherBackend::deleteRow(const TableSchema& table, int position) {
+    beforeWrite();
+    const QByteArray name = quoted(table.name);
+    Statement del(*this, "DELETE FROM " + name + " WHERE __seq = ?1");
+    del.bind(1, qint64(position));
+    del.run();
+    // Close the gap in two steps so that no number is ever taken twice on the way.
+    Statement away(*this, "UPDATE " + name + " SET __seq = -__seq WHERE __seq > ?1");
+    away.bind(1, qint64(position));
+    away.run();
+    Statement(*this, "UPDATE " + name + " SET __seq = -__seq - 1 WHERE __seq < 0").run();
+}
+
+void SqlCipherBackend::changePassword(const QString& newPassword) {
+    beforeWrite();
+    // The file is written anew under the new key beside the old one, then put in its place in one
+    // step, so that a failure leaves the old file as it was.
+    const QString fresh = m_path + QStringLiteral(".neu");
+    QFile::remove(fresh);
+    {
+        // The connection may not create files, so the (empty) file is made here.
+        QFile empty(fresh);
+        if (!empty.open(QIODevice::WriteOnly))
+            CDaoException::Throw(ErrCannotOpen, fresh);
+    }
+    try {
+        Statement attach(*this, "ATTACH DATABASE ?1 AS neu KEY ?2");
+        attach.bind(1, QString::fromLocal8Bit(QFile::encodeName(fresh)));
+        const QByteArray key = newPassword.isEmpty() ? QByteArray() : DaoKeyCache::rawKeyText(newPassword);
+        attach.bind(2, QString::fromLatin1(key));
+        attach.run();
+        if (!newPassword.isEmpty())
+            Statement(*this, kAttachedCipherPageSize).run();
+        Statement(*this, "SELECT sqlcipher_export('neu')").run();
+        Statement(*this, "DETACH DATABASE neu").run();
+    } catch (...) {
+        sqlite3_exec(m_db, "DETACH DATABASE neu", nullptr, nullptr, nullptr);
+        QFile::remove(fresh);
+        throw;
+    }
+    QFile::setPermissions(fresh, QFile::permissions(m_path));
+    close();
+    if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(m_path).constData()) != 0) {
+        QFile::remove(fresh);
+        CDaoException::Throw(ErrCannotOpen, m_path);
+    }
+    open(!newPassword.isEmpty(), newPassword);
+}
+
+void SqlCipherBackend::commit() {
+    if (!m_db || !m_inTransaction)
+        return;
+    for (SqlCipherCursor* cursor : std::as_const(m_cursors))
+        cursor->invalidate();
+    exec("COMMIT");
+    m_inTransaction = false;
+}
+
+void SqlCipherBackend::rollback() {
+    if (!m_db || !m_inTransaction)
+        return;
+    for (SqlCipherCursor* cursor : std::as_const(m_cursors))
+        cursor->invalidate();
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_inTransaction = false;
+}
+
+} // namespace dao

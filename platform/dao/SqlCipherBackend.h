@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/dao/DaoBackend.h"
+
+#include <QHash>
+#include <QSet>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dao {
+
+class SqlCipherCursor;
+
+// The system's own database files: SQLite files, keyed with SQLCipher when they have a password.
+// Each table carries a hidden column __seq that numbers its rows 0, 1, 2, ... in insertion order (a
+// delete closes the gap), so a position is reached in one index step. The engine's field and index
+// descriptions live in the tables __dao_table, __dao_field and __dao_index. Nothing the callers pass
+// is ever pasted into SQL: names are checked and quoted, values are bound.
+class SqlCipherBackend : public Backend {
+public:
+    // Opens the file (it exists and its header has been looked at: `encrypted` = not a plain SQLite
+    // header). Raises the engine's errors.
+    SqlCipherBackend(const QString& path, bool encrypted, bool exclusive, bool readOnly, const QString& password);
+    ~SqlCipherBackend() override;
+
+    static void createFile(const QString& path);
+
+    bool isReadOnly() const override { return m_readOnly; }
+    QStringList tableNames() override;
+    std::optional<TableSchema> table(const QString& name) override;
+    void createTable(const TableSchema& table) override;
+    void addField(const TableSchema& table, const CDaoFieldInfo& field) override;
+    void addIndex(const TableSchema& table, const CDaoIndexInfo& index) override;
+    void setNextCounter(const TableSchema& table, int field, qint64 next) override;
+    int rowCount(const TableSchema& table) override;
+    std::unique_ptr<RowCursor> openCursor(const TableSchema& table) override;
+    void insertRow(const TableSchema& table, int position, const QVector<std::optional<QVariant>>& values) override;
+    void updateRow(const TableSchema& table, int position, const QVector<std::optional<QVariant>>& values) override;
+    void deleteRow(const TableSchema& table, int position) override;
+    void changePassword(const QString& newPassword) override;
+    void commit() override;
+    void rollback() override;
+    void close() override;
+
+    // Raises the engine error that SQLite's result `rc` stands for.
+    [[noreturn]] void fail(int rc) const;
+    sqlite3* handle() const { return m_db; }
+    void forget(SqlCipherCursor* cursor) { m_cursors.remove(cursor); }
+
+private:
+    void open(bool encrypted, const QString& password);
+    void exec(const char* sql);
+    void beforeWrite();
+    std::optional<TableSchema> loadTable(const QString& exactName);
+
+    QString m_path;
+    bool m_exclusive;
+    bool m_readOnly;
+    bool m_inTransaction = false;
+    sqlite3* m_db = nullptr;
+    QSet<SqlCipherCursor*> m_cursors;
+    QHash<QString, TableSchema> m_schemas; // loaded tables, until the next change
+};
+
+} // namespace dao

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "store/StoreTable.h"
+
+#include <QString>
+
+#include <vector>
+
+// The pattern the two address books share: one row of the single table of the book's file, its
+// fields stored in the columns of the same name. `Record` names its table, password role and
+// fields (column, member, size, type) in `Record::table()`, `Record::kRole` and `Record::fields()`.
+template <class Record> class CAdressDaten {
+public:
+    struct Field {
+        QString column;
+        QString Record::*member;
+        long size = 255;
+        short type = dao::dbText;
+    };
+
+    static int Count(const QString& path) { return StoreTable::count(path, Record::kRole, Record::table()); }
+
+    // All fields of the row; 1 done, 0 for an empty table or position -1.
+    int Read(const QString& path, int position) {
+        QStringList values;
+        if (!StoreTable::readColumns(path, Record::kRole, Record::table(), position, columns(), values))
+            return 0;
+        int i = 0;
+        for (const Field& field : Record::fields())
+            self().*field.member = values[i++];
+        return 1;
+    }
+
+    // The key step, then all fields into the row (position -1 appends one first).
+    int Write(const QString& path, int position) {
+        QStringList values;
+        for (const Field& field : Record::fields())
+            values << self().*field.member;
+        return StoreTable::writeColumns(path, Record::kRole, Record::table(), position, columns(), values, true);
+    }
+
+    static int Delete(const QString& path, int position) {
+        return StoreTable::deleteRow(path, Record::kRole, Record::table(), position);
+    }
+
+    static void SetPassword(const QString& path, const QString& oldPassword, const QString& newPassword) {
+        StoreTable::setPassword(path, oldPassword, newPassword);
+    }
+
+    // A new file with the table (no ID field, no index yet) and the role's password.
+    static void CreateDatabase(const QString& path) {
+        QVector<CDaoFieldInfo> schema;
+        for (const Field& field : Record::fields())
+            schema << StoreTable::textField(field.column, field.size, field.type);
+        StoreTable::createDatabase(path, Record::table(), schema, Record::kRole);
+    }
+
+private:
+    Record& self() { return static_cast<Record&>(*this); }
+    static QStringList columns() {
+        QStringList names;
+        for (const Field& field : Record::fields())
+            names << field.column;
+        return names;
+    }
+};

@@ -1,0 +1,294 @@
+#include "store/CWaffenDaten.h"
+
+#include "store/StoreTable.h"
+
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+
+const QString kTable = QStringLiteral("Waffen");
+// Marks the row that AppendNew has just added, until it is found again and blanked.
+const QString kMarker = QStringLiteral("~~xxyy1#");
+
+const std::array<QString, CWaffenDaten::FieldCount> kColumns = {
+    QStringLiteral("Eingangsdatum"),
+    QStringLiteral("Waffenart"),
+    QStringLiteral("Waffenkaliber"),
+    QStringLiteral("Waffenhersteller"),
+    QStringLiteral("Modellbezeichnung"),
+    QStringLiteral("Waffennummer"),
+    QStringLiteral("Waffe Bemerkung"),
+    QStringLiteral("Waffe Bemerkung intern"),
+    QStringLiteral("Vorbesitzer Anrede"),
+    QStringLiteral("Vorbesitzer Name"),
+    QStringLiteral("Vorbesitzer Vorname"),
+    QStringLiteral("Vorbesitzer Strasse"),
+    QStringLiteral("Vorbesitzer PLZ"),
+    QStringLiteral("Vorbesitzer ORT"),
+    QStringLiteral("Vorbesitzer WBK"),
+    QStringLiteral("Vorbesitzer Lfd Nummer"),
+    QStringLiteral("Vorbesitzer ausstellende Behörde"),
+    QStringLiteral("Vorbesitzer Bemerkung"),
+    QStringLiteral("Temp2"),
+    QStringLiteral("Ausgangsdatum"),
+    QStringLiteral("Austragung Anrede"),
+    QStringLiteral("Austragung Name"),
+    QStringLiteral("Austragung Vorname"),
+    QStringLiteral("Austragung Geburtsdatum"),
+    QStringLiteral("Austragung PLZ"),
+    QStringLiteral("Austragung Ort"),
+    QStringLiteral("Austragung Strasse"),
+    QStringLiteral("Austragung WBK"),
+    QStringLiteral("Austragung Gültigkeit EWB"),
+    QStringLiteral("Austragung Lfd Nummer"),
+    QStringLiteral("Austragung ausstellende Behörde"),
+    QStringLiteral("Austragung Bemerkung"),
+    QStringLiteral("Temp1"),
+};
+
+// The values of each block, in write order.
+struct Block {
+    int first;
+    int last;
+};
+constexpr Block kWeapon{CWaffenDaten::Eingangsdatum, CWaffenDaten::WaffeBemerkungIntern};
+constexpr Block kOwner{CWaffenDaten::VorbesitzerAnrede, CWaffenDaten::VorbesitzerBemerkung};
+constexpr Block kRemoval{CWaffenDaten::Ausgangsdatum, CWaffenDaten::AustragungBemerkung};
+constexpr Block kTemp2{CWaffenDaten::Temp2, CWaffenDaten::Temp2};
+constexpr Block kTemp1{CWaffenDaten::Temp1, CWaffenDaten::Temp1};
+
+long sizeOf(const QString& column) {
+    if (column == QLatin1String("Eingangsdatum") || column == QLatin1String("Ausgangsdatum"))
+        return 19;
+    if (column == QLatin1String("Vorbesitzer PLZ"))
+        return 9;
+    if (column == QLatin1String("Austragung Geburtsdatum") || column == QStringLiteral("Austragung Gültigkeit EWB"))
+        return 55;
+    return 255;
+}
+
+QString quotedLiteral(QString text) {
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+// Walks all rows and tests each; n < 0 counts the passing rows, otherwise gives the position of the
+// n-th passing row (-1 when there is none). An empty book gives 0 or -1.
+int scan(const QString& path, int n, const std::function<bool(CDaoRecordset&)>& test) {
+    StoreTable table(path, store::PasswordRole::YearBook, kTable);
+    CDaoRecordset& rs = table.recordset();
+    int result = n < 0 ? 0 : -1;
+    if (!rs.IsEOF()) {
+        int matches = 0;
+        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+            if (!test(rs))
+                continue;
+            if (n >= 0 && matches == n) {
+                result = int(rs.GetAbsolutePosition());
+                break;
+            }
+            ++matches;
+        }
+        if (n < 0)
+            result = matches;
+    }
+    table.close();
+    return result;
+}
+
+bool inRange(const QByteArray& from, const QByteArray& key, const QByteArray& to) {
+    return from <= key && key <= to;
+}
+
+std::function<bool(CDaoRecordset&)> periodTest(const QString& from, const QString& to, int mode) {
+    const QByteArray fromKey = CWaffenDaten::DateKey(from).toUtf8();
+    const QByteArray toKey = CWaffenDaten::DateKey(to).toUtf8();
+    const QString in = kColumns[CWaffenDaten::Eingangsdatum];
+    const QString out = kColumns[CWaffenDaten::Ausgangsdatum];
+    return [=](CDaoRecordset& rs) {
+        const QByteArray inKey = CWaffenDaten::DateKey(rs.GetFieldValueText(in)).toUtf8();
+        const QByteArray outKey = CWaffenDaten::DateKey(rs.GetFieldValueText(out)).toUtf8();
+        switch (mode) {
+        case 1:
+            return inRange(fromKey, inKey, toKey);
+        case 2:
+            return inRange(fromKey, outKey, toKey);
+        case 3:
+            return inRange(fromKey, inKey, toKey) && inRange(fromKey, outKey, toKey);
+        default:
+            return false;
+        }
+    };
+}
+
+bool inStock(CDaoRecordset& rs) {
+    return rs.GetFieldValueText(kColumns[CWaffenDaten::Ausgangsdatum]).isEmpty();
+}
+
+} // namespace
+
+CWaffenDaten::CWaffenDaten() = default;
+
+QString CWaffenDaten::ColumnName(Field field) {
+    return kColumns.at(size_t(field));
+}
+
+QString CWaffenDaten::value(const QString& column) const {
+    for (size_t i = 0; i < kColumns.size(); ++i) {
+        if (kColumns[i] == column)
+            return m_values[i];
+    }
+    return {};
+}
+
+void CWaffenDaten::setValue(const QString& column, const QString& text) {
+    for (size_t i = 0; i < kColumns.size(); ++i) {
+        if (kColumns[i] == column)
+            m_values[i] = text;
+    }
+}
+
+QString CWaffenDaten::DateKey(const QString& date) {
+    const qsizetype first = date.indexOf(QLatin1Char('.'));
+    if (first < 0)
+        return date;
+    const QString day = date.left(first);
+    const qsizetype second = date.indexOf(QLatin1Char('.'), first + 1);
+    if (second < 0)
+        return date.mid(first + 1) + day;
+    return date.mid(second + 1) + date.mid(first + 1, second - first - 1) + day;
+}
+
+int CWaffenDaten::Count(const QString& path) {
+    return StoreTable::count(path, store::PasswordRole::YearBook, kTable, true);
+}
+
+int CWaffenDaten::Read(const QString& path, int position) {
+    StoreTable table(path, store::PasswordRole::YearBook, kTable);
+    if (!table.placeForRead(position))
+        return 0;
+    std::array<QString, FieldCount> read;
+    for (size_t i = 0; i < kColumns.size(); ++i)
+        read[i] = table.recordset().GetFieldValueText(kColumns[i]);
+    table.close();
+    m_values = read;
+    return 1;
+}
+
+int CWaffenDaten::Write(const QString& path, int position, int weapon, int owner, int removal, int temp2, int temp1) {
+    StoreTable table(path, store::PasswordRole::YearBook, kTable);
+    if (!table.placeForWrite(position))
+        return 0;
+    CDaoRecordset& rs = table.recordset();
+    const std::array<std::pair<int, Block>, 5> blocks = {
+        {{weapon, kWeapon}, {owner, kOwner}, {removal, kRemoval}, {temp2, kTemp2}, {temp1, kTemp1}}};
+    // All blocks of one write go into the row in one update; a failing value stores nothing.
+    for (const auto& [flag, block] : blocks) {
+        if (flag != 1)
+            continue;
+        for (int i = block.first; i <= block.last; ++i)
+            rs.SetFieldValue(kColumns[size_t(i)], m_values[size_t(i)]);
+    }
+    rs.Update();
+    table.close();
+    return 1;
+}
+
+int CWaffenDaten::AppendNew(const QString& path) {
+    EnsureKey(path);
+    int result = -1;
+    StoreTable table(path, store::PasswordRole::YearBook, kTable);
+    CDaoRecordset& rs = table.recordset();
+    long newId = 1;
+    if (!rs.IsEOF()) {
+        rs.MoveLast();
+        result = int(rs.GetAbsolutePosition());
+        newId = result + 2;
+    }
+    rs.AddNew();
+    rs.SetFieldValue(QStringLiteral("ID"), newId);
+    rs.SetFieldValue(kColumns[Eingangsdatum], kMarker);
+    rs.Update();
+    rs.Close();
+    table.openRecordset();
+    if (rs.IsEOF()) {
+        table.close();
+        return -1;
+    }
+    rs.MoveFirst();
+    // The first marked row is the one to hand out: an older one left by an append that never
+    // finished is taken before the new one.
+    if (rs.FindFirst(QStringLiteral("%1 = %2").arg(kColumns[Eingangsdatum], quotedLiteral(kMarker)))) {
+        rs.Edit();
+        rs.SetFieldValue(kColumns[Eingangsdatum], QStringLiteral(" "));
+        rs.Update();
+        result = int(rs.GetAbsolutePosition());
+    } else {
+        rs.MoveLast();
+    }
+    table.close();
+    return result;
+}
+
+int CWaffenDaten::FindDuplicate(const QString& path, const QString& waffennummer, const QString& waffenhersteller,
+                                const QString& waffenkaliber, const QString& vorbesitzerName) {
+    StoreTable table(path, store::PasswordRole::YearBook, kTable);
+    CDaoRecordset& rs = table.recordset();
+    int found = 0;
+    if (!rs.IsEOF()) {
+        const QString criteria =
+            QStringLiteral("[%1] = %2 AND [%3] = %4 AND [%5] = %6 AND [%7] = %8")
+                .arg(kColumns[Waffennummer], quotedLiteral(waffennummer), kColumns[Waffenhersteller],
+                     quotedLiteral(waffenhersteller), kColumns[Waffenkaliber], quotedLiteral(waffenkaliber),
+                     kColumns[VorbesitzerName], quotedLiteral(vorbesitzerName));
+        found = rs.FindFirst(criteria) ? 1 : 0;
+    }
+    table.close();
+    return found;
+}
+
+void CWaffenDaten::EnsureKey(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return;
+    StoreTable table(path, store::PasswordRole::YearBook, kTable, false, true);
+    StoreTable::ensureKey(table.tableDef());
+    table.close();
+}
+
+void CWaffenDaten::SetPassword(const QString& path, const QString& oldPassword, const QString& newPassword) {
+    StoreTable::setPassword(path, oldPassword, newPassword);
+}
+
+void CWaffenDaten::CreateYearDatabase(const QString& path) {
+    QVector<CDaoFieldInfo> fields;
+    CDaoFieldInfo id = StoreTable::textField(QStringLiteral("ID"));
+    id.m_nType = dao::dbLong;
+    id.m_lSize = 4;
+    id.m_lAttributes = dao::dbFixedField | dao::dbAutoIncrField;
+    fields << id;
+    const std::array<Block, 3> order = {kWeapon, kOwner, kRemoval};
+    for (const Block& block : order) {
+        for (int i = block.first; i <= block.last; ++i)
+            fields << StoreTable::textField(kColumns[size_t(i)], sizeOf(kColumns[size_t(i)]));
+    }
+    for (const char* temp : {"Temp1", "Temp2", "Temp3", "Temp4"})
+        fields << StoreTable::textField(QString::fromLatin1(temp));
+    StoreTable::createDatabase(path, kTable, fields, store::PasswordRole::YearBook);
+}
+
+int CWaffenDaten::CountCurrent(const QString& path) {
+    return scan(path, -1, inStock);
+}
+
+int CWaffenDaten::IndexOfCurrent(const QString& path, int n) {
+    return n < 0 ? -1 : scan(path, n, inStock);
+}
+
+int CWaffenDaten::CountInPeriod(const QString& path, const QString& from, const QString& to, int periodMode) {
+    return scan(path, -1, periodTest(from, to, periodMode));
+}
+
+int CWaffenDaten::IndexInPeriod(const QString& path, int n, const QString& from, const QString& to, int periodMode) {
+    return n < 0 ? -1 : scan(path, n, periodTest(from, to, periodMode));
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// One register entry: one row of table Waffen of a year book, 33 texts in five blocks. Every
+// operation opens the book, works on one row (by its position in natural order) and closes it again,
+// as one transaction.
+class CWaffenDaten {
+public:
+    // The 33 values in record order.
+    enum Field {
+        // block 1, weapon
+        Eingangsdatum,
+        Waffenart,
+        Waffenkaliber,
+        Waffenhersteller,
+        Modellbezeichnung,
+        Waffennummer,
+        WaffeBemerkung,
+        WaffeBemerkungIntern,
+        // block 2, previous owner
+        VorbesitzerAnrede,
+        VorbesitzerName,
+        VorbesitzerVorname,
+        VorbesitzerStrasse,
+        VorbesitzerPlz,
+        VorbesitzerOrt,
+        VorbesitzerWbk,
+        VorbesitzerLfdNummer,
+        VorbesitzerBehoerde,
+        VorbesitzerBemerkung,
+        // block 4, purchase letter
+        Temp2,
+        // block 3, removal
+        Ausgangsdatum,
+        AustragungAnrede,
+        AustragungName,
+        AustragungVorname,
+        AustragungGeburtsdatum,
+        AustragungPlz,
+        AustragungOrt,
+        AustragungStrasse,
+        AustragungWbk,
+        AustragungGueltigkeitEwb,
+        AustragungLfdNummer,
+        AustragungBehoerde,
+        AustragungBemerkung,
+        // block 5, sale letter
+        Temp1,
+        FieldCount
+    };
+
+    CWaffenDaten();
+
+    // The column name of a value ("Vorbesitzer ORT", "Austragung Gültigkeit EWB", ...).
+    static QString ColumnName(Field field);
+    const QString& value(Field field) const { return m_values[field]; }
+    void setValue(Field field, const QString& text) { m_values[field] = text; }
+    // By column name (exact spelling); an unknown name reads as empty and is not set.
+    QString value(const QString& column) const;
+    void setValue(const QString& column, const QString& text);
+
+    static int Count(const QString& path);
+    int Read(const QString& path, int position);
+    int Write(const QString& path, int position, int weapon, int owner, int removal, int temp2, int temp1);
+    static int AppendNew(const QString& path);
+    static int FindDuplicate(const QString& path, const QString& waffennummer, const QString& waffenhersteller,
+                             const QString& waffenkaliber, const QString& vorbesitzerName);
+    static void EnsureKey(const QString& path);
+    static void SetPassword(const QString& path, const QString& oldPassword, const QString& newPassword);
+    static void CreateYearDatabase(const QString& path);
+
+    // Stock and period queries. `periodMode`: 1 Eingangsdatum in the period, 2 Ausgangsdatum, 3 both.
+    static int CountCurrent(const QString& path);
+    static int IndexOfCurrent(const QString& path, int n);
+    static int CountInPeriod(const QString& path, const QString& from, const QString& to, int periodMode);
+    static int IndexInPeriod(const QString& path, int n, const QString& from, const QString& to, int periodMode);
+
+    // The comparison key of a date D.M.Y: year, month and day parts joined, no zeros added.
+    static QString DateKey(const QString& date);
+
+private:
+    std::array<QString, FieldCount> m_values;
+};

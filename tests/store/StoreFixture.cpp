@@ -1,0 +1,38 @@
+#include "StoreFixture.h"
+
+#include "store/Passwords.h"
+
+#include <QFile>
+
+void StoreFixture::SetUp() {
+    const QString key = m_folder.write(QStringLiteral("Korvalisto.key"),
+                                       "[Kennwoerter]\nJahrbuch=jahr-pw\nBehoerden=beh-pw\nKunden=kun-pw\n"
+                                       "Layout=lay-pw\nKatalog=kat-pw\n");
+    ASSERT_TRUE(store::LoadPasswords(key));
+}
+
+QString StoreFixture::makeBook(const QString& name, int rows) {
+    const QString path = m_folder.file(name + QStringLiteral(".MDB"));
+    CWaffenDaten::CreateYearDatabase(path);
+    for (int i = 0; i < rows; ++i) {
+        CWaffenDaten entry;
+        entry.setValue(CWaffenDaten::Eingangsdatum, QStringLiteral("01.02.2006"));
+        entry.setValue(CWaffenDaten::Waffennummer, QStringLiteral("N%1").arg(i));
+        EXPECT_EQ(entry.Write(path, -1, 1, 0, 0, 0, 0), 1);
+    }
+    return path;
+}
+
+QByteArray StoreFixture::bytes(const QString& path) const {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+long StoreFixture::errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const CDaoException& e) {
+        return e.GetErrorCode();
+    }
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/dao/CDaoException.h"
+#include "store/CWaffenDaten.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// A temporary data folder with its own key file (loaded) and helpers for year books.
+class StoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // A new year book in the folder with `rows` entries written at -1 (weapon block: Waffennummer "N<i>").
+    QString makeBook(const QString& name, int rows = 0);
+    QByteArray bytes(const QString& path) const;
+    // The engine error number `action` raises (0 for none).
+    static long errorOf(const std::function<void()>& action);
+
+    TempFolder m_folder;
+};
