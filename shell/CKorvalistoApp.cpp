@@ -14,6 +14,7 @@
 #include "shell/HelpOpener.h"
 #include "shell/ProgramIcon.h"
 #include "shell/Settings.h"
+#include "store/Passwords.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,6 +66,7 @@ bool CKorvalistoApp::InitInstance() {
     InstallHelpOpeners();
 
     ProgramFolder = WithTrailingSlash(m_programFolder.isEmpty() ? sys::ExecutableFolder() : m_programFolder);
+    loadPasswords();
     findDataFolder();
     findComputerFolder();
     SettingsFileName = QStringLiteral("Korvalisto_Mervale_Vela.ini");
@@ -83,6 +85,15 @@ bool CKorvalistoApp::InitInstance() {
         m_frame->CheckMenuItem(cmd::ID_ERSTE_SCHRITTE, true);
     }
     return true;
+}
+
+// Without the installation's passwords no database opens; the dealer is told once, and start-up goes on so
+// that the data folder can still be chosen (each database operation then reports its own error).
+void CKorvalistoApp::loadPasswords() {
+    const QString keyFile = ProgramFolder + QStringLiteral("Korvalisto.key");
+    if (!store::LoadPasswords(keyFile))
+        ui::MessageBox(QApplication::focusWidget(), resources::LoadString(2092).arg(keyFile),
+                       resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
 }
 
 void CKorvalistoApp::findDataFolder() {

@@ -32,6 +32,7 @@ public:
     void OnChmHilfeRemote();    // 671, the help-copy dialog
 
 private:
+    void loadPasswords();
     void findDataFolder();
     void findComputerFolder();
     void placeMainWindow();

@@ -1,9 +1,8 @@
 #include "shell/CKorvalistoApp.h"
-
-#include <QApplication>
+#include "shell/ErrorReport.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
+    CKorvalistoApplication application(argc, argv);
     CKorvalistoApp app;
     if (!app.InitInstance())
         return 1;

@@ -3,6 +3,7 @@
 #include "platform/help/Help.h"
 #include "platform/profile/Profile.h"
 #include "platform/system/System.h"
+#include "store/Passwords.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDialog>
@@ -20,6 +21,11 @@ struct ShellFixture {
 
     ShellFixture() {
         QDir().mkpath(prog + "DATA");
+        for (auto role :
+             {store::PasswordRole::YearBook, store::PasswordRole::AuthorityBook, store::PasswordRole::CustomerBook,
+              store::PasswordRole::Layout, store::PasswordRole::Catalogue})
+            store::SetPassword(role, store::RandomPassword());
+        store::WriteKeyFile(prog + "Korvalisto.key");
         sys::setComputerNameOverride(QStringLiteral("PC1"));
         sys::setNetworkFolderOverride(false);
         help::setDisplayHook([this](const QString& file, const QString& page) { shown.append(file + "|" + page); });

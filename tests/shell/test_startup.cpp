@@ -139,6 +139,17 @@ private slots:
         QVERIFY(QFileInfo(fx.prog + "DATA/Default").isDir());
     }
 
+    void missingKeyFileIsReportedAndStartUpGoesOn() {
+        ShellFixture fx;
+        fx.installed("[Anfang]\nShow=1\n");
+        QFile::remove(fx.prog + "Korvalisto.key");
+        UiScript script;
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        QCOMPARE(script.messages(), QStringList{resources::LoadString(2092).arg(fx.prog + "Korvalisto.key")});
+        QVERIFY(app.mainFrame());
+    }
+
     void computerFolderNotCreatableGivesMessage559() {
         ShellFixture fx;
         fx.write("prog/DATA/eigentum.mdb");
