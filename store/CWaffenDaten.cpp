@@ -101,21 +101,43 @@ bool inRange(const QByteArray& from, const QByteArray& key, const QByteArray& to
     return from <= key && key <= to;
 }
 
+// The date key as bytes, built in one go (the period queries build two per row).
+QByteArray keyBytes(QStringView date) {
+    const qsizetype first = date.indexOf(u'.');
+    if (first < 0)
+        return date.toUtf8();
+    const qsizetype second = date.indexOf(u'.', first + 1);
+    const QStringView day = date.left(first);
+    const QStringView month = second < 0 ? date.mid(first + 1) : date.mid(first + 1, second - first - 1);
+    const QStringView year = second < 0 ? QStringView() : date.mid(second + 1);
+    QByteArray key;
+    key.reserve(date.size());
+    for (QStringView part : {year, month, day}) {
+        for (QChar c : part) {
+            if (c.unicode() >= 0x80)
+                return CWaffenDaten::DateKey(date.toString()).toUtf8();
+            key += char(c.unicode());
+        }
+    }
+    return key;
+}
+
 std::function<bool(CDaoRecordset&)> periodTest(const QString& from, const QString& to, int mode) {
-    const QByteArray fromKey = CWaffenDaten::DateKey(from).toUtf8();
-    const QByteArray toKey = CWaffenDaten::DateKey(to).toUtf8();
+    const QByteArray fromKey = keyBytes(from);
+    const QByteArray toKey = keyBytes(to);
     const QString in = kColumns[CWaffenDaten::Eingangsdatum];
     const QString out = kColumns[CWaffenDaten::Ausgangsdatum];
+    const auto inPeriod = [=](CDaoRecordset& rs, const QString& column) {
+        return inRange(fromKey, keyBytes(rs.GetFieldValueText(column)), toKey);
+    };
     return [=](CDaoRecordset& rs) {
-        const QByteArray inKey = CWaffenDaten::DateKey(rs.GetFieldValueText(in)).toUtf8();
-        const QByteArray outKey = CWaffenDaten::DateKey(rs.GetFieldValueText(out)).toUtf8();
         switch (mode) {
         case 1:
-            return inRange(fromKey, inKey, toKey);
+            return inPeriod(rs, in);
         case 2:
-            return inRange(fromKey, outKey, toKey);
+            return inPeriod(rs, out);
         case 3:
-            return inRange(fromKey, inKey, toKey) && inRange(fromKey, outKey, toKey);
+            return inPeriod(rs, in) && inPeriod(rs, out);
         default:
             return false;
         }

@@ -280,7 +280,11 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
         // heap by the whole file on every open.
         exec("PRAGMA cache_size = 128");
         if (!m_exclusive) {
-            exec("BEGIN");
+            // A writable open takes the write lock at once (waiting up to the busy timeout for another
+            // writer), so two programs never deadlock half-way through their work. A file that can
+            // only be read is read in a plain transaction.
+            const bool writable = !m_readOnly && sqlite3_db_readonly(m_db, "main") == 0;
+            exec(writable ? "BEGIN IMMEDIATE" : "BEGIN");
             m_inTransaction = true;
         }
     } catch (...) {

@@ -129,6 +129,24 @@ TEST_F(EngineTest, EmptySetIsAtBofAndEof) {
     EXPECT_EQ(rs.GetFieldValueText(0), QStringLiteral(""));
 }
 
+TEST_F(EngineTest, TwoRecordSetsOfOneOpenAppendWithoutClashing) {
+    CDaoDatabase db;
+    db.Open(m_path);
+    CDaoRecordset first(&db);
+    CDaoRecordset second(&db);
+    first.Open(dao::dbOpenDynaset, QStringLiteral("Select * from Behörde"));
+    second.Open(dao::dbOpenDynaset, QStringLiteral("Select * from Behörde"));
+    for (CDaoRecordset* rs : {&first, &second, &first}) {
+        rs->AddNew();
+        rs->SetFieldValue(0, QStringLiteral("neu"));
+        rs->Update();
+    }
+    EXPECT_EQ(first.GetRecordCount(), 6);
+    db.Close();
+    EXPECT_EQ(column(m_path, QStringLiteral("Behörde"), QStringLiteral("Name")),
+              QStringList({"a", "b", "c", "neu", "neu", "neu"}));
+}
+
 TEST_F(EngineTest, FindFirstAndNextMakeTheFoundRowCurrent) {
     CDaoDatabase db;
     db.Open(m_path);
