@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -75,14 +77,20 @@ QString quotedLiteral(QString text) {
 
 // Walks all rows and tests each; n < 0 counts the passing rows, otherwise gives the position of the
 // n-th passing row (-1 when there is none). An empty book gives 0 or -1.
-int scan(const QString& path, int n, const std::function<bool(CDaoRecordset&)>& test) {
+// `test` gets the record set and the field numbers of Eingangsdatum and Ausgangsdatum.
+using RowTest = std::function<bool(CDaoRecordset&, int in, int out)>;
+
+int scan(const QString& path, int n, const RowTest& test) {
     StoreTable table(path, store::PasswordRole::YearBook, kTable);
     CDaoRecordset& rs = table.recordset();
     int result = n < 0 ? 0 : -1;
     if (!rs.IsEOF()) {
+        CDaoFieldInfo in, out;
+        rs.GetFieldInfo(kColumns[CWaffenDaten::Eingangsdatum], in);
+        rs.GetFieldInfo(kColumns[CWaffenDaten::Ausgangsdatum], out);
         int matches = 0;
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-            if (!test(rs))
+            if (!test(rs, in.m_nOrdinalPosition, out.m_nOrdinalPosition))
                 continue;
             if (n >= 0 && matches == n) {
                 result = int(rs.GetAbsolutePosition());
@@ -97,33 +105,57 @@ int scan(const QString& path, int n, const std::function<bool(CDaoRecordset&)>& 
     return result;
 }
 
-bool inRange(const QByteArray& from, const QByteArray& key, const QByteArray& to) {
+// Whether the key of `date` lies between the keys `from` and `to` (bytes compared), built on the
+// stack for the usual short ASCII dates (the period queries test two dates per row).
+bool keyInRange(QStringView date, std::string_view from, std::string_view to) {
+    char buffer[64];
+    std::size_t length = 0;
+    const qsizetype first = date.indexOf(u'.');
+    const qsizetype second = first < 0 ? -1 : date.indexOf(u'.', first + 1);
+    const QStringView day = first < 0 ? date : date.left(first);
+    const QStringView month = first < 0    ? QStringView()
+                              : second < 0 ? date.mid(first + 1)
+                                           : date.mid(first + 1, second - first - 1);
+    const QStringView year = second < 0 ? QStringView() : date.mid(second + 1);
+    bool simple = date.size() < qsizetype(sizeof(buffer));
+    for (QStringView part : {year, month, day}) {
+        for (QChar c : part) {
+            simple = simple && c.unicode() < 0x80;
+            if (simple)
+                buffer[length++] = char(c.unicode());
+        }
+    }
+    if (!simple) {
+        const QByteArray key = CWaffenDaten::DateKey(date.toString()).toUtf8();
+        return from <= std::string_view(key.constData(), std::size_t(key.size())) &&
+               std::string_view(key.constData(), std::size_t(key.size())) <= to;
+    }
+    const std::string_view key(buffer, length);
     return from <= key && key <= to;
 }
 
-std::function<bool(CDaoRecordset&)> periodTest(const QString& from, const QString& to, int mode) {
-    const QByteArray fromKey = CWaffenDaten::DateKey(from).toUtf8();
-    const QByteArray toKey = CWaffenDaten::DateKey(to).toUtf8();
-    const QString in = kColumns[CWaffenDaten::Eingangsdatum];
-    const QString out = kColumns[CWaffenDaten::Ausgangsdatum];
-    return [=](CDaoRecordset& rs) {
-        const QByteArray inKey = CWaffenDaten::DateKey(rs.GetFieldValueText(in)).toUtf8();
-        const QByteArray outKey = CWaffenDaten::DateKey(rs.GetFieldValueText(out)).toUtf8();
+RowTest periodTest(const QString& from, const QString& to, int mode) {
+    const std::string fromKey = CWaffenDaten::DateKey(from).toStdString();
+    const std::string toKey = CWaffenDaten::DateKey(to).toStdString();
+    const auto inPeriod = [=](CDaoRecordset& rs, int field) {
+        return keyInRange(rs.GetFieldValueText(field), fromKey, toKey);
+    };
+    return [=](CDaoRecordset& rs, int in, int out) {
         switch (mode) {
         case 1:
-            return inRange(fromKey, inKey, toKey);
+            return inPeriod(rs, in);
         case 2:
-            return inRange(fromKey, outKey, toKey);
+            return inPeriod(rs, out);
         case 3:
-            return inRange(fromKey, inKey, toKey) && inRange(fromKey, outKey, toKey);
+            return inPeriod(rs, in) && inPeriod(rs, out);
         default:
             return false;
         }
     };
 }
 
-bool inStock(CDaoRecordset& rs) {
-    return rs.GetFieldValueText(kColumns[CWaffenDaten::Ausgangsdatum]).isEmpty();
+bool inStock(CDaoRecordset& rs, int /*in*/, int out) {
+    return rs.GetFieldValueText(out).isEmpty();
 }
 
 } // namespace
@@ -274,7 +306,12 @@ void CWaffenDaten::CreateYearDatabase(const QString& path) {
     }
     for (const char* temp : {"Temp1", "Temp2", "Temp3", "Temp4"})
         fields << StoreTable::textField(QString::fromLatin1(temp));
-    StoreTable::createDatabase(path, kTable, fields, store::PasswordRole::YearBook);
+    // The stock and period queries and the append read the two dates of every row, the carry-over's
+    // duplicate test four values: hidden covering indexes keep those walks to a fraction of the file.
+    const QList<QStringList> scans = {
+        {kColumns[Eingangsdatum], kColumns[Ausgangsdatum]},
+        {kColumns[Waffennummer], kColumns[Waffenhersteller], kColumns[Waffenkaliber], kColumns[VorbesitzerName]}};
+    StoreTable::createDatabase(path, kTable, fields, store::PasswordRole::YearBook, scans);
 }
 
 int CWaffenDaten::CountCurrent(const QString& path) {

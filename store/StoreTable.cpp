@@ -80,8 +80,8 @@ CDaoFieldInfo StoreTable::textField(const QString& name, long size, short type) 
 }
 
 void StoreTable::createDatabase(const QString& path, const QString& table, const QVector<CDaoFieldInfo>& fields,
-                                store::PasswordRole role) {
-    createDatabase(path, {TableFields{table, fields}}, role);
+                                store::PasswordRole role, const QList<QStringList>& scanIndexes) {
+    createDatabase(path, {TableFields{table, fields, scanIndexes}}, role);
 }
 
 void StoreTable::createDatabase(const QString& path, const QList<TableFields>& tables, store::PasswordRole role) {
@@ -100,6 +100,8 @@ void StoreTable::createDatabase(const QString& path, const QList<TableFields>& t
             for (const CDaoFieldInfo& field : table.fields)
                 tableDef.CreateField(field);
             tableDef.Append();
+            for (const QStringList& scanIndex : table.scanIndexes)
+                tableDef.CreateScanIndex(scanIndex);
             CDaoRecordset recordset(&database);
             recordset.Open(&tableDef);
             recordset.Close();

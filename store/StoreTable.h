@@ -44,11 +44,13 @@ public:
     struct TableFields {
         QString table;
         QVector<CDaoFieldInfo> fields;
+        // Hidden covering indexes for the walks of the store (CDaoTableDef::CreateScanIndex).
+        QList<QStringList> scanIndexes = {};
     };
     // Creates a new file with one table of these fields, then gives it the role's password. A failure
     // removes the new file again.
     static void createDatabase(const QString& path, const QString& table, const QVector<CDaoFieldInfo>& fields,
-                               store::PasswordRole role);
+                               store::PasswordRole role, const QList<QStringList>& scanIndexes = {});
     // The same with several tables.
     static void createDatabase(const QString& path, const QList<TableFields>& tables, store::PasswordRole role);
     // Reads `columns` of row `position` as texts into `values` (untouched on 0); 1 done, 0 for an

@@ -226,14 +226,16 @@ void CDaoRecordset::Update() {
             CDaoException::Throw(dao::ErrZeroLength, field.m_strName);
     }
     if (adding) {
-        m_backend->insertRow(m_table, m_count, values);
+        const bool atEnd = m_count > 0 && m_position >= m_count;
+        // Another record set of the same open may have added rows since this one counted.
+        const int position = m_backend->rowCount(m_table);
+        m_backend->insertRow(m_table, position, values);
         for (int i = 0; i < counters.size(); ++i) {
             if (counters[i] != m_table.nextCounter[i])
                 m_backend->setNextCounter(m_table, i, counters[i]);
         }
         m_table.nextCounter = counters;
-        const bool atEnd = m_count > 0 && m_position >= m_count;
-        ++m_count;
+        m_count = position + 1;
         if (atEnd)
             m_position = m_count;
     } else {
@@ -246,7 +248,7 @@ void CDaoRecordset::Delete() {
     requireCurrent();
     m_editMode = dao::dbEditNone;
     m_backend->deleteRow(m_table, m_position);
-    --m_count;
+    m_count = m_backend->rowCount(m_table);
     m_deleted = true;
 }
 

@@ -137,3 +137,17 @@ void CDaoTableDef::CreateIndex(const CDaoIndexInfo& info) {
         m_database->backend()->addIndex(m_table, index);
     m_table.indexes << index;
 }
+
+void CDaoTableDef::CreateScanIndex(const QStringList& fields) {
+    requireOpen();
+    if (!m_appended)
+        CDaoException::Throw(dao::ErrObjectClosed);
+    QVector<int> indexes;
+    for (const QString& name : fields) {
+        CDaoFieldInfo field;
+        GetFieldInfo(name, field);
+        indexes << field.m_nOrdinalPosition;
+    }
+    m_database->backend()->addScanIndex(m_table, indexes);
+    m_table.scanIndexes << indexes;
+}

@@ -37,6 +37,11 @@ public:
     void GetIndexInfo(int index, CDaoIndexInfo& info) const;
     void CreateIndex(const CDaoIndexInfo& info);
 
+    // An engine extension beyond the table's own indexes: a hidden covering index of `fields` in
+    // natural order, so that a walk that reads only (some of) these fields reads a fraction of the
+    // file. It is not counted or listed among the indexes and changes no result. Appended tables only.
+    void CreateScanIndex(const QStringList& fields);
+
     // Checks a name the way the engine does (3125 for a bad one).
     static void checkName(const QString& name);
 

@@ -29,6 +29,9 @@ struct TableSchema {
     QVector<CDaoFieldInfo> fields;
     QVector<qint64> nextCounter;
     QVector<CDaoIndexInfo> indexes;
+    // Hidden covering indexes for walks that read only some fields (see CDaoTableDef::CreateScanIndex),
+    // each the list of its fields.
+    QVector<QVector<int>> scanIndexes;
 };
 
 // Reads the rows of one table in natural order by position (0-based).
@@ -60,6 +63,7 @@ public:
     virtual void addField(const TableSchema& table, const CDaoFieldInfo& field) = 0;
     virtual void addIndex(const TableSchema& table, const CDaoIndexInfo& index) = 0;
     virtual void setNextCounter(const TableSchema& table, int field, qint64 next) = 0;
+    virtual void addScanIndex(const TableSchema& table, const QVector<int>& fields) = 0;
 
     virtual int rowCount(const TableSchema& table) = 0;
     virtual std::unique_ptr<RowCursor> openCursor(const TableSchema& table) = 0;

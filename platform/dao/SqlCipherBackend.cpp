@@ -91,9 +91,11 @@ private:
 class SqlCipherCursor : public RowCursor {
 public:
     SqlCipherCursor(SqlCipherBackend* backend, const TableSchema& table)
-        : m_backend(backend), m_table(quoted(table.name)), m_slot(table.fields.size(), -1) {
+        : m_backend(backend), m_table(quoted(table.name)), m_slot(table.fields.size(), -1),
+          m_scanIndexes(table.scanIndexes) {
         for (const CDaoFieldInfo& field : table.fields)
             m_names << quoted(field.m_strName);
+        m_tableName = table.name;
     }
     ~SqlCipherCursor() override {
         if (!m_detached) {
@@ -203,7 +205,18 @@ private:
         m_walk = nullptr;
         if (m_on == OnWalk)
             m_on = Off;
-        m_walk = prepare(sql + " FROM " + m_table + " WHERE __seq >= ?1 ORDER BY __seq");
+        // A hidden index that holds every field read so far is a fraction of the table to read.
+        QByteArray from = " FROM " + m_table;
+        for (qsizetype i = 0; i < m_scanIndexes.size(); ++i) {
+            bool covers = true;
+            for (int field : std::as_const(m_fields))
+                covers = covers && m_scanIndexes[i].contains(field);
+            if (covers) {
+                from += " INDEXED BY " + quoted(QStringLiteral("__dao_scan_%1_%2").arg(m_tableName).arg(i));
+                break;
+            }
+        }
+        m_walk = prepare(sql + from + " WHERE __seq >= ?1 ORDER BY __seq");
     }
 
     bool step(sqlite3_stmt* stmt, int position, On on) {
@@ -226,6 +239,8 @@ private:
     QList<QByteArray> m_names;
     QVector<int> m_slot;   // field -> column of the walking statement, -1 while not read
     QVector<int> m_fields; // the fields the walking statement reads, in column order
+    QVector<QVector<int>> m_scanIndexes;
+    QString m_tableName;
     sqlite3_stmt* m_row = nullptr;
     sqlite3_stmt* m_walk = nullptr;
     On m_on = Off;
@@ -262,12 +277,15 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
         if (m_exclusive)
             exec("PRAGMA locking_mode = EXCLUSIVE");
         sqlite3_stmt* check = nullptr;
-        rc = sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master WHERE name = '__dao_field'", -1, &check,
-                                nullptr);
+        rc = sqlite3_prepare_v2(m_db,
+                                "SELECT count(*), sum(name = '__dao_scan') FROM sqlite_master"
+                                " WHERE name IN ('__dao_field', '__dao_scan')",
+                                -1, &check, nullptr);
         bool known = false;
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(check);
-            known = rc == SQLITE_ROW && sqlite3_column_int(check, 0) == 1;
+            known = rc == SQLITE_ROW && sqlite3_column_int(check, 0) >= 1;
+            m_hasScanIndexes = rc == SQLITE_ROW && sqlite3_column_int(check, 1) == 1;
         }
         sqlite3_finalize(check);
         if (rc == SQLITE_NOTADB)
@@ -280,7 +298,11 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
         // heap by the whole file on every open.
         exec("PRAGMA cache_size = 128");
         if (!m_exclusive) {
-            exec("BEGIN");
+            // A writable open takes the write lock at once (waiting up to the busy timeout for another
+            // writer), so two programs never deadlock half-way through their work. A file that can
+            // only be read is read in a plain transaction.
+            const bool writable = !m_readOnly && sqlite3_db_readonly(m_db, "main") == 0;
+            exec(writable ? "BEGIN IMMEDIATE" : "BEGIN");
             m_inTransaction = true;
         }
     } catch (...) {
@@ -411,6 +433,20 @@ std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
     }
     if (schema.fields.isEmpty())
         return std::nullopt;
+    if (m_hasScanIndexes) {
+        Statement scans(*this, "SELECT fields FROM __dao_scan WHERE tbl = ?1 ORDER BY rowid");
+        scans.bind(1, schema.name);
+        while (scans.step()) {
+            QVector<int> fields;
+            for (const QString& field : scans.text(0).split(QLatin1Char('\t'))) {
+                for (int i = 0; i < schema.fields.size(); ++i) {
+                    if (schema.fields[i].m_strName == field)
+                        fields << i;
+                }
+            }
+            schema.scanIndexes << fields;
+        }
+    }
     Statement s(*this, "SELECT name, field, descending, primary_, unique_, required_, clustered, ignorenulls"
                        " FROM __dao_index WHERE tbl = ?1 ORDER BY rowid");
     s.bind(1, schema.name);
@@ -504,6 +540,24 @@ void SqlCipherBackend::setNextCounter(const TableSchema& table, int field, qint6
     s.bind(2, table.name);
     s.bind(3, table.fields.at(field).m_strName);
     s.run();
+}
+
+void SqlCipherBackend::addScanIndex(const TableSchema& table, const QVector<int>& fields) {
+    beforeWrite();
+    QByteArray columns = "__seq";
+    QStringList names;
+    for (int field : fields) {
+        columns += ", " + quoted(table.fields.at(field).m_strName);
+        names << table.fields.at(field).m_strName;
+    }
+    Statement(*this, "CREATE TABLE IF NOT EXISTS __dao_scan (tbl TEXT NOT NULL, fields TEXT NOT NULL)").run();
+    Statement add(*this, "INSERT INTO __dao_scan (tbl, fields) VALUES (?1, ?2)");
+    add.bind(1, table.name);
+    add.bind(2, names.join(QLatin1Char('\t')));
+    add.run();
+    const QString name = QStringLiteral("__dao_scan_%1_%2").arg(table.name).arg(table.scanIndexes.size());
+    Statement(*this, "CREATE INDEX " + quoted(name) + " ON " + quoted(table.name) + " (" + columns + ")").run();
+    m_hasScanIndexes = true;
 }
 
 int SqlCipherBackend::rowCount(const TableSchema& table) {

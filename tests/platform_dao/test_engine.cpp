@@ -129,6 +129,54 @@ TEST_F(EngineTest, EmptySetIsAtBofAndEof) {
     EXPECT_EQ(rs.GetFieldValueText(0), QStringLiteral(""));
 }
 
+TEST_F(EngineTest, TwoRecordSetsOfOneOpenAppendWithoutClashing) {
+    CDaoDatabase db;
+    db.Open(m_path);
+    CDaoRecordset first(&db);
+    CDaoRecordset second(&db);
+    first.Open(dao::dbOpenDynaset, QStringLiteral("Select * from Behörde"));
+    second.Open(dao::dbOpenDynaset, QStringLiteral("Select * from Behörde"));
+    for (CDaoRecordset* rs : {&first, &second, &first}) {
+        rs->AddNew();
+        rs->SetFieldValue(0, QStringLiteral("neu"));
+        rs->Update();
+    }
+    EXPECT_EQ(first.GetRecordCount(), 6);
+    db.Close();
+    EXPECT_EQ(column(m_path, QStringLiteral("Behörde"), QStringLiteral("Name")),
+              QStringList({"a", "b", "c", "neu", "neu", "neu"}));
+}
+
+TEST_F(EngineTest, AHiddenScanIndexChangesNoResult) {
+    {
+        CDaoDatabase db;
+        db.Open(m_path);
+        CDaoTableDef td(&db);
+        td.Open(QStringLiteral("Behörde"));
+        td.CreateScanIndex({QStringLiteral("Ort")});
+        EXPECT_EQ(td.GetIndexCount(), 0);
+        CDaoRecordset rs(&db);
+        rs.Open(dao::dbOpenDynaset, QStringLiteral("Select * from Behörde"));
+        rs.Delete(); // renumbers the rows behind it, in the index too
+        rs.AddNew();
+        rs.SetFieldValue(QStringLiteral("Ort"), QStringLiteral("w"));
+        rs.Update();
+        db.Close();
+    }
+    EXPECT_EQ(column(m_path, QStringLiteral("Behörde"), QStringLiteral("Ort")), QStringList({"", "z", "w"}));
+    CDaoDatabase db;
+    db.Open(m_path);
+    CDaoRecordset rs(&db);
+    rs.Open(dao::dbOpenDynaset, QStringLiteral("Select * from Behörde"));
+    ASSERT_TRUE(rs.FindFirst(QStringLiteral("Ort = 'W'")));
+    EXPECT_EQ(rs.GetAbsolutePosition(), 2);
+    EXPECT_EQ(rs.GetFieldValueText(QStringLiteral("Name")), QStringLiteral(""));
+    rs.MoveFirst();
+    rs.MoveNext();
+    EXPECT_EQ(rs.GetFieldValueText(QStringLiteral("Ort")), QStringLiteral("z"));
+    EXPECT_EQ(rs.GetFieldValueText(QStringLiteral("Name")), QStringLiteral("c"));
+}
+
 TEST_F(EngineTest, FindFirstAndNextMakeTheFoundRowCurrent) {
     CDaoDatabase db;
     db.Open(m_path);
