@@ -148,9 +148,12 @@ void TestAddressBooks::sortTogglesPerColumn() {
     QTableWidget* list = book.list();
     const QStringList up = {"amt Süd", "Landratsamt Nord", "Ordnungsamt"};
     const QStringList down = {"Ordnungsamt", "Landratsamt Nord", "amt Süd"};
+    list->selectRow(2); // Ordnungsamt
     clickHeader(list, 1);
     QCOMPARE(columnTexts(list, 1), up);
     QVERIFY(book.sortDescending(1));
+    // The selection stays with its address, so "Übernehmen" after a sort takes what the user chose.
+    QCOMPARE(list->selectionModel()->selectedRows(1).value(0).data().toString(), QString("Ordnungsamt"));
     clickHeader(list, 1);
     QCOMPARE(columnTexts(list, 1), down);
     clickHeader(list, 1);
