@@ -49,10 +49,23 @@ private:
     int m_position = 0;
 };
 
-// The wait cursor while the list is read; restored also when a database error ends the fill.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+// The wait cursor, and no repaints of the list, while the list is read; both are restored also when a
+// database error ends the fill.
+class FillGuard {
+public:
+    explicit FillGuard(QWidget* list) : m_list(list) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_list->setUpdatesEnabled(false);
+    }
+    ~FillGuard() {
+        m_list->setUpdatesEnabled(true);
+        QApplication::restoreOverrideCursor();
+    }
+    FillGuard(const FillGuard&) = delete;
+    FillGuard& operator=(const FillGuard&) = delete;
+
+private:
+    QWidget* m_list;
 };
 
 } // namespace
@@ -124,8 +137,7 @@ void CAdressBuch::OnInitDialog() {
 }
 
 void CAdressBuch::FillList() {
-    WaitCursor wait;
-    m_list->setUpdatesEnabled(false);
+    FillGuard guard(m_list);
     m_list->clearSelection();
     m_list->setRowCount(0);
     const QString file = path();
@@ -137,7 +149,6 @@ void CAdressBuch::FillList() {
         for (int c = 1; c < m_columnCount; ++c)
             m_list->setItem(i, c, new ListItem(texts.value(c - 1)));
     }
-    m_list->setUpdatesEnabled(true);
 }
 
 void CAdressBuch::OnColumnClick(int column) {
