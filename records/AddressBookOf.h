@@ -1,0 +1,61 @@
+#pragma once
+
+#include "records/CAdressBuch.h"
+
+#include <QTableWidget>
+
+#include <span>
+
+// The record side of an address book: `Record` is the store's address record (CBehoerdeDaten,
+// CKundeDaten), `Form` the book's entry form and `Book` the book itself, which names its list columns
+// in `static std::span<const Column> columns()`.
+template <class Record, class Form, class Book> class AddressBookOf : public CAdressBuch {
+public:
+    // List column 1, 2, ...: heading and width, the record's field, the book's result, the form's text.
+    struct Column {
+        AddressColumn list;
+        QString Record::*field;
+        QString Book::*result;
+        QString Form::*text;
+    };
+
+protected:
+    explicit AddressBookOf(QWidget* parent) : CAdressBuch(parent) {}
+
+    void attachBook(QTableWidget* list, const controls::SheetToolbarTable& toolbar, int deleteCommand,
+                    const QString& helpPage) {
+        std::vector<AddressColumn> headings;
+        for (const Column& column : Book::columns())
+            headings.push_back(column.list);
+        attach(list, {toolbar, deleteCommand, helpPage, headings});
+    }
+
+    void createDatabase(const QString& path) override { Record::CreateDatabase(path); }
+    int count(const QString& path) override { return Record::Count(path); }
+    void deleteRow(const QString& path, int position) override { Record::Delete(path, position); }
+
+    QStringList readRow(const QString& path, int position) override {
+        Record record;
+        record.Read(path, position);
+        QStringList texts;
+        for (const Column& column : Book::columns())
+            texts << record.*column.field;
+        return texts;
+    }
+
+    bool runEntryForm(int position, const QStringList& texts) override {
+        Form form(this);
+        form.DatabaseName = DatabaseName;
+        form.Position = position;
+        int i = 0;
+        for (const Column& column : Book::columns())
+            form.*column.text = texts.value(i++);
+        return form.exec() == QDialog::Accepted;
+    }
+
+    void setResults(const QStringList& texts) override {
+        int i = 0;
+        for (const Column& column : Book::columns())
+            static_cast<Book&>(*this).*column.result = texts.value(i++);
+    }
+};

@@ -1,0 +1,24 @@
+#include "records/CAdr_Behoerde.h"
+
+#include "controls/SheetToolbars.h"
+
+#include "ui_CAdr_Behoerde.h"
+
+CAdr_Behoerde::CAdr_Behoerde(QWidget* parent) : CAdr_BehoerdeBase(parent), m_ui(std::make_unique<Ui::CAdr_Behoerde>()) {
+    m_ui->setupUi(this);
+    attachBook(m_ui->id1085, controls::toolbars::Adr_Behoerde, controls::AddressBookCommand::Loeschen,
+               QStringLiteral("DB_Behörde.htm"));
+}
+
+CAdr_Behoerde::~CAdr_Behoerde() = default;
+
+std::span<const CAdr_Behoerde::Column> CAdr_Behoerde::columns() {
+    static const Column list[] = {
+        {{3009, 155}, &CBehoerdeDaten::m_name, &CAdr_Behoerde::Name, &CAdr_Behoerde_neu::Name},
+        {{3014, 155}, &CBehoerdeDaten::m_abteilung, &CAdr_Behoerde::Abteilung, &CAdr_Behoerde_neu::Abteilung},
+        {{3008, 111}, &CBehoerdeDaten::m_strasse, &CAdr_Behoerde::Strasse, &CAdr_Behoerde_neu::Strasse},
+        {{3007, 44, "00000"}, &CBehoerdeDaten::m_plz, &CAdr_Behoerde::PLZ, &CAdr_Behoerde_neu::PLZ},
+        {{3006, 122}, &CBehoerdeDaten::m_ort, &CAdr_Behoerde::Ort, &CAdr_Behoerde_neu::Ort},
+    };
+    return list;
+}
