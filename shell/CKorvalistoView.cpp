@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -69,8 +70,21 @@ void CKorvalistoView::OnUpdate() {
     m_header->setHighlightSections(false);
     m_header->setStretchLastSection(false);
     m_header->setMinimumSectionSize(0);
-    for (int c = 0; c < WaffenListModel::ColumnCount; ++c)
-        m_header->resizeSection(c, kColumnWidths[c]);
+    // The widths are those of the list's classic small font; a column is widened where this font needs more
+    // room for its caption with the sort arrow, or for a whole date.
+    const QFontMetrics header = m_header->fontMetrics();
+    const int margins = 2 * m_header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header) + 4;
+    for (int c = 0; c < WaffenListModel::ColumnCount; ++c) {
+        int width = kColumnWidths[c];
+        if (c > 0) {
+            width = qMax(width,
+                         header.horizontalAdvance(m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                             margins + 16);
+            if (c == 7 || c == 8)
+                width = qMax(width, m_list->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + margins);
+        }
+        m_header->resizeSection(c, width);
+    }
     m_header->hideSection(0);
     // The selection stays visible while the list has no focus.
     QPalette palette = m_list->palette();
