@@ -24,7 +24,11 @@ TEST(HelpPages, MainWindowPagesAreInTheHelpFile) {
                          "Eingabe_Druck_Vorschau.htm",
                          "Behörde_Druck_Vorschau_verkauf.htm",
                          "Behörde_Duck_Vorschau_Kauf.htm",
-                         "Journal_Druck_Vorschau.htm"};
+                         "Journal_Druck_Vorschau.htm",
+                         "DB_Behörde.htm",
+                         "DB_Behörde_neu.htm",
+                         "DB_Kunde.htm",
+                         "DB_Kunde_neu.htm"};
     for (int id : {670, 1071, 32781, 32782, 32786, 57664, 57665, 57669, 59392, 59393, 4711})
         EXPECT_TRUE(pages.contains(CMainFrame::HelpPageFor(id))) << id;
     for (const QString& page : pages) {
