@@ -74,6 +74,12 @@ public:
     // does, the current row staying as it was.
     bool FindFirst(const QString& criteria);
     bool FindNext(const QString& criteria);
+    // Engine extensions for walks that only count or pick matches: FindNth makes the match after `n`
+    // earlier ones current (FindFirst is FindNth with 0); CountMatching gives the number of rows that
+    // match. Back ends that can evaluate the criteria in their own engine do so, without handing each
+    // row to the program.
+    bool FindNth(const QString& criteria, long n);
+    long CountMatching(const QString& criteria);
 
     // The table name of a query text the engine accepts; raises 3131 for any other text.
     static QString tableOfQuery(const QString& sql);
@@ -87,7 +93,8 @@ private:
     // The current value of field `index`: the edit buffer's when set, else the row's.
     std::optional<QVariant> buffered(int index) const;
     QVariant defaultValue(int field) const;
-    bool findFrom(int start, const QString& criteria);
+    const dao::DaoCriteria& parsed(const QString& criteria);
+    bool findFrom(int start, const QString& criteria, int skip = 0);
 
     CDaoDatabase* m_database;
     std::shared_ptr<dao::Backend> m_backend;
