@@ -179,9 +179,12 @@ int CWaffenDaten::Write(const QString& path, int position, int weapon, int owner
 }
 
 int CWaffenDaten::AppendNew(const QString& path) {
-    EnsureKey(path);
+    // The key step, the append and the hand-out of the marked row are one open and one transaction. A
+    // missing file raises the engine's error at the open, as the key step skips it.
+    StoreTable table(path, store::PasswordRole::YearBook, kTable, false, true);
+    StoreTable::ensureKey(table.tableDef());
+    table.openRecordset();
     int result = -1;
-    StoreTable table(path, store::PasswordRole::YearBook, kTable);
     CDaoRecordset& rs = table.recordset();
     long newId = 1;
     if (!rs.IsEOF()) {
@@ -193,12 +196,8 @@ int CWaffenDaten::AppendNew(const QString& path) {
     rs.SetFieldValue(QStringLiteral("ID"), newId);
     rs.SetFieldValue(kColumns[Eingangsdatum], kMarker);
     rs.Update();
-    rs.Close();
-    table.openRecordset();
-    if (rs.IsEOF()) {
-        table.close();
-        return -1;
-    }
+    // The record set already holds the new row (a new one over the same table would hold the same
+    // rows), so it is not empty here.
     rs.MoveFirst();
     // The first marked row is the one to hand out: an older one left by an append that never
     // finished is taken before the new one.

@@ -148,11 +148,15 @@ void CDaoRecordset::SetAbsolutePosition(long position) {
     m_deleted = false;
 }
 
-void CDaoRecordset::requireCurrent() {
+void CDaoRecordset::requirePlaced() const {
     if (IsBOF() || IsEOF())
         CDaoException::Throw(dao::ErrNoCurrentRecord);
     if (m_deleted)
         CDaoException::Throw(dao::ErrRecordDeleted);
+}
+
+void CDaoRecordset::requireCurrent() {
+    requirePlaced();
     if (!m_cursor->seek(m_position))
         CDaoException::Throw(dao::ErrNoCurrentRecord);
 }
@@ -164,7 +168,9 @@ void CDaoRecordset::AddNew() {
 }
 
 void CDaoRecordset::Edit() {
-    requireCurrent();
+    // The row is not read: positions 0 to count - 1 all exist, and the update raises 3021 should the
+    // row have gone meanwhile.
+    requirePlaced();
     m_buffer = QVector<std::optional<QVariant>>(m_table.fields.size());
     m_editMode = dao::dbEditInProgress;
 }

@@ -86,6 +86,9 @@ public:
 
 private:
     void requireOpen() const;
+    // A current row by position (not read).
+    void requirePlaced() const;
+    // A current row, read.
     void requireCurrent();
     int fieldIndex(const QString& name) const;
     void setValue(int index, const QVariant& value);

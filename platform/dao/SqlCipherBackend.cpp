@@ -617,13 +617,20 @@ void SqlCipherBackend::updateRow(const TableSchema& table, int position,
         sets += (sets.isEmpty() ? "" : ", ") + quoted(table.fields[i].m_strName) + " = ?" +
                 QByteArray::number(changed.size() + 1);
     }
-    if (changed.isEmpty())
+    if (changed.isEmpty()) {
+        Statement exists(*this, "SELECT 1 FROM " + quoted(table.name) + " WHERE __seq = ?1");
+        exists.bind(1, qint64(position));
+        if (!exists.step())
+            CDaoException::Throw(ErrNoCurrentRecord);
         return;
+    }
     Statement s(*this, "UPDATE " + quoted(table.name) + " SET " + sets + " WHERE __seq = ?1");
     s.bind(1, qint64(position));
     for (int k = 0; k < changed.size(); ++k)
         s.bind(k + 2, *values[changed[k]]);
     s.run();
+    if (sqlite3_changes(m_db) == 0)
+        CDaoException::Throw(ErrNoCurrentRecord);
 }
 
 void SqlCipherBackend::deleteRow(const TableSchema& table, int position) {
