@@ -102,9 +102,32 @@ void BM_ReadMiddle(benchmark::State& state) {
 void BM_WriteRemovalBlock(benchmark::State& state) {
     CWaffenDaten entry;
     entry.Read(books().growing, kEntries / 2);
-    entry.setValue(CWaffenDaten::Ausgangsdatum, QStringLiteral("24.12.2006"));
-    for (auto _ : state)
+    bool other = false;
+    for (auto _ : state) {
+        // A different date each time, so that every write changes the row.
+        entry.setValue(CWaffenDaten::Ausgangsdatum,
+                       other ? QStringLiteral("24.12.2006") : QStringLiteral("27.12.2006"));
+        other = !other;
         benchmark::DoNotOptimize(entry.Write(books().growing, kEntries / 2, 0, 0, 1, 0, 0));
+    }
+}
+
+// The floor of every write on this disk: plain SQLite (no key) opens a file of one small table,
+// changes one value and commits with its default journal and synchronous mode, then closes.
+void BM_MinimalDurableCommit(benchmark::State& state) {
+    const QByteArray path = QFile::encodeName(books().dir.filePath(QStringLiteral("Klein.db")));
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_exec(db, "CREATE TABLE t (a); INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE t SET a = a + 1; COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
 }
 
 void BM_AppendNew(benchmark::State& state) {
@@ -115,6 +138,17 @@ void BM_AppendNew(benchmark::State& state) {
 void BM_CountCurrent(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(CWaffenDaten::CountCurrent(books().keyed));
+}
+
+void BM_IndexOfCurrent(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CWaffenDaten::IndexOfCurrent(books().keyed, kEntries / 2 - 1));
+}
+
+void BM_IndexInPeriodLast(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CWaffenDaten::IndexInPeriod(books().keyed, 4000, QStringLiteral("01.03.2006"),
+                                                             QStringLiteral("30.06.2007"), 3));
 }
 
 void BM_CountInPeriod(benchmark::State& state) {
@@ -186,9 +220,12 @@ void BM_WalkPlainSqlite(benchmark::State& state) {
 BENCHMARK(BM_Count)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadMiddle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteRemovalBlock)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinimalDurableCommit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendNew)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountCurrent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountInPeriod)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexOfCurrent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexInPeriodLast)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindDuplicateMissing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkDao)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkDaoUnkeyed)->Unit(benchmark::kMicrosecond);

@@ -1,12 +1,9 @@
 #include "store/CWaffenDaten.h"
 
+#include "platform/dao/DaoLiteral.h"
 #include "store/StoreTable.h"
 
 #include <QFileInfo>
-
-#include <functional>
-#include <string>
-#include <string_view>
 
 namespace {
 
@@ -75,87 +72,48 @@ QString quotedLiteral(QString text) {
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
 
-// Walks all rows and tests each; n < 0 counts the passing rows, otherwise gives the position of the
-// n-th passing row (-1 when there is none). An empty book gives 0 or -1.
-// `test` gets the record set and the field numbers of Eingangsdatum and Ausgangsdatum.
-using RowTest = std::function<bool(CDaoRecordset&, int in, int out)>;
+// The engine's criteria of the entries in stock: an empty Ausgangsdatum (Null counts as empty).
+QString stockCriteria() {
+    return QStringLiteral("[%1] Is Null OR [%1] = ''").arg(kColumns[CWaffenDaten::Ausgangsdatum]);
+}
 
-int scan(const QString& path, int n, const RowTest& test) {
+// The criteria of the entries of a period: the date keys of Eingangsdatum (mode 1), Ausgangsdatum
+// (mode 2) or both (mode 3) between the keys of `from` and `to`, both included; empty for any other mode,
+// which matches nothing.
+QString periodCriteria(const QString& from, const QString& to, int mode) {
+    const QString bounds = QStringLiteral(" Between ") + quotedLiteral(CWaffenDaten::DateKey(from)) +
+                           QStringLiteral(" And ") + quotedLiteral(CWaffenDaten::DateKey(to));
+    const QString in =
+        QStringLiteral("DateKey([") + kColumns[CWaffenDaten::Eingangsdatum] + QStringLiteral("])") + bounds;
+    const QString out =
+        QStringLiteral("DateKey([") + kColumns[CWaffenDaten::Ausgangsdatum] + QStringLiteral("])") + bounds;
+    switch (mode) {
+    case 1:
+        return in;
+    case 2:
+        return out;
+    case 3:
+        return in + QStringLiteral(" AND ") + out;
+    default:
+        return {};
+    }
+}
+
+// Counts the rows that match `criteria` (n < 0) or gives the position of the n-th of them (-1 when there
+// is none). The engine evaluates the criteria itself; an empty book gives 0 or -1, and so does an empty
+// criteria (nothing matches), after the book has been opened as usual.
+int scan(const QString& path, int n, const QString& criteria) {
     StoreTable table(path, store::PasswordRole::YearBook, kTable);
     CDaoRecordset& rs = table.recordset();
     int result = n < 0 ? 0 : -1;
-    if (!rs.IsEOF()) {
-        CDaoFieldInfo in, out;
-        rs.GetFieldInfo(kColumns[CWaffenDaten::Eingangsdatum], in);
-        rs.GetFieldInfo(kColumns[CWaffenDaten::Ausgangsdatum], out);
-        int matches = 0;
-        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-            if (!test(rs, in.m_nOrdinalPosition, out.m_nOrdinalPosition))
-                continue;
-            if (n >= 0 && matches == n) {
-                result = int(rs.GetAbsolutePosition());
-                break;
-            }
-            ++matches;
-        }
+    if (!rs.IsEOF() && !criteria.isEmpty()) {
         if (n < 0)
-            result = matches;
+            result = int(rs.CountMatching(criteria));
+        else if (rs.FindNth(criteria, n))
+            result = int(rs.GetAbsolutePosition());
     }
     table.close();
     return result;
-}
-
-// Whether the key of `date` lies between the keys `from` and `to` (bytes compared), built on the
-// stack for the usual short ASCII dates (the period queries test two dates per row).
-bool keyInRange(QStringView date, std::string_view from, std::string_view to) {
-    char buffer[64];
-    std::size_t length = 0;
-    const qsizetype first = date.indexOf(u'.');
-    const qsizetype second = first < 0 ? -1 : date.indexOf(u'.', first + 1);
-    const QStringView day = first < 0 ? date : date.left(first);
-    const QStringView month = first < 0    ? QStringView()
-                              : second < 0 ? date.mid(first + 1)
-                                           : date.mid(first + 1, second - first - 1);
-    const QStringView year = second < 0 ? QStringView() : date.mid(second + 1);
-    bool simple = date.size() < qsizetype(sizeof(buffer));
-    for (QStringView part : {year, month, day}) {
-        for (QChar c : part) {
-            simple = simple && c.unicode() < 0x80;
-            if (simple)
-                buffer[length++] = char(c.unicode());
-        }
-    }
-    if (!simple) {
-        const QByteArray key = CWaffenDaten::DateKey(date.toString()).toUtf8();
-        return from <= std::string_view(key.constData(), std::size_t(key.size())) &&
-               std::string_view(key.constData(), std::size_t(key.size())) <= to;
-    }
-    const std::string_view key(buffer, length);
-    return from <= key && key <= to;
-}
-
-RowTest periodTest(const QString& from, const QString& to, int mode) {
-    const std::string fromKey = CWaffenDaten::DateKey(from).toStdString();
-    const std::string toKey = CWaffenDaten::DateKey(to).toStdString();
-    const auto inPeriod = [=](CDaoRecordset& rs, int field) {
-        return keyInRange(rs.GetFieldValueText(field), fromKey, toKey);
-    };
-    return [=](CDaoRecordset& rs, int in, int out) {
-        switch (mode) {
-        case 1:
-            return inPeriod(rs, in);
-        case 2:
-            return inPeriod(rs, out);
-        case 3:
-            return inPeriod(rs, in) && inPeriod(rs, out);
-        default:
-            return false;
-        }
-    };
-}
-
-bool inStock(CDaoRecordset& rs, int /*in*/, int out) {
-    return rs.GetFieldValueText(out).isEmpty();
 }
 
 } // namespace
@@ -182,14 +140,7 @@ void CWaffenDaten::setValue(const QString& column, const QString& text) {
 }
 
 QString CWaffenDaten::DateKey(const QString& date) {
-    const qsizetype first = date.indexOf(QLatin1Char('.'));
-    if (first < 0)
-        return date;
-    const QString day = date.left(first);
-    const qsizetype second = date.indexOf(QLatin1Char('.'), first + 1);
-    if (second < 0)
-        return date.mid(first + 1) + day;
-    return date.mid(second + 1) + date.mid(first + 1, second - first - 1) + day;
+    return dao::dateKey(date);
 }
 
 int CWaffenDaten::Count(const QString& path) {
@@ -228,9 +179,12 @@ int CWaffenDaten::Write(const QString& path, int position, int weapon, int owner
 }
 
 int CWaffenDaten::AppendNew(const QString& path) {
-    EnsureKey(path);
+    // The key step, the append and the hand-out of the marked row are one open and one transaction. A
+    // missing file raises the engine's error at the open, as the key step skips it.
+    StoreTable table(path, store::PasswordRole::YearBook, kTable, false, true);
+    StoreTable::ensureKey(table.tableDef());
+    table.openRecordset();
     int result = -1;
-    StoreTable table(path, store::PasswordRole::YearBook, kTable);
     CDaoRecordset& rs = table.recordset();
     long newId = 1;
     if (!rs.IsEOF()) {
@@ -242,12 +196,8 @@ int CWaffenDaten::AppendNew(const QString& path) {
     rs.SetFieldValue(QStringLiteral("ID"), newId);
     rs.SetFieldValue(kColumns[Eingangsdatum], kMarker);
     rs.Update();
-    rs.Close();
-    table.openRecordset();
-    if (rs.IsEOF()) {
-        table.close();
-        return -1;
-    }
+    // The record set already holds the new row (a new one over the same table would hold the same
+    // rows), so it is not empty here.
     rs.MoveFirst();
     // The first marked row is the one to hand out: an older one left by an append that never
     // finished is taken before the new one.
@@ -315,17 +265,17 @@ void CWaffenDaten::CreateYearDatabase(const QString& path) {
 }
 
 int CWaffenDaten::CountCurrent(const QString& path) {
-    return scan(path, -1, inStock);
+    return scan(path, -1, stockCriteria());
 }
 
 int CWaffenDaten::IndexOfCurrent(const QString& path, int n) {
-    return n < 0 ? -1 : scan(path, n, inStock);
+    return n < 0 ? -1 : scan(path, n, stockCriteria());
 }
 
 int CWaffenDaten::CountInPeriod(const QString& path, const QString& from, const QString& to, int periodMode) {
-    return scan(path, -1, periodTest(from, to, periodMode));
+    return scan(path, -1, periodCriteria(from, to, periodMode));
 }
 
 int CWaffenDaten::IndexInPeriod(const QString& path, int n, const QString& from, const QString& to, int periodMode) {
-    return n < 0 ? -1 : scan(path, n, periodTest(from, to, periodMode));
+    return n < 0 ? -1 : scan(path, n, periodCriteria(from, to, periodMode));
 }

@@ -148,11 +148,15 @@ void CDaoRecordset::SetAbsolutePosition(long position) {
     m_deleted = false;
 }
 
-void CDaoRecordset::requireCurrent() {
+void CDaoRecordset::requirePlaced() const {
     if (IsBOF() || IsEOF())
         CDaoException::Throw(dao::ErrNoCurrentRecord);
     if (m_deleted)
         CDaoException::Throw(dao::ErrRecordDeleted);
+}
+
+void CDaoRecordset::requireCurrent() {
+    requirePlaced();
     if (!m_cursor->seek(m_position))
         CDaoException::Throw(dao::ErrNoCurrentRecord);
 }
@@ -164,7 +168,9 @@ void CDaoRecordset::AddNew() {
 }
 
 void CDaoRecordset::Edit() {
-    requireCurrent();
+    // The row is not read: positions 0 to count - 1 all exist, and the update raises 3021 should the
+    // row have gone meanwhile.
+    requirePlaced();
     m_buffer = QVector<std::optional<QVariant>>(m_table.fields.size());
     m_editMode = dao::dbEditInProgress;
 }
@@ -399,25 +405,23 @@ void CDaoRecordset::GetFieldInfo(const QString& name, CDaoFieldInfo& info) const
     info = m_table.fields[fieldIndex(name)];
 }
 
-bool CDaoRecordset::findFrom(int start, const QString& criteria) {
+const dao::DaoCriteria& CDaoRecordset::parsed(const QString& criteria) {
     requireOpen();
     auto it = m_criteria.constFind(criteria);
     if (it == m_criteria.constEnd())
         it = m_criteria.insert(criteria, std::make_shared<dao::DaoCriteria>(criteria, m_table.fields));
-    const dao::DaoCriteria& parsed = **it;
-    dao::RowCursor* cursor = m_cursor.get();
-    const auto value = [cursor](int field) { return cursor->value(field); };
-    for (int row = std::max(start, 0); row < m_count; ++row) {
-        if (!cursor->seek(row))
-            break;
-        if (parsed.matches(value)) {
-            m_editMode = dao::dbEditNone;
-            m_position = row;
-            m_deleted = false;
-            return true;
-        }
-    }
-    return false;
+    return **it;
+}
+
+bool CDaoRecordset::findFrom(int start, const QString& criteria, int skip) {
+    const dao::DaoCriteria& condition = parsed(criteria);
+    const int row = m_backend->findRow(m_table, condition, std::max(start, 0), m_count, skip);
+    if (row < 0)
+        return false;
+    m_editMode = dao::dbEditNone;
+    m_position = row;
+    m_deleted = false;
+    return true;
 }
 
 bool CDaoRecordset::FindFirst(const QString& criteria) {
@@ -428,4 +432,15 @@ bool CDaoRecordset::FindNext(const QString& criteria) {
     requireOpen();
     const int start = m_position < 0 ? 0 : (m_deleted ? m_position : m_position + 1);
     return findFrom(start, criteria);
+}
+
+bool CDaoRecordset::FindNth(const QString& criteria, long n) {
+    if (n < 0)
+        CDaoException::Throw(dao::ErrInvalidArgument);
+    return findFrom(0, criteria, int(std::min<long>(n, std::numeric_limits<int>::max())));
+}
+
+long CDaoRecordset::CountMatching(const QString& criteria) {
+    const dao::DaoCriteria& condition = parsed(criteria);
+    return m_count > 0 ? m_backend->countRows(m_table, condition, m_count) : 0;
 }

@@ -74,12 +74,21 @@ public:
     // does, the current row staying as it was.
     bool FindFirst(const QString& criteria);
     bool FindNext(const QString& criteria);
+    // Engine extensions for walks that only count or pick matches: FindNth makes the match after `n`
+    // earlier ones current (FindFirst is FindNth with 0); CountMatching gives the number of rows that
+    // match. Back ends that can evaluate the criteria in their own engine do so, without handing each
+    // row to the program.
+    bool FindNth(const QString& criteria, long n);
+    long CountMatching(const QString& criteria);
 
     // The table name of a query text the engine accepts; raises 3131 for any other text.
     static QString tableOfQuery(const QString& sql);
 
 private:
     void requireOpen() const;
+    // A current row by position (not read).
+    void requirePlaced() const;
+    // A current row, read.
     void requireCurrent();
     int fieldIndex(const QString& name) const;
     void setValue(int index, const QVariant& value);
@@ -87,7 +96,8 @@ private:
     // The current value of field `index`: the edit buffer's when set, else the row's.
     std::optional<QVariant> buffered(int index) const;
     QVariant defaultValue(int field) const;
-    bool findFrom(int start, const QString& criteria);
+    const dao::DaoCriteria& parsed(const QString& criteria);
+    bool findFrom(int start, const QString& criteria, int skip = 0);
 
     CDaoDatabase* m_database;
     std::shared_ptr<dao::Backend> m_backend;

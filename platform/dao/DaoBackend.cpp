@@ -1,11 +1,14 @@
 #include "platform/dao/DaoBackend.h"
 
 #include "platform/dao/CDaoException.h"
+#include "platform/dao/DaoCriteria.h"
 #include "platform/dao/SqlCipherBackend.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace dao {
 
@@ -19,7 +22,42 @@ QString passwordOf(const QString& connect) {
     return connect.mid(at + 4);
 }
 
+// Walks rows `from` to `end` - 1 and calls `found` with the position of each that matches, until it
+// returns false.
+template <typename Found>
+void walkMatches(Backend& backend, const TableSchema& table, const DaoCriteria& criteria, int from, int end,
+                 Found found) {
+    const std::unique_ptr<RowCursor> cursor = backend.openCursor(table);
+    const auto value = [&cursor](int field) { return cursor->value(field); };
+    for (int row = std::max(from, 0); row < end; ++row) {
+        if (!cursor->seek(row))
+            break;
+        if (criteria.matches(value) && !found(row))
+            return;
+    }
+}
+
 } // namespace
+
+int Backend::findRow(const TableSchema& table, const DaoCriteria& criteria, int from, int end, int skip) {
+    int result = -1;
+    walkMatches(*this, table, criteria, from, end, [&](int row) {
+        if (skip-- > 0)
+            return true;
+        result = row;
+        return false;
+    });
+    return result;
+}
+
+int Backend::countRows(const TableSchema& table, const DaoCriteria& criteria, int end) {
+    int count = 0;
+    walkMatches(*this, table, criteria, 0, end, [&](int) {
+        ++count;
+        return true;
+    });
+    return count;
+}
 
 std::unique_ptr<Backend> openBackend(const QString& path, bool exclusive, bool readOnly, const QString& connect) {
     if (connect.startsWith(QLatin1String("Excel"), Qt::CaseInsensitive)) {

@@ -12,6 +12,8 @@
 
 namespace dao {
 
+class DaoCriteria;
+
 // One stored value as a back end hands it out; `text` stays valid until the cursor moves.
 struct Value {
     enum Kind { Null, Integer, Real, Text };
@@ -72,6 +74,13 @@ public:
     virtual void insertRow(const TableSchema& table, int position, const QVector<std::optional<QVariant>>& values) = 0;
     virtual void updateRow(const TableSchema& table, int position, const QVector<std::optional<QVariant>>& values) = 0;
     virtual void deleteRow(const TableSchema& table, int position) = 0;
+
+    // Searches rows `from` to `end` - 1 in natural order for those that match `criteria`: the position
+    // of the match after `skip` earlier ones, or -1. The default walks the rows and evaluates the
+    // criteria in the program; a back end that can evaluate it in its own engine does so.
+    virtual int findRow(const TableSchema& table, const DaoCriteria& criteria, int from, int end, int skip);
+    // The number of rows 0 to `end` - 1 that match `criteria`.
+    virtual int countRows(const TableSchema& table, const DaoCriteria& criteria, int end);
 
     // Sets a new password (the file must be open exclusively, outside a transaction).
     virtual void changePassword(const QString& newPassword) = 0;

@@ -2,22 +2,9 @@
 
 #include "platform/dao/CDaoException.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace dao {
-
-struct DaoCriteria::Node {
-    enum Kind { Or, And, Not, Equal, NotEqual, Like };
-    Kind kind = Equal;
-    std::unique_ptr<Node> left, right;
-    int field = -1;
-    QString literal;        // case-folded
-    QByteArray literalUtf8; // as written, for the plain-ASCII fast path
-    bool literalAscii = false;
-    QStringList likeParts; // the pattern cut at "*", case-folded
-    bool likeStartsFree = false;
-    bool likeEndsFree = false;
-};
 
 namespace {
 
@@ -26,6 +13,7 @@ enum class Tok { End, Name, Text, Number, LParen, RParen, Equal, NotEqual, And, 
 struct Token {
     Tok kind = Tok::End;
     QString text;
+    bool plain = false; // a name without brackets
 };
 
 class Parser {
@@ -76,6 +64,7 @@ private:
             while (m_at < n && (m_text[m_at].isLetterOrNumber() || m_text[m_at] == QLatin1Char('_')))
                 ++m_at;
             m_tok.text = m_text.mid(start, m_at - start);
+            m_tok.plain = true;
             const QString word = m_tok.text.toUpper();
             m_tok.kind = word == QLatin1String("AND")    ? Tok::And
                          : word == QLatin1String("OR")   ? Tok::Or
@@ -151,8 +140,40 @@ private:
         if (m_tok.kind != Tok::Name)
             syntax();
         auto node = std::make_unique<DaoCriteria::Node>();
+        if (isWord(QLatin1String("DateKey")) && peek() == QLatin1Char('(')) {
+            node->kind = DaoCriteria::Node::DateKeyBetween;
+            next();
+            next();
+            if (m_tok.kind != Tok::Name)
+                syntax();
+            node->field = fieldIndex(m_tok.text);
+            next();
+            if (m_tok.kind != Tok::RParen)
+                syntax();
+            next();
+            if (!isWord(QLatin1String("Between")))
+                syntax();
+            next();
+            node->literal = DaoLiteral(literal());
+            if (m_tok.kind != Tok::And)
+                syntax();
+            next();
+            node->upper = DaoLiteral(literal());
+            return node;
+        }
         node->field = fieldIndex(m_tok.text);
         next();
+        if (isWord(QLatin1String("Is"))) {
+            next();
+            const bool negated = m_tok.kind == Tok::Not;
+            if (negated)
+                next();
+            if (!isWord(QLatin1String("Null")))
+                syntax();
+            next();
+            node->kind = DaoCriteria::Node::IsNull;
+            return negated ? binary(DaoCriteria::Node::Not, std::move(node), nullptr) : std::move(node);
+        }
         if (m_tok.kind == Tok::Equal)
             node->kind = DaoCriteria::Node::Equal;
         else if (m_tok.kind == Tok::NotEqual)
@@ -162,20 +183,31 @@ private:
         else
             syntax();
         next();
+        node->literal = DaoLiteral(literal());
+        return node;
+    }
+
+    // The literal at the current token, which it consumes.
+    QString literal() {
         if (m_tok.kind != Tok::Text && m_tok.kind != Tok::Number)
             syntax();
-        node->literal = m_tok.text.toCaseFolded();
-        node->literalUtf8 = m_tok.text.toUtf8();
-        node->literalAscii = true;
-        for (char ch : std::as_const(node->literalUtf8))
-            node->literalAscii = node->literalAscii && static_cast<unsigned char>(ch) < 0x80;
-        if (node->kind == DaoCriteria::Node::Like) {
-            node->likeParts = node->literal.split(QLatin1Char('*'));
-            node->likeStartsFree = node->literal.startsWith(QLatin1Char('*'));
-            node->likeEndsFree = node->literal.endsWith(QLatin1Char('*'));
-        }
+        const QString text = m_tok.text;
         next();
-        return node;
+        return text;
+    }
+
+    // Whether the current token is the plain name `word` (any case); such words are no keywords, so a
+    // field may still have that name.
+    bool isWord(QLatin1String word) const {
+        return m_tok.kind == Tok::Name && m_tok.plain && m_tok.text.compare(word, Qt::CaseInsensitive) == 0;
+    }
+
+    // The next character after blanks, or 0 at the end.
+    QChar peek() const {
+        int at = m_at;
+        while (at < m_text.size() && m_text[at].isSpace())
+            ++at;
+        return at < m_text.size() ? m_text[at] : QChar();
     }
 
     int fieldIndex(const QString& name) const {
@@ -191,55 +223,6 @@ private:
     int m_at = 0;
     Token m_tok;
 };
-
-bool asciiOnly(const char* text, int length) {
-    for (int i = 0; i < length; ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-QString textOf(const Value& v) {
-    switch (v.kind) {
-    case Value::Integer:
-        return QString::number(v.integer);
-    case Value::Real:
-        return QString::number(v.real);
-    case Value::Text:
-        return QString::fromUtf8(v.text, v.length);
-    default:
-        return {};
-    }
-}
-
-bool equalText(const DaoCriteria::Node& node, const Value& v) {
-    if (v.kind == Value::Text && node.literalAscii && asciiOnly(v.text, v.length)) {
-        return v.length == node.literalUtf8.size() &&
-               qstrnicmp(v.text, node.literalUtf8.constData(), uint(v.length)) == 0;
-    }
-    return textOf(v).toCaseFolded() == node.literal;
-}
-
-bool like(const DaoCriteria::Node& node, const Value& v) {
-    const QString text = textOf(v).toCaseFolded();
-    const QStringList& parts = node.likeParts;
-    if (parts.size() == 1)
-        return text == parts[0];
-    if (!text.startsWith(parts.first()))
-        return false;
-    qsizetype at = parts.first().size();
-    const qsizetype endFrom = text.size() - parts.last().size();
-    if (endFrom < at || !text.endsWith(parts.last()))
-        return false;
-    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
-        const qsizetype found = text.indexOf(parts[i], at);
-        if (found < 0 || found + parts[i].size() > endFrom)
-            return false;
-        at = found + parts[i].size();
-    }
-    return true;
-}
 
 // Three-valued: 1 true, 0 false, -1 unknown (a Null took part).
 int evaluate(const DaoCriteria::Node& node, const std::function<Value(int)>& value) {
@@ -266,12 +249,27 @@ int evaluate(const DaoCriteria::Node& node, const std::function<Value(int)>& val
         break;
     }
     const Value v = value(node.field);
+    if (node.kind == DaoCriteria::Node::IsNull)
+        return v.kind == Value::Null ? 1 : 0;
+    if (node.kind == DaoCriteria::Node::DateKeyBetween) {
+        const QByteArray key = dateKey(textOf(v)).toUtf8();
+        return node.literal.utf8() <= key && key <= node.upper.utf8() ? 1 : 0;
+    }
     if (v.kind == Value::Null)
         return -1;
     if (node.kind == DaoCriteria::Node::Like)
-        return like(node, v) ? 1 : 0;
-    const bool equal = equalText(node, v);
+        return node.literal.likes(v) ? 1 : 0;
+    const bool equal = node.literal.equals(v);
     return (node.kind == DaoCriteria::Node::Equal) == equal ? 1 : 0;
+}
+
+void collectFields(const DaoCriteria::Node& node, QVector<int>& fields) {
+    if (node.left)
+        collectFields(*node.left, fields);
+    if (node.right)
+        collectFields(*node.right, fields);
+    if (node.field >= 0 && !fields.contains(node.field))
+        fields << node.field;
 }
 
 } // namespace
@@ -283,6 +281,13 @@ DaoCriteria::~DaoCriteria() = default;
 
 bool DaoCriteria::matches(const std::function<Value(int)>& value) const {
     return evaluate(*m_root, value) == 1;
+}
+
+QVector<int> DaoCriteria::fields() const {
+    QVector<int> result;
+    collectFields(*m_root, result);
+    std::sort(result.begin(), result.end());
+    return result;
 }
 
 } // namespace dao

@@ -2,6 +2,7 @@
 
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoKeyCache.h"
+#include "platform/dao/SqlCipherCriteria.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,30 @@ QByteArray quoted(const QString& name) {
 
 QByteArray indexName(const QString& table, const QString& index) {
     return quoted(QStringLiteral("__dao_ix_") + table + QLatin1Char('_') + index);
+}
+
+QByteArray scanIndexName(const QString& table, qsizetype index) {
+    return quoted(QStringLiteral("__dao_scan_%1_%2").arg(table).arg(index));
+}
+
+// " INDEXED BY" the first hidden scan index of `table` that holds all of `fields`, or nothing: such an
+// index is a fraction of the table to read.
+QByteArray coveringScanIndex(const TableSchema& table, const QVector<int>& fields) {
+    for (qsizetype i = 0; i < table.scanIndexes.size(); ++i) {
+        bool covers = true;
+        for (int field : fields)
+            covers = covers && table.scanIndexes[i].contains(field);
+        if (covers)
+            return " INDEXED BY " + scanIndexName(table.name, i);
+    }
+    return {};
+}
+
+QList<QByteArray> quotedFields(const TableSchema& table) {
+    QList<QByteArray> names;
+    for (const CDaoFieldInfo& field : table.fields)
+        names << quoted(field.m_strName);
+    return names;
 }
 
 // Owns one prepared statement for the length of a block.
@@ -91,12 +116,8 @@ private:
 class SqlCipherCursor : public RowCursor {
 public:
     SqlCipherCursor(SqlCipherBackend* backend, const TableSchema& table)
-        : m_backend(backend), m_table(quoted(table.name)), m_slot(table.fields.size(), -1),
-          m_scanIndexes(table.scanIndexes) {
-        for (const CDaoFieldInfo& field : table.fields)
-            m_names << quoted(field.m_strName);
-        m_tableName = table.name;
-    }
+        : m_backend(backend), m_table(quoted(table.name)), m_names(quotedFields(table)),
+          m_slot(table.fields.size(), -1), m_schema(table) {}
     ~SqlCipherCursor() override {
         if (!m_detached) {
             sqlite3_finalize(m_row);
@@ -205,18 +226,8 @@ private:
         m_walk = nullptr;
         if (m_on == OnWalk)
             m_on = Off;
-        // A hidden index that holds every field read so far is a fraction of the table to read.
-        QByteArray from = " FROM " + m_table;
-        for (qsizetype i = 0; i < m_scanIndexes.size(); ++i) {
-            bool covers = true;
-            for (int field : std::as_const(m_fields))
-                covers = covers && m_scanIndexes[i].contains(field);
-            if (covers) {
-                from += " INDEXED BY " + quoted(QStringLiteral("__dao_scan_%1_%2").arg(m_tableName).arg(i));
-                break;
-            }
-        }
-        m_walk = prepare(sql + from + " WHERE __seq >= ?1 ORDER BY __seq");
+        m_walk = prepare(sql + " FROM " + m_table + coveringScanIndex(m_schema, m_fields) +
+                         " WHERE __seq >= ?1 ORDER BY __seq");
     }
 
     bool step(sqlite3_stmt* stmt, int position, On on) {
@@ -239,8 +250,7 @@ private:
     QList<QByteArray> m_names;
     QVector<int> m_slot;   // field -> column of the walking statement, -1 while not read
     QVector<int> m_fields; // the fields the walking statement reads, in column order
-    QVector<QVector<int>> m_scanIndexes;
-    QString m_tableName;
+    TableSchema m_schema;
     sqlite3_stmt* m_row = nullptr;
     sqlite3_stmt* m_walk = nullptr;
     On m_on = Off;
@@ -267,6 +277,9 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
     }
     sqlite3_busy_timeout(m_db, 1000);
     try {
+        rc = SqlCipherCriteria::registerFunctions(m_db);
+        if (rc != SQLITE_OK)
+            fail(rc);
         if (encrypted) {
             if (password.isEmpty())
                 CDaoException::Throw(ErrWrongPassword, m_path);
@@ -555,8 +568,9 @@ void SqlCipherBackend::addScanIndex(const TableSchema& table, const QVector<int>
     add.bind(1, table.name);
     add.bind(2, names.join(QLatin1Char('\t')));
     add.run();
-    const QString name = QStringLiteral("__dao_scan_%1_%2").arg(table.name).arg(table.scanIndexes.size());
-    Statement(*this, "CREATE INDEX " + quoted(name) + " ON " + quoted(table.name) + " (" + columns + ")").run();
+    Statement(*this, "CREATE INDEX " + scanIndexName(table.name, table.scanIndexes.size()) + " ON " +
+                         quoted(table.name) + " (" + columns + ")")
+        .run();
     m_hasScanIndexes = true;
 }
 
@@ -603,13 +617,20 @@ void SqlCipherBackend::updateRow(const TableSchema& table, int position,
         sets += (sets.isEmpty() ? "" : ", ") + quoted(table.fields[i].m_strName) + " = ?" +
                 QByteArray::number(changed.size() + 1);
     }
-    if (changed.isEmpty())
+    if (changed.isEmpty()) {
+        Statement exists(*this, "SELECT 1 FROM " + quoted(table.name) + " WHERE __seq = ?1");
+        exists.bind(1, qint64(position));
+        if (!exists.step())
+            CDaoException::Throw(ErrNoCurrentRecord);
         return;
+    }
     Statement s(*this, "UPDATE " + quoted(table.name) + " SET " + sets + " WHERE __seq = ?1");
     s.bind(1, qint64(position));
     for (int k = 0; k < changed.size(); ++k)
         s.bind(k + 2, *values[changed[k]]);
     s.run();
+    if (sqlite3_changes(m_db) == 0)
+        CDaoException::Throw(ErrNoCurrentRecord);
 }
 
 void SqlCipherBackend::deleteRow(const TableSchema& table, int position) {
@@ -623,6 +644,31 @@ void SqlCipherBackend::deleteRow(const TableSchema& table, int position) {
     away.bind(1, qint64(position));
     away.run();
     Statement(*this, "UPDATE " + name + " SET __seq = -__seq - 1 WHERE __seq < 0").run();
+}
+
+int SqlCipherBackend::findRow(const TableSchema& table, const DaoCriteria& criteria, int from, int end, int skip) {
+    if (from >= end)
+        return -1;
+    const SqlCipherCriteria condition(criteria, table, quotedFields(table), 4);
+    Statement s(*this, "SELECT __seq FROM " + quoted(table.name) + coveringScanIndex(table, criteria.fields()) +
+                           " WHERE __seq >= ?1 AND __seq < ?2 AND " + condition.where() +
+                           " ORDER BY __seq LIMIT 1 OFFSET ?3");
+    s.bind(1, qint64(from));
+    s.bind(2, qint64(end));
+    s.bind(3, qint64(skip));
+    for (qsizetype i = 0; i < condition.parameters().size(); ++i)
+        s.bind(int(i) + 4, condition.parameters()[i]);
+    return s.step() ? int(s.integer(0)) : -1;
+}
+
+int SqlCipherBackend::countRows(const TableSchema& table, const DaoCriteria& criteria, int end) {
+    const SqlCipherCriteria condition(criteria, table, quotedFields(table), 2);
+    Statement s(*this, "SELECT count(*) FROM " + quoted(table.name) + coveringScanIndex(table, criteria.fields()) +
+                           " WHERE __seq < ?1 AND " + condition.where());
+    s.bind(1, qint64(end));
+    for (qsizetype i = 0; i < condition.parameters().size(); ++i)
+        s.bind(int(i) + 2, condition.parameters()[i]);
+    return s.step() ? int(s.integer(0)) : 0;
 }
 
 void SqlCipherBackend::changePassword(const QString& newPassword) {

@@ -39,6 +39,8 @@ public:
     void insertRow(const TableSchema& table, int position, const QVector<std::optional<QVariant>>& values) override;
     void updateRow(const TableSchema& table, int position, const QVector<std::optional<QVariant>>& values) override;
     void deleteRow(const TableSchema& table, int position) override;
+    int findRow(const TableSchema& table, const DaoCriteria& criteria, int from, int end, int skip) override;
+    int countRows(const TableSchema& table, const DaoCriteria& criteria, int end) override;
     void changePassword(const QString& newPassword) override;
     void commit() override;
     void rollback() override;

@@ -1,0 +1,154 @@
+#include "platform/dao/SqlCipherCriteria.h"
+
+#include "platform/dao/DaoConstants.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <new>
+
+namespace dao {
+
+namespace {
+
+Value valueOf(sqlite3_value* argument) {
+    Value v;
+    switch (sqlite3_value_type(argument)) {
+    case SQLITE_INTEGER:
+        v.kind = Value::Integer;
+        v.integer = sqlite3_value_int64(argument);
+        break;
+    case SQLITE_FLOAT:
+        v.kind = Value::Real;
+        v.real = sqlite3_value_double(argument);
+        break;
+    case SQLITE_NULL:
+        break;
+    default:
+        v.kind = Value::Text;
+        v.text = reinterpret_cast<const char*>(sqlite3_value_text(argument));
+        v.length = sqlite3_value_bytes(argument);
+        break;
+    }
+    return v;
+}
+
+// Calls `test` with the value of argument 0 and the literal of argument 1 (a bound text), which is
+// prepared once per statement and kept with it: the result is Null for a Null value (the engine's
+// unknown), else 1 or 0.
+template <typename Test> void compare(sqlite3_context* context, sqlite3_value** argv, Test test) {
+    try {
+        const Value v = valueOf(argv[0]);
+        if (v.kind == Value::Null) {
+            sqlite3_result_null(context);
+            return;
+        }
+        if (const auto* kept = static_cast<const DaoLiteral*>(sqlite3_get_auxdata(context, 1))) {
+            sqlite3_result_int(context, test(*kept, v) ? 1 : 0);
+            return;
+        }
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+        auto literal = std::make_unique<DaoLiteral>(QString::fromUtf8(text, sqlite3_value_bytes(argv[1])));
+        sqlite3_result_int(context, test(*literal, v) ? 1 : 0);
+        // SQLite may drop the literal at once; it is not used after this.
+        sqlite3_set_auxdata(context, 1, literal.release(), [](void* p) { delete static_cast<DaoLiteral*>(p); });
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
+void equalFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    compare(context, argv, [](const DaoLiteral& literal, const Value& v) { return literal.equals(v); });
+}
+
+void likeFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    compare(context, argv, [](const DaoLiteral& literal, const Value& v) { return literal.likes(v); });
+}
+
+// The date key of the value's text; Null gives the empty key.
+void dateKeyFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    try {
+        const Value v = valueOf(argv[0]);
+        if (v.kind == Value::Text) {
+            char small[64];
+            std::unique_ptr<char[]> large;
+            char* key = small;
+            if (v.length > int(sizeof(small))) {
+                large = std::make_unique<char[]>(std::size_t(v.length));
+                key = large.get();
+            }
+            const int length = dateKeyUtf8(v.text, v.length, key);
+            sqlite3_result_text(context, key, length, SQLITE_TRANSIENT);
+            return;
+        }
+        const QByteArray key = dateKey(textOf(v)).toUtf8();
+        sqlite3_result_text(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
+bool isTextField(const CDaoFieldInfo& field) {
+    return field.m_nType == dbText || field.m_nType == dbMemo;
+}
+
+} // namespace
+
+SqlCipherCriteria::SqlCipherCriteria(const DaoCriteria& criteria, const TableSchema& table,
+                                     const QList<QByteArray>& quotedFields, int firstParameter)
+    : m_firstParameter(firstParameter), m_table(table), m_fields(quotedFields) {
+    m_sql = condition(criteria.root());
+}
+
+QByteArray SqlCipherCriteria::parameter(const QString& text) {
+    m_parameters << text;
+    return "?" + QByteArray::number(m_firstParameter + m_parameters.size() - 1);
+}
+
+QByteArray SqlCipherCriteria::condition(const DaoCriteria::Node& node) {
+    using Node = DaoCriteria::Node;
+    switch (node.kind) {
+    case Node::Or:
+        return "(" + condition(*node.left) + " OR " + condition(*node.right) + ")";
+    case Node::And:
+        return "(" + condition(*node.left) + " AND " + condition(*node.right) + ")";
+    case Node::Not:
+        return "(NOT " + condition(*node.left) + ")";
+    default:
+        break;
+    }
+    const QByteArray& column = m_fields.at(node.field);
+    switch (node.kind) {
+    case Node::IsNull:
+        return "(" + column + " IS NULL)";
+    case Node::DateKeyBetween: {
+        const QByteArray from = parameter(node.literal.text());
+        return "(dao_datekey(" + column + ") BETWEEN " + from + " AND " + parameter(node.upper.text()) + ")";
+    }
+    case Node::Like:
+        return "dao_like(" + column + ", " + parameter(node.literal.text()) + ")";
+    default:
+        break;
+    }
+    // Equal or NotEqual. A text field holds only texts or Null, so NOCASE decides as the engine does
+    // wherever the literal allows it, and SQLite compares without calling back into the program.
+    QByteArray equal;
+    if (isTextField(m_table.fields.at(node.field)) && node.literal.comparesAsAscii())
+        equal = "(" + column + " = " + parameter(node.literal.text()) + " COLLATE NOCASE)";
+    else
+        equal = "dao_equal(" + column + ", " + parameter(node.literal.text()) + ")";
+    return node.kind == Node::Equal ? equal : "(NOT " + equal + ")";
+}
+
+int SqlCipherCriteria::registerFunctions(sqlite3* db) {
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    int rc = sqlite3_create_function_v2(db, "dao_equal", 2, flags, nullptr, equalFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "dao_like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "dao_datekey", 1, flags, nullptr, dateKeyFunction, nullptr, nullptr,
+                                        nullptr);
+    return rc;
+}
+
+} // namespace dao

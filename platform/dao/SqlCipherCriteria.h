@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/dao/DaoBackend.h"
+#include "platform/dao/DaoCriteria.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+namespace dao {
+
+// A find criteria as a WHERE condition of the SQLite back end. Field names are quoted, every text
+// the criteria holds is a bound parameter (never part of the SQL), and the comparisons are the
+// engine's own: the functions registered with registerFunctions() call the same DaoLiteral code as the
+// program's evaluation, with SQL's Null logic standing for the engine's unknown. An equality that a
+// plain ASCII comparison decides exactly (DaoLiteral::comparesAsAscii on a text field) is left to
+// SQLite's NOCASE comparison.
+class SqlCipherCriteria {
+public:
+    // `quotedFields`: the quoted column name of each field of the table; the condition's parameters
+    // are numbered from `firstParameter` on.
+    SqlCipherCriteria(const DaoCriteria& criteria, const TableSchema& table, const QList<QByteArray>& quotedFields,
+                      int firstParameter);
+
+    // The condition.
+    const QByteArray& where() const { return m_sql; }
+    // The texts to bind, in parameter order.
+    const QStringList& parameters() const { return m_parameters; }
+
+    // Registers the engine's comparison functions on a connection (dao_equal, dao_like, dao_datekey);
+    // SQLite's result code.
+    static int registerFunctions(sqlite3* db);
+
+private:
+    QByteArray condition(const DaoCriteria::Node& node);
+    QByteArray parameter(const QString& text);
+
+    QByteArray m_sql;
+    QStringList m_parameters;
+    int m_firstParameter;
+    const TableSchema& m_table;
+    const QList<QByteArray>& m_fields;
+};
+
+} // namespace dao
