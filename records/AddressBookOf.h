@@ -31,16 +31,17 @@ protected:
     }
 
     void createDatabase(const QString& path) override { Record::CreateDatabase(path); }
-    int count(const QString& path) override { return Record::Count(path); }
     void deleteRow(const QString& path, int position) override { Record::Delete(path, position); }
 
-    QStringList readRow(const QString& path, int position) override {
-        Record record;
-        record.Read(path, position);
-        QStringList texts;
-        for (const Column& column : Book::columns())
-            texts << record.*column.field;
-        return texts;
+    QList<QStringList> readAll(const QString& path) override {
+        QList<QStringList> rows;
+        for (const Record& record : Record::ReadAll(path)) {
+            QStringList texts;
+            for (const Column& column : Book::columns())
+                texts << record.*column.field;
+            rows.append(texts);
+        }
+        return rows;
     }
 
     bool runEntryForm(int position, const QStringList& texts) override {

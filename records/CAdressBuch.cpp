@@ -140,11 +140,11 @@ void CAdressBuch::FillList() {
     FillGuard guard(m_list);
     m_list->clearSelection();
     m_list->setRowCount(0);
-    const QString file = path();
-    const int n = count(file);
+    const QList<QStringList> rows = readAll(path());
+    const int n = int(rows.size());
     m_list->setRowCount(n);
     for (int i = 0; i < n; ++i) {
-        const QStringList texts = readRow(file, i);
+        const QStringList& texts = rows[i];
         m_list->setItem(i, 0, new ListItem(i));
         for (int c = 1; c < m_columnCount; ++c)
             m_list->setItem(i, c, new ListItem(texts.value(c - 1)));

@@ -69,8 +69,8 @@ protected:
 
     // The record operations of the book, texts in list-column order (columns 1 to N).
     virtual void createDatabase(const QString& path) = 0;
-    virtual int count(const QString& path) = 0;
-    virtual QStringList readRow(const QString& path, int position) = 0;
+    // Every row of the book in natural order (the list position of a row is its table position).
+    virtual QList<QStringList> readAll(const QString& path) = 0;
     virtual void deleteRow(const QString& path, int position) = 0;
     // Runs the entry form on row `position` (-1: a new row) with `texts`; true when it ended with OK.
     virtual bool runEntryForm(int position, const QStringList& texts) = 0;

@@ -8,6 +8,7 @@
 #include "shell/CAnmeldung.h"
 #include "shell/CCHM_Hilfe_remote.h"
 #include "shell/CDaten_Verzeichnis.h"
+#include "shell/CKorvalistoView.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/Globals.h"
@@ -75,6 +76,14 @@ bool CKorvalistoApp::InitInstance() {
         return true;
 
     m_frame = std::make_unique<CMainFrame>();
+    if (m_frame->OnCreate() != 0) {
+        m_frame.reset();
+        return false;
+    }
+    auto* view = new CKorvalistoView(m_frame.get());
+    m_frame->setView(view);
+    view->OnUpdate();
+    view->connectCommands();
     connectCommands();
     placeMainWindow();
     m_frame->setWindowTitle(QStringLiteral("Korvalisto Mervale Vela"));

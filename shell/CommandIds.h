@@ -31,4 +31,15 @@ inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_CONTEXT_HELP = 57669;
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;
+// Panes of the status bar.
+inline constexpr int ID_INDICATOR_CAPS = 59137;
+inline constexpr int ID_INDICATOR_NUM = 59138;
+inline constexpr int ID_INDICATOR_SCRL = 59139;
+// The bars of the main window and the controls of the dialog bar and the view.
+inline constexpr int IDW_TOOLBAR = 59392;
+inline constexpr int IDW_STATUS_BAR = 59393;
+inline constexpr int IDW_REBAR = 59396;
+inline constexpr int IDW_DIALOGBAR = 59397;
+inline constexpr int IDC_JAHR = 1071;
+inline constexpr int IDC_LIST = 111;
 } // namespace cmd

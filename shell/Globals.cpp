@@ -7,6 +7,9 @@ QString SettingsFileName = QStringLiteral("Korvalisto_Mervale_Vela.ini");
 QString CurrentBookName;
 QString CurrentBookPath;
 int ShowFirstSteps = 1;
+QToolBar* MainToolBar = nullptr;
+CToolbarDialog* MainDialogBar = nullptr;
+std::array<short, 10> SortDirection{};
 
 QString SettingsFilePath() {
     return DataFolder + ComputerFolder + SettingsFileName;

@@ -39,6 +39,23 @@ public:
         return StoreTable::writeColumns(path, Record::kRole, Record::table(), position, columns(), values, true);
     }
 
+    // Every row in natural order, with one open and one walk (for filling a whole list).
+    static std::vector<Record> ReadAll(const QString& path) {
+        std::vector<Record> records;
+        StoreTable table(path, Record::kRole, Record::table(), true);
+        CDaoRecordset& set = table.recordset();
+        if (!set.IsEOF()) {
+            for (set.MoveFirst(); !set.IsEOF(); set.MoveNext()) {
+                Record record;
+                for (const Field& field : Record::fields())
+                    record.*field.member = set.GetFieldValueText(field.column);
+                records.push_back(std::move(record));
+            }
+        }
+        table.close();
+        return records;
+    }
+
     static int Delete(const QString& path, int position) {
         return StoreTable::deleteRow(path, Record::kRole, Record::table(), position);
     }

@@ -4,6 +4,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/system/System.h"
 #include "store/Passwords.h"
+#include "store/StoreTable.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDialog>
@@ -29,6 +30,16 @@ struct ShellFixture {
         sys::setComputerNameOverride(QStringLiteral("PC1"));
         sys::setNetworkFolderOverride(false);
         help::setDisplayHook([this](const QString& file, const QString& page) { shown.append(file + "|" + page); });
+        catalogue({"Korvalisto 2006"});
+    }
+    // The year catalogue prog/Korvalisto.mdb anew with these books, in this (natural) order.
+    void catalogue(const QStringList& books) const {
+        const QString path = prog + "Korvalisto.mdb";
+        QFile::remove(path);
+        StoreTable::createDatabase(path, "Jahr", {StoreTable::textField("Bezeichnung", 50)},
+                                   store::PasswordRole::Catalogue);
+        for (const QString& book : books)
+            StoreTable::writeColumns(path, store::PasswordRole::Catalogue, "Jahr", -1, {"Bezeichnung"}, {book}, false);
     }
     ~ShellFixture() {
         help::setDisplayHook({});

@@ -77,6 +77,17 @@ TEST_F(RecordTest, CustomerBookIsTheTwinWithItsOwnFields) {
     EXPECT_EQ(CKundeDaten::Count(path), 1);
     k.m_geburtstag = QString(56, QLatin1Char('1'));
     EXPECT_EQ(errorOf([&] { k.Write(path, 0); }), dao::ErrFieldTooSmall);
+
+    // The whole book in one walk gives the rows as Read gives them, in natural order, Null as empty.
+    CKundeDaten second;
+    second.m_name = QStringLiteral("Öztürk");
+    ASSERT_EQ(second.Write(path, -1), 1);
+    const std::vector<CKundeDaten> all = CKundeDaten::ReadAll(path);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].m_name, QStringLiteral("Schäfer"));
+    EXPECT_EQ(all[0].m_ort, QStringLiteral("Köln"));
+    EXPECT_EQ(all[1].m_name, QStringLiteral("Öztürk"));
+    EXPECT_EQ(all[1].m_geburtstag, QString());
 }
 
 class EigentumTest : public StoreFixture {

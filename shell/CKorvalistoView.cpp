@@ -1,0 +1,325 @@
+#include "shell/CKorvalistoView.h"
+
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoException.h"
+#include "platform/dao/CDaoRecordset.h"
+#include "platform/dao/CDaoTableDef.h"
+#include "platform/ui/Ui.h"
+#include "shell/CDaten_Verzeichnis.h"
+#include "shell/CMainFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/ErrorReport.h"
+#include "shell/Globals.h"
+#include "shell/Settings.h"
+#include "shell/SortArrowHeader.h"
+#include "shell/TextCompare.h"
+#include "shell/WaffenListModel.h"
+#include "store/Passwords.h"
+
+#include <QHeaderView>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kColumnWidths[WaffenListModel::ColumnCount] = {0, 51, 99, 144, 155, 122, 90, 70, 74, 160};
+const QString kTable = QStringLiteral("Waffen");
+
+// The sort key of a date D.M.Y: year, month and day run together; a text without two dots is its own key.
+QString dateKey(const QString& text) {
+    const qsizetype p1 = text.indexOf(u'.');
+    const qsizetype p2 = p1 < 0 ? -1 : text.indexOf(u'.', p1 + 1);
+    if (p2 < 0)
+        return text;
+    return text.mid(p2 + 1) + text.mid(p1 + 1, p2 - p1 - 1) + text.left(p1);
+}
+
+} // namespace
+
+CKorvalistoView::CKorvalistoView(CMainFrame* frame) : QWidget(frame), m_frame(frame) {
+    setObjectName(QStringLiteral("CKorvalistoView"));
+    // The view draws nothing of its own: without the list it is an empty white area.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+}
+
+CKorvalistoView::~CKorvalistoView() = default;
+
+void CKorvalistoView::OnUpdate() {
+    m_list = new QTableView(this);
+    m_list->setObjectName(QStringLiteral("id%1").arg(cmd::IDC_LIST));
+    m_model = new WaffenListModel(m_list);
+    m_header = new SortArrowHeader(m_list);
+    m_list->setHorizontalHeader(m_header);
+    m_list->setModel(m_model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setShowGrid(true);
+    m_list->setWordWrap(false);
+    m_list->setCornerButtonEnabled(false);
+    m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
+    m_header->setSectionsMovable(true);
+    m_header->setSectionsClickable(true);
+    m_header->setHighlightSections(false);
+    m_header->setStretchLastSection(false);
+    m_header->setMinimumSectionSize(0);
+    // The widths are those of the list's classic small font; a column is widened where this font needs more
+    // room for its caption with the sort arrow, or for a whole date.
+    const QFontMetrics header = m_header->fontMetrics();
+    const int margins = 2 * m_header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header) + 4;
+    for (int c = 0; c < WaffenListModel::ColumnCount; ++c) {
+        int width = kColumnWidths[c];
+        if (c > 0) {
+            width = qMax(width,
+                         header.horizontalAdvance(m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                             margins + 16);
+            if (c == 7 || c == 8)
+                width = qMax(width, m_list->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + margins);
+        }
+        m_header->resizeSection(c, width);
+    }
+    m_header->hideSection(0);
+    // The selection stays visible while the list has no focus.
+    QPalette palette = m_list->palette();
+    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    m_list->setPalette(palette);
+    connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
+    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_frame)
+            m_frame->SendCommand(cmd::ID_WAFFE_AUSTRAGEN);
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+
+    try {
+        RefreshList();
+    } catch (const CDaoException& error) {
+        ReportDaoException(error);
+    }
+    OnTabelleAusblenden();
+    m_notCreated = false;
+}
+
+void CKorvalistoView::connectCommands() {
+    if (!m_frame)
+        return;
+    m_frame->setCommandHandler(cmd::ID_TABELLE_ANZEIGEN, [this] { OnTabelleAnzeigen(); });
+    m_frame->setCommandHandler(cmd::ID_TABELLE_AUSBLENDEN, [this] { OnTabelleAusblenden(); });
+    m_frame->setCommandHandler(cmd::ID_ALLE_ANZEIGEN, [this] { OnAlleAnzeigen(); });
+    m_frame->setCommandHandler(cmd::ID_DATEN_VERZEICHNIS, [this] { OnDatenVerzeichnis(); });
+}
+
+void CKorvalistoView::RefreshList() {
+    // A catalogue without books leaves no book to list.
+    if (CurrentBookName.isEmpty())
+        m_model->setRows({});
+    else
+        LoadRows(CurrentBookPath);
+    const int col = NumberValue(ReadSetting(keys::SortCol));
+    const int up = NumberValue(ReadSetting(keys::SortUp)) != 0 ? 1 : 0;
+    if (col < 0 || col >= WaffenListModel::ColumnCount) {
+        // Only a hand-edited settings file holds such a column: the list stays in its running order.
+        SetSortArrows(-1);
+        m_sortColumn = 1;
+        return;
+    }
+    SortDirection[col] = static_cast<short>(up);
+    sortOn(col);
+    SortDirection[col] = up != 1 ? 1 : 0;
+    SetSortArrows(col);
+    m_sortColumn = col;
+}
+
+int CKorvalistoView::LoadRows(const QString& bookPath) {
+    m_model->setRows({});
+    std::vector<WaffenEintrag> rows;
+    // Whatever ends the walk, the rows read so far are listed.
+    const auto publish = qScopeGuard([&] { m_model->setRows(std::move(rows)); });
+    CDaoDatabase database;
+    database.Open(bookPath, false, true, store::ConnectText(store::PasswordRole::YearBook));
+    CDaoTableDef table(&database);
+    table.Open(kTable);
+    CDaoRecordset recordset(&database);
+    recordset.Open(dao::dbOpenDynaset, QStringLiteral("Select * from ") + kTable);
+    if (!(recordset.IsBOF() && recordset.IsEOF())) {
+        recordset.MoveFirst();
+        if (m_filter.PairCount() > 0) {
+            const QString criteria = m_filter.Criteria();
+            for (bool found = recordset.FindFirst(criteria); found; found = recordset.FindNext(criteria))
+                AddRow(recordset, rows);
+        } else {
+            for (; !recordset.IsEOF(); recordset.MoveNext())
+                AddRow(recordset, rows);
+        }
+    }
+    recordset.Close();
+    table.Close();
+    database.Close();
+    return static_cast<int>(rows.size());
+}
+
+int CKorvalistoView::AddRow(CDaoRecordset& recordset, std::vector<WaffenEintrag>& rows) {
+    // The engine's search ignores case; a case-sensitive search drops the rows that match only in another
+    // case. A field that does not hold the text at all (found through another pair of an OR search) stays.
+    if (m_filter.GrossKlein == 1) {
+        for (int pair = 0; pair < m_filter.PairCount(); ++pair) {
+            const QString value = ReadFieldText(recordset, m_filter.Field(pair));
+            const QString& text = m_filter.Text(pair);
+            if (value.toUpper().contains(text.toUpper()) && !value.contains(text))
+                return 0;
+        }
+    }
+    WaffenEintrag entry;
+    entry.Waffenart = ReadFieldText(recordset, QStringLiteral("Waffenart"));
+    entry.Waffenkaliber = ReadFieldText(recordset, QStringLiteral("Waffenkaliber"));
+    entry.Waffenhersteller = ReadFieldText(recordset, QStringLiteral("Waffenhersteller"));
+    entry.Modellbezeichnung = ReadFieldText(recordset, QStringLiteral("Modellbezeichnung"));
+    entry.Waffennummer = ReadFieldText(recordset, QStringLiteral("Waffennummer"));
+    entry.Eingangsdatum = ReadFieldText(recordset, QStringLiteral("Eingangsdatum"));
+    entry.Ausgangsdatum = ReadFieldText(recordset, QStringLiteral("Ausgangsdatum"));
+    entry.Bemerkung = ReadFieldText(recordset, QStringLiteral("Waffe Bemerkung"));
+    entry.Position = static_cast<int>(recordset.GetAbsolutePosition());
+    entry.Nummer = static_cast<int>(rows.size()) + 1;
+    rows.push_back(std::move(entry));
+    return 1;
+}
+
+QString CKorvalistoView::ReadFieldText(CDaoRecordset& recordset, const QString& field) {
+    return recordset.GetFieldValueText(field);
+}
+
+int CKorvalistoView::CompareRows(const WaffenEintrag& a, const WaffenEintrag& b, int column) {
+    const bool down = column >= 0 && column < static_cast<int>(SortDirection.size()) && SortDirection[column] != 0;
+    const WaffenEintrag& first = down ? b : a;
+    const WaffenEintrag& second = down ? a : b;
+    switch (column) {
+    case 0:
+        return first.Position - second.Position;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 9:
+        return CompareNoCase(first.Text(column), second.Text(column));
+    case 7:
+    case 8:
+        return CompareNoCase(dateKey(first.Text(column)), dateKey(second.Text(column)));
+    case 1:
+        return first.Nummer - second.Nummer;
+    default:
+        return a.Nummer - b.Nummer;
+    }
+}
+
+void CKorvalistoView::sortOn(int column) {
+    m_model->sortRows(
+        [column](const WaffenEintrag& a, const WaffenEintrag& b) { return CompareRows(a, b, column) < 0; });
+}
+
+void CKorvalistoView::OnColumnClick(int column) {
+    if (column < 0 || column >= WaffenListModel::ColumnCount)
+        return;
+    sortOn(column);
+    WriteSetting(keys::SortCol, QString::number(column));
+    WriteSetting(keys::SortUp, QString::number(SortDirection[column]));
+    SortDirection[column] = SortDirection[column] == 0 ? 1 : 0;
+    SetSortArrows(column);
+    m_sortColumn = column;
+}
+
+void CKorvalistoView::SetSortArrows(int column) {
+    for (int c = 0; c < WaffenListModel::ColumnCount; ++c)
+        m_header->setImage(c, c != column ? 0 : SortDirection[c] == 1 ? 1 : 2);
+}
+
+void CKorvalistoView::OnTabelleAnzeigen() {
+    m_list->show();
+    if (m_frame) {
+        m_frame->PressButton(cmd::ID_TABELLE_ANZEIGEN, true);
+        m_frame->PressButton(cmd::ID_TABELLE_AUSBLENDEN, false);
+        m_frame->CheckMenuItem(cmd::ID_TABELLE_ANZEIGEN, true);
+        m_frame->CheckMenuItem(cmd::ID_TABELLE_AUSBLENDEN, false);
+    }
+}
+
+void CKorvalistoView::OnTabelleAusblenden() {
+    m_list->hide();
+    if (m_frame) {
+        m_frame->PressButton(cmd::ID_TABELLE_AUSBLENDEN, true);
+        m_frame->PressButton(cmd::ID_TABELLE_ANZEIGEN, false);
+        m_frame->CheckMenuItem(cmd::ID_TABELLE_AUSBLENDEN, true);
+        m_frame->CheckMenuItem(cmd::ID_TABELLE_ANZEIGEN, false);
+    }
+}
+
+void CKorvalistoView::OnAlleAnzeigen() {
+    if (m_frame) {
+        m_frame->PressButton(cmd::ID_SUCHEN, false);
+        m_frame->PressButton(cmd::ID_ALLE_ANZEIGEN, true);
+    }
+    OnTabelleAnzeigen();
+    m_filter.ClearTexts();
+    RefreshList();
+    m_list->viewport()->update();
+}
+
+void CKorvalistoView::OnDatenVerzeichnis() {
+    CDaten_Verzeichnis dialog(window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CurrentBookPath = DataFolder + CurrentBookName + QStringLiteral(".MDB");
+    RefreshList();
+}
+
+int CKorvalistoView::SelectedItem() const {
+    if (!m_list || !m_list->selectionModel())
+        return -1;
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+std::optional<int> CKorvalistoView::SelectedPosition() {
+    const int item = SelectedItem();
+    if (item < 0) {
+        ui::MessageBoxId(window(), 2000);
+        OnTabelleAnzeigen();
+        return std::nullopt;
+    }
+    return NumberValue(ItemText(item, 0));
+}
+
+QString CKorvalistoView::ItemText(int item, int column) const {
+    if (item < 0 || item >= m_model->rowCount())
+        return {};
+    return m_model->entry(item).Text(column);
+}
+
+void CKorvalistoView::SelectItem(int item) {
+    if (item < 0 || item >= m_model->rowCount())
+        return;
+    const QModelIndex index = m_model->index(item, 1);
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_list->scrollTo(index);
+}
+
+CKorvalistoView::ScrollPosition CKorvalistoView::scrollPosition() const {
+    return {m_list->horizontalScrollBar()->value(), m_list->verticalScrollBar()->value()};
+}
+
+void CKorvalistoView::restoreScroll(const ScrollPosition& position) {
+    // Only a list of two rows or more can scroll back.
+    if (m_model->rowCount() < 2)
+        return;
+    m_list->horizontalScrollBar()->setValue(position.horizontal);
+    m_list->verticalScrollBar()->setValue(position.vertical);
+}

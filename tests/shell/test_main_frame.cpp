@@ -1,0 +1,281 @@
+#include "resources/StringTable.h"
+#include "shell/CToolbarDialog.h"
+#include "shell/CommandIds.h"
+#include "shell/MainPictures.h"
+#include "tests/shell/MainWindowFixture.h"
+#include "tests/support/UiScript.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+const QList<Entry> kOne = {{"05.01.2006", "Pistole", "9 mm Luger", "Walther", "P99", "A1", "", ""}};
+const QList<Entry> kTwo = {{"06.01.2007", "Flinte", "12/70", "Beretta", "686", "B1", "", ""},
+                           {"07.01.2007", "Flinte", "20/76", "Beretta", "687", "B2", "", ""}};
+
+QStringList items(QComboBox* combo) {
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+// Chooses item `index` of the selector as the user does.
+void choose(QComboBox* combo, int index) {
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+} // namespace
+
+class TestMainFrame : public QObject {
+    Q_OBJECT
+private slots:
+    void toolbarDialogBarAndStatusBarAreBuilt() {
+        MainWindowFixture fx;
+        CMainFrame* frame = fx.start();
+        QVERIFY(frame);
+        // Toolbar 129 in its order, pictures drawn, tooltip and status text from each command's string.
+        QToolBar* toolbar = frame->toolBar();
+        QCOMPARE(toolbar->objectName(), QString("id59392"));
+        QStringList layout;
+        for (QAction* action : toolbar->actions())
+            layout << (action->isSeparator() ? QString("-") : action->data().toString());
+        QCOMPARE(layout, QStringList({"32775", "-", "32781", "32782", "-", "32797", "32798", "-", "32772", "32786", "-",
+                                      "57664", "57669"}));
+        QCOMPARE(toolbar->iconSize(), QSize(16, 16));
+        QCOMPARE(frame->toolbarAction(32775)->toolTip(), QString("Einstellung Eigentümer"));
+        QCOMPARE(frame->toolbarAction(32781)->statusTip(), resources::LoadString(32781).section('\n', 0, 0));
+        for (int id : {32775, 32781, 32782, 32797, 32798, 32772, 32786, 57664, 57669}) {
+            QVERIFY(!mainpictures::ToolbarPicture(id).isNull());
+            QVERIFY(!frame->toolbarAction(id)->toolTip().isEmpty());
+            QVERIFY(!frame->toolbarAction(id)->icon().isNull());
+        }
+        // Commands without a handler yet stay disabled on the toolbar and in the dialog bar.
+        QVERIFY(frame->toolbarAction(32781)->isEnabled());
+        QVERIFY(!frame->toolbarAction(32797)->isEnabled());
+        auto* eintragung = frame->findChild<QPushButton*>("id32771");
+        auto* austragung = frame->findChild<QPushButton*>("id1032");
+        QVERIFY(eintragung && austragung);
+        QCOMPARE(eintragung->text(), QString("Waffen Eintragung"));
+        QCOMPARE(austragung->text(), QString("Waffen Austragung"));
+        QVERIFY(!eintragung->isEnabled());
+        for (int icon : {141, 142, 146}) {
+            QVERIFY(!mainpictures::DialogBarPicture(icon).isNull());
+            QVERIFY(frame->findChild<QLabel*>(QString("icon%1").arg(icon)));
+        }
+        // A handler installed later enables the button and is run by its click.
+        int runs = 0;
+        frame->setCommandHandler(cmd::ID_WAFFE_EINTRAGEN, [&] { ++runs; });
+        QVERIFY(eintragung->isEnabled());
+        eintragung->click();
+        frame->commandActions(cmd::ID_WAFFE_EINTRAGEN).first()->trigger();
+        QCOMPARE(runs, 2);
+        // The status bar: text pane, then UF, NUM, RF; the offscreen platform cannot tell the lock keys, so
+        // the panes show their names.
+        QStatusBar* status = frame->statusBar();
+        QCOMPARE(status->objectName(), QString("id59393"));
+        QCOMPARE(frame->findChild<QLabel*>("statusText")->text(), QString("Bereit"));
+        QCOMPARE(frame->indicatorText(cmd::ID_INDICATOR_CAPS), QString("UF"));
+        QCOMPARE(frame->indicatorText(cmd::ID_INDICATOR_NUM), QString("NUM"));
+        QCOMPARE(frame->indicatorText(cmd::ID_INDICATOR_SCRL), QString("RF"));
+        // Toolbar and dialog bar side by side at the top.
+        QCOMPARE(frame->toolBarArea(toolbar), Qt::TopToolBarArea);
+        QWidget* band = frame->dialogBar()->parentWidget();
+        QCOMPARE(frame->toolBarArea(qobject_cast<QToolBar*>(band)), Qt::TopToolBarArea);
+        QVERIFY(!frame->toolBarBreak(qobject_cast<QToolBar*>(band)));
+    }
+
+    void barTogglesHideAndShowWithTheirCheckMarks() {
+        MainWindowFixture fx;
+        CMainFrame* frame = fx.start();
+        QVERIFY(frame);
+        for (auto [id, bar] : {std::pair<int, QWidget*>{cmd::ID_VIEW_TOOLBAR, frame->toolBar()},
+                               std::pair<int, QWidget*>{cmd::ID_VIEW_STATUS_BAR, frame->statusBar()}}) {
+            QAction* item = frame->commandActions(id).first();
+            QVERIFY(item->isEnabled() && item->isCheckable() && item->isChecked());
+            item->trigger();
+            QVERIFY(bar->isHidden());
+            QVERIFY(!frame->isMenuItemChecked(id));
+            item->trigger();
+            QVERIFY(!bar->isHidden());
+            QVERIFY(frame->isMenuItemChecked(id));
+        }
+    }
+
+    void selectorIsSortedAndTakesTheStoredBook_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("stored, other case") << QByteArray("[Korvalisto]\nJahr=KORVALISTO 2007\n") << "korvalisto 2007";
+        QTest::newRow("not listed: item 0") << QByteArray("[Korvalisto]\nJahr=Korvalisto 1999\n") << "Korvalisto 2006";
+        QTest::newRow("default Korvalisto 2006") << QByteArray() << "Korvalisto 2006";
+    }
+    void selectorIsSortedAndTakesTheStoredBook() {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, current);
+        MainWindowFixture fx;
+        fx.catalogue({"Korvalisto 2008", "korvalisto 2007", "Korvalisto 2006"});
+        QVERIFY(fx.start(stored));
+        QComboBox* combo = fx.frame()->findChild<QComboBox*>("id1071");
+        QVERIFY(combo);
+        QVERIFY(!combo->isEditable());
+        QCOMPARE(items(combo), QStringList({"Korvalisto 2006", "korvalisto 2007", "Korvalisto 2008"}));
+        QCOMPARE(combo->currentText(), current);
+        QCOMPARE(CurrentBookName, current);
+        QCOMPARE(CurrentBookPath, fx.prog + "DATA/" + current + ".MDB");
+        // The missing book was created without a question; the stored key is not written at start.
+        QVERIFY(QFileInfo::exists(CurrentBookPath));
+        QCOMPARE(fx.setting("Korvalisto", "Jahr"), stored.isEmpty() ? QString("?") : QString(stored.mid(18).trimmed()));
+    }
+
+    void choosingAnotherBookReloadsAllRows() {
+        MainWindowFixture fx;
+        fx.catalogue({"Korvalisto 2006", "Korvalisto 2007"});
+        fx.makeBook("Korvalisto 2006", kOne);
+        fx.makeBook("Korvalisto 2007", kTwo);
+        CMainFrame* frame = fx.start();
+        QVERIFY(frame);
+        UiScript script;
+        fx.view()->filter().feldstr1 = "Waffenart";
+        fx.view()->filter().suchstr1 = "Pistole";
+        frame->PressButton(cmd::ID_SUCHEN, true);
+        choose(frame->dialogBar()->combo(), 1);
+        QCOMPARE(CurrentBookName, QString("Korvalisto 2007"));
+        QCOMPARE(fx.setting("Korvalisto", "Jahr"), QString("Korvalisto 2007"));
+        // The reload comes through the posted "Tabelle alle anzeigen".
+        QTRY_COMPARE(fx.column(6), QStringList({"B1", "B2"}));
+        QVERIFY(!fx.view()->list()->isHidden());
+        QVERIFY(!frame->IsButtonPressed(cmd::ID_SUCHEN));
+        QVERIFY(frame->IsButtonPressed(cmd::ID_ALLE_ANZEIGEN));
+        QVERIFY(fx.view()->filter().suchstr1.isEmpty());
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    void missingBookAnsweredNoSelectsItem0_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("No") << int(ui::IDNO) << "Korvalisto 2006";
+        QTest::newRow("Yes") << int(ui::IDYES) << "Korvalisto 2008";
+    }
+    void missingBookAnsweredNoSelectsItem0() {
+        QFETCH(int, answer);
+        QFETCH(QString, current);
+        MainWindowFixture fx;
+        fx.catalogue({"Korvalisto 2006", "Korvalisto 2007", "Korvalisto 2008"});
+        fx.makeBook("Korvalisto 2006", kOne);
+        fx.makeBook("Korvalisto 2007", kTwo);
+        QVERIFY(fx.start("[Korvalisto]\nJahr=Korvalisto 2007\n"));
+        UiScript script;
+        script.answer(answer);
+        QComboBox* combo = fx.frame()->dialogBar()->combo();
+        choose(combo, 2);
+        QCOMPARE(script.messages(), QStringList{"Möchten sie Korvalisto 2008 erstellen ?"});
+        QCOMPARE(script.requests().first().caption, QString("Hinweis"));
+        QCOMPARE(script.requests().first().type, unsigned(ui::MB_YESNO | ui::MB_ICONINFORMATION));
+        QCOMPARE(combo->currentText(), current);
+        QCOMPARE(CurrentBookName, current);
+        QCOMPARE(fx.setting("Korvalisto", "Jahr"), current);
+        QCOMPARE(QFileInfo::exists(fx.book("Korvalisto 2008")), answer == ui::IDYES);
+        QTRY_COMPARE(fx.column(6), answer == ui::IDYES ? QStringList() : QStringList{"A1"});
+    }
+
+    void singleBookChosenAgainDoesNothing() {
+        MainWindowFixture fx;
+        fx.makeBook("Korvalisto 2006", kOne);
+        QVERIFY(fx.start());
+        choose(fx.frame()->dialogBar()->combo(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(fx.setting("Korvalisto", "Jahr"), QString("?"));
+        QVERIFY(fx.view()->list()->isHidden());
+    }
+
+    void emptyCatalogueLeavesTheSelectorEmpty() {
+        MainWindowFixture fx;
+        fx.catalogue({});
+        UiScript script;
+        QVERIFY(fx.start());
+        QCOMPARE(fx.frame()->dialogBar()->combo()->count(), 0);
+        QCOMPARE(CurrentBookName, QString());
+        QCOMPARE(CurrentBookPath, fx.prog + "DATA/.MDB");
+        QVERIFY(!QFileInfo::exists(CurrentBookPath));
+        QCOMPARE(fx.view()->model()->rowCount(), 0);
+        fx.view()->OnAlleAnzeigen();
+        QCOMPARE(fx.view()->model()->rowCount(), 0);
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    void missingCatalogueIsReportedAndStartUpGoesOn() {
+        MainWindowFixture fx;
+        QFile::remove(fx.prog + "Korvalisto.mdb");
+        UiScript script;
+        QVERIFY(fx.start());
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(fx.frame()->dialogBar()->combo()->count(), 0);
+        QVERIFY(fx.frame()->isVisible());
+    }
+
+    void contextHelpShowsThePageOfTheNextClick_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("year-book selector") << "id1071"
+                                            << "Korvalisto_auswahl.htm";
+        QTest::newRow("toolbar button") << "id32781"
+                                        << "Tabelle_anzeigen.htm";
+        QTest::newRow("disabled toolbar button") << "id32797"
+                                                 << "Behörde_kauf.htm";
+        QTest::newRow("dialog-bar button") << "id1032"
+                                           << "Austragung.htm";
+        QTest::newRow("status bar") << "id59393"
+                                    << "Statusleiste.htm";
+        QTest::newRow("list area") << "CKorvalistoView"
+                                   << "Korvalisto.htm";
+    }
+    void contextHelpShowsThePageOfTheNextClick() {
+        QFETCH(QString, target);
+        QFETCH(QString, page);
+        MainWindowFixture fx;
+        fx.write("prog/Korvalisto.chm", "chm");
+        fx.makeBook("Korvalisto 2006", kOne);
+        CMainFrame* frame = fx.start();
+        QVERIFY(frame);
+        frame->toolbarAction(cmd::ID_CONTEXT_HELP)->trigger();
+        QVERIFY(frame->inContextHelpMode());
+        QWidget* widget = frame->findChild<QWidget*>(target);
+        QVERIFY(widget);
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QVERIFY(!frame->inContextHelpMode());
+        QCOMPARE(fx.shown, QStringList{fx.prog + "Korvalisto.chm|" + page});
+        // The click did not run the command: the list is still hidden.
+        QVERIFY(fx.view()->list()->isHidden());
+        // Outside help mode the same click works as usual.
+        if (target == "id32781") {
+            QTest::mouseClick(widget, Qt::LeftButton);
+            QVERIFY(!fx.view()->list()->isHidden());
+        }
+    }
+
+    void contextHelpOnAMenuCommandChosenByKeyboardAndEscape() {
+        MainWindowFixture fx;
+        fx.write("prog/Korvalisto.chm", "chm");
+        CMainFrame* frame = fx.start();
+        QVERIFY(frame);
+        frame->OnContextHelp();
+        frame->commandActions(cmd::ID_ALLE_ANZEIGEN).first()->trigger();
+        QCOMPARE(fx.shown, QStringList{fx.prog + "Korvalisto.chm|Alle_anzeigen.htm"});
+        QVERIFY(fx.view()->list()->isHidden());
+        frame->OnContextHelp();
+        QTest::keyClick(frame, Qt::Key_Escape);
+        QVERIFY(!frame->inContextHelpMode());
+        QCOMPARE(fx.shown.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestMainFrame)
+#include "test_main_frame.moc"
