@@ -13,6 +13,21 @@ constexpr int kLimit = 254;
 
 CAustragung::CAustragung(QWidget* parent) : CRecordPage(parent), m_ui(std::make_unique<Ui::CAustragung>()) {
     m_ui->setupUi(this);
+    using F = CWaffenDaten;
+    auto& u = *m_ui;
+    bind({{F::Ausgangsdatum, &Ausgangsdatum, u.id1017},
+          {F::AustragungAnrede, &Anrede, u.id1092},
+          {F::AustragungName, &Name, u.id1019},
+          {F::AustragungVorname, &Vorname, u.id1021},
+          {F::AustragungGeburtsdatum, &Geburtsdatum, u.id1038},
+          {F::AustragungStrasse, &Strasse, u.id1027},
+          {F::AustragungPlz, &PLZ, u.id1071},
+          {F::AustragungOrt, &Wohnort, u.id1072},
+          {F::AustragungWbk, &WBK, u.id1029},
+          {F::AustragungGueltigkeitEwb, &GueltigkeitEWB, u.id1040},
+          {F::AustragungLfdNummer, &LfdNummer, u.id1031},
+          {F::AustragungBehoerde, &Behoerde, u.id1036},
+          {F::AustragungBemerkung, &Bemerkung, u.id1033}});
     connect(m_ui->id1035, &QPushButton::clicked, this, &CAustragung::OnAusgangsdatum);
     connect(m_ui->id1041, &QPushButton::clicked, this, &CAustragung::OnGeburtsdatum);
     connect(m_ui->id1042, &QPushButton::clicked, this, &CAustragung::OnEwbBis);
@@ -80,81 +95,20 @@ void CAustragung::onCommand(int id) {
         OnOrtAusPlz();
 }
 
-void CAustragung::takeRow(const CWaffenDaten& row) {
-    using F = CWaffenDaten;
-    Ausgangsdatum = row.value(F::Ausgangsdatum);
-    Anrede = row.value(F::AustragungAnrede);
-    Name = row.value(F::AustragungName);
-    Vorname = row.value(F::AustragungVorname);
-    Geburtsdatum = row.value(F::AustragungGeburtsdatum);
-    Strasse = row.value(F::AustragungStrasse);
-    PLZ = row.value(F::AustragungPlz);
-    Wohnort = row.value(F::AustragungOrt);
-    WBK = row.value(F::AustragungWbk);
-    GueltigkeitEWB = row.value(F::AustragungGueltigkeitEwb);
-    LfdNummer = row.value(F::AustragungLfdNummer);
-    Behoerde = row.value(F::AustragungBehoerde);
-    Bemerkung = row.value(F::AustragungBemerkung);
-}
-
 void CAustragung::LoadRecord() {
     if (Position == -1)
         return;
     takeRow(readRow());
-    auto& u = *m_ui;
-    if (!Ausgangsdatum.isEmpty())
-        u.id1017->setText(Ausgangsdatum);
-    if (!Anrede.isEmpty())
-        setControlText(u.id1092, Anrede);
-    setControlText(u.id1019, Name);
-    setControlText(u.id1021, Vorname);
-    setControlText(u.id1038, Geburtsdatum);
-    setControlText(u.id1027, Strasse);
-    setControlText(u.id1071, PLZ);
-    setControlText(u.id1072, Wohnort);
-    setControlText(u.id1029, WBK);
-    setControlText(u.id1040, GueltigkeitEWB);
-    setControlText(u.id1031, LfdNummer);
-    setControlText(u.id1036, Behoerde);
-    setControlText(u.id1033, Bemerkung);
+    showMembers({m_ui->id1017, m_ui->id1092});
 }
 
 void CAustragung::SaveRecord() {
     if (!hasWindow())
         return;
-    auto& u = *m_ui;
-    Ausgangsdatum = controlText(u.id1017);
-    Anrede = controlText(u.id1092);
-    Name = controlText(u.id1019);
-    Vorname = controlText(u.id1021);
-    Geburtsdatum = controlText(u.id1038);
-    Strasse = controlText(u.id1027);
-    PLZ = controlText(u.id1071);
-    Wohnort = controlText(u.id1072);
-    WBK = controlText(u.id1029);
-    GueltigkeitEWB = controlText(u.id1040);
-    LfdNummer = controlText(u.id1031);
-    Behoerde = controlText(u.id1036);
-    Bemerkung = controlText(u.id1033);
+    takeControls();
     // A removal date alone is never stored.
-    if (Position == -1 || Name.isEmpty())
-        return;
-    using F = CWaffenDaten;
-    CWaffenDaten row;
-    row.setValue(F::Ausgangsdatum, Ausgangsdatum);
-    row.setValue(F::AustragungAnrede, Anrede);
-    row.setValue(F::AustragungName, Name);
-    row.setValue(F::AustragungVorname, Vorname);
-    row.setValue(F::AustragungGeburtsdatum, Geburtsdatum);
-    row.setValue(F::AustragungStrasse, Strasse);
-    row.setValue(F::AustragungPlz, PLZ);
-    row.setValue(F::AustragungOrt, Wohnort);
-    row.setValue(F::AustragungWbk, WBK);
-    row.setValue(F::AustragungGueltigkeitEwb, GueltigkeitEWB);
-    row.setValue(F::AustragungLfdNummer, LfdNummer);
-    row.setValue(F::AustragungBehoerde, Behoerde);
-    row.setValue(F::AustragungBemerkung, Bemerkung);
-    row.Write(CurrentBookPath, Position, 0, 0, 1, 0, 0);
+    if (Position != -1 && !Name.isEmpty())
+        writeMembers(2);
 }
 
 void CAustragung::OnAusgangsdatum() {

@@ -53,6 +53,5 @@ protected:
     void OnInitDialog() override;
 
 private:
-    void takeRow(const CWaffenDaten& row);
     std::unique_ptr<Ui::CAustragung> m_ui;
 };

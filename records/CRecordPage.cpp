@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 CRecordPage::CRecordPage(QWidget* parent) : QDialog(parent, Qt::Widget) {}
 
@@ -56,6 +57,33 @@ void CRecordPage::setControlText(QWidget* control, const QString& text) {
         combo->setEditText(text);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
         plain->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void CRecordPage::takeRow(const CWaffenDaten& row) {
+    for (const Binding& b : m_bindings)
+        *b.member = row.value(b.field);
+}
+
+void CRecordPage::showMembers(std::initializer_list<const QWidget*> onlyWhenSet) {
+    for (const Binding& b : m_bindings) {
+        if (b.member->isEmpty() && std::find(onlyWhenSet.begin(), onlyWhenSet.end(), b.control) != onlyWhenSet.end())
+            continue;
+        setControlText(b.control, *b.member);
+    }
+}
+
+void CRecordPage::takeControls() {
+    for (const Binding& b : m_bindings)
+        *b.member = controlText(b.control);
+}
+
+void CRecordPage::writeMembers(int block) const {
+    CWaffenDaten row;
+    for (const Binding& b : m_bindings)
+        row.setValue(b.field, *b.member);
+    int flags[5] = {0, 0, 0, 0, 0};
+    flags[block] = 1;
+    row.Write(CurrentBookPath, Position, flags[0], flags[1], flags[2], flags[3], flags[4]);
 }
 
 CWaffenDaten CRecordPage::readRow() const {

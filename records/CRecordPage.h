@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <initializer_list>
+#include <vector>
 
 class CMyComboBox;
 class QComboBox;
@@ -42,6 +44,23 @@ public:
     static void setControlText(QWidget* control, const QString& text);
 
 protected:
+    // One text of the page's block: its field of table Waffen, the page's member and its control.
+    struct Binding {
+        CWaffenDaten::Field field;
+        QString* member;
+        QWidget* control;
+    };
+    // The page's block, set once by its constructor.
+    void bind(std::vector<Binding> bindings) { m_bindings = std::move(bindings); }
+    // The members from a row.
+    void takeRow(const CWaffenDaten& row);
+    // The members into the controls; a control in `onlyWhenSet` keeps its text when its member is empty.
+    void showMembers(std::initializer_list<const QWidget*> onlyWhenSet = {});
+    // The members from the controls.
+    void takeControls();
+    // Writes the members at Position with only block flag `block` (0 weapon ... 4 Temp1) set.
+    void writeMembers(int block) const;
+
     virtual void OnInitDialog() = 0;
     // Enter does nothing in a page; Escape goes on to the sheet, whose close check decides.
     void keyPressEvent(QKeyEvent* event) override;
@@ -65,6 +84,7 @@ protected:
 
 private:
     bool m_created = false;
+    std::vector<Binding> m_bindings;
 };
 
 namespace records {

@@ -12,6 +12,18 @@ constexpr int kLimit = 254;
 
 CVorbesitzer::CVorbesitzer(QWidget* parent) : CRecordPage(parent), m_ui(std::make_unique<Ui::CVorbesitzer>()) {
     m_ui->setupUi(this);
+    using F = CWaffenDaten;
+    auto& u = *m_ui;
+    bind({{F::VorbesitzerAnrede, &Anrede, u.id1092},
+          {F::VorbesitzerName, &Name, u.id1009},
+          {F::VorbesitzerVorname, &Vorname, u.id1036},
+          {F::VorbesitzerStrasse, &Strasse, u.id1011},
+          {F::VorbesitzerPlz, &PLZ, u.id1070},
+          {F::VorbesitzerOrt, &Ort, u.id1071},
+          {F::VorbesitzerWbk, &WBK, u.id1015},
+          {F::VorbesitzerLfdNummer, &LfdNummer, u.id1018},
+          {F::VorbesitzerBehoerde, &Behoerde, u.id1020},
+          {F::VorbesitzerBemerkung, &Bemerkung, u.id1022}});
     connect(m_ui->id1097, &QPushButton::clicked, this, &CVorbesitzer::OnKundeWaehlen);
 }
 
@@ -49,58 +61,16 @@ void CVorbesitzer::onCommand(int id) {
 void CVorbesitzer::LoadRecord() {
     if (Position == -1)
         return;
-    using F = CWaffenDaten;
-    const CWaffenDaten row = readRow();
-    Anrede = row.value(F::VorbesitzerAnrede);
-    Name = row.value(F::VorbesitzerName);
-    Vorname = row.value(F::VorbesitzerVorname);
-    Strasse = row.value(F::VorbesitzerStrasse);
-    PLZ = row.value(F::VorbesitzerPlz);
-    Ort = row.value(F::VorbesitzerOrt);
-    WBK = row.value(F::VorbesitzerWbk);
-    LfdNummer = row.value(F::VorbesitzerLfdNummer);
-    Behoerde = row.value(F::VorbesitzerBehoerde);
-    Bemerkung = row.value(F::VorbesitzerBemerkung);
-    setControlText(m_ui->id1092, Anrede);
-    setControlText(m_ui->id1009, Name);
-    setControlText(m_ui->id1036, Vorname);
-    setControlText(m_ui->id1011, Strasse);
-    setControlText(m_ui->id1070, PLZ);
-    setControlText(m_ui->id1071, Ort);
-    setControlText(m_ui->id1015, WBK);
-    setControlText(m_ui->id1018, LfdNummer);
-    setControlText(m_ui->id1020, Behoerde);
-    setControlText(m_ui->id1022, Bemerkung);
+    takeRow(readRow());
+    showMembers();
 }
 
 void CVorbesitzer::SaveRecord() {
     if (!hasWindow())
         return;
-    Anrede = controlText(m_ui->id1092);
-    Name = controlText(m_ui->id1009);
-    Vorname = controlText(m_ui->id1036);
-    Strasse = controlText(m_ui->id1011);
-    PLZ = controlText(m_ui->id1070);
-    Ort = controlText(m_ui->id1071);
-    WBK = controlText(m_ui->id1015);
-    LfdNummer = controlText(m_ui->id1018);
-    Behoerde = controlText(m_ui->id1020);
-    Bemerkung = controlText(m_ui->id1022);
-    if (Position == -1)
-        return;
-    using F = CWaffenDaten;
-    CWaffenDaten row;
-    row.setValue(F::VorbesitzerAnrede, Anrede);
-    row.setValue(F::VorbesitzerName, Name);
-    row.setValue(F::VorbesitzerVorname, Vorname);
-    row.setValue(F::VorbesitzerStrasse, Strasse);
-    row.setValue(F::VorbesitzerPlz, PLZ);
-    row.setValue(F::VorbesitzerOrt, Ort);
-    row.setValue(F::VorbesitzerWbk, WBK);
-    row.setValue(F::VorbesitzerLfdNummer, LfdNummer);
-    row.setValue(F::VorbesitzerBehoerde, Behoerde);
-    row.setValue(F::VorbesitzerBemerkung, Bemerkung);
-    row.Write(CurrentBookPath, Position, 0, 1, 0, 0, 0);
+    takeControls();
+    if (Position != -1)
+        writeMembers(1);
 }
 
 void CVorbesitzer::OnPlzAusOrt() {

@@ -16,6 +16,16 @@ const QString kHersteller = QStringLiteral("Waffenhersteller.ini");
 
 CWaffe::CWaffe(QWidget* parent) : CRecordPage(parent), m_ui(std::make_unique<Ui::CWaffe>()) {
     m_ui->setupUi(this);
+    using F = CWaffenDaten;
+    auto& u = *m_ui;
+    bind({{F::Eingangsdatum, &Eingangsdatum, u.id1003},
+          {F::Waffenart, &Waffenart, u.id1050},
+          {F::Waffenkaliber, &Waffenkaliber, u.id1052},
+          {F::Waffenhersteller, &Waffenhersteller, u.id1051},
+          {F::Modellbezeichnung, &Modellbezeichnung, u.id1039},
+          {F::Waffennummer, &Waffennummer, u.id1000},
+          {F::WaffeBemerkung, &Bemerkung, u.id1033},
+          {F::WaffeBemerkungIntern, &BemerkungIntern, u.id1042}});
     connect(m_ui->id1031, &QPushButton::clicked, this, &CWaffe::OnEingangsdatum);
     connect(m_ui->id1038, &QPushButton::clicked, this, &CWaffe::OnWaffenartListe);
     connect(m_ui->id1040, &QPushButton::clicked, this, &CWaffe::OnWaffenkaliberListe);
@@ -46,52 +56,17 @@ void CWaffe::OnInitDialog() {
 void CWaffe::LoadRecord() {
     if (Position == -1)
         return;
-    using F = CWaffenDaten;
-    const CWaffenDaten row = readRow();
-    Eingangsdatum = row.value(F::Eingangsdatum);
-    Waffenart = row.value(F::Waffenart);
-    Waffenkaliber = row.value(F::Waffenkaliber);
-    Waffenhersteller = row.value(F::Waffenhersteller);
-    Modellbezeichnung = row.value(F::Modellbezeichnung);
-    Waffennummer = row.value(F::Waffennummer);
-    Bemerkung = row.value(F::WaffeBemerkung);
-    BemerkungIntern = row.value(F::WaffeBemerkungIntern);
+    takeRow(readRow());
     // An empty stored date keeps the date shown.
-    if (!Eingangsdatum.isEmpty())
-        m_ui->id1003->setText(Eingangsdatum);
-    setControlText(m_ui->id1050, Waffenart);
-    setControlText(m_ui->id1052, Waffenkaliber);
-    setControlText(m_ui->id1051, Waffenhersteller);
-    setControlText(m_ui->id1039, Modellbezeichnung);
-    setControlText(m_ui->id1000, Waffennummer);
-    setControlText(m_ui->id1033, Bemerkung);
-    setControlText(m_ui->id1042, BemerkungIntern);
+    showMembers({m_ui->id1003});
 }
 
 void CWaffe::SaveRecord() {
     if (!hasWindow())
         return;
-    Eingangsdatum = controlText(m_ui->id1003);
-    Waffenart = controlText(m_ui->id1050);
-    Waffenkaliber = controlText(m_ui->id1052);
-    Waffenhersteller = controlText(m_ui->id1051);
-    Modellbezeichnung = controlText(m_ui->id1039);
-    Waffennummer = controlText(m_ui->id1000);
-    Bemerkung = controlText(m_ui->id1033);
-    BemerkungIntern = controlText(m_ui->id1042);
-    if (Position == -1)
-        return;
-    using F = CWaffenDaten;
-    CWaffenDaten row;
-    row.setValue(F::Eingangsdatum, Eingangsdatum);
-    row.setValue(F::Waffenart, Waffenart);
-    row.setValue(F::Waffenkaliber, Waffenkaliber);
-    row.setValue(F::Waffenhersteller, Waffenhersteller);
-    row.setValue(F::Modellbezeichnung, Modellbezeichnung);
-    row.setValue(F::Waffennummer, Waffennummer);
-    row.setValue(F::WaffeBemerkung, Bemerkung);
-    row.setValue(F::WaffeBemerkungIntern, BemerkungIntern);
-    row.Write(CurrentBookPath, Position, 1, 0, 0, 0, 0);
+    takeControls();
+    if (Position != -1)
+        writeMembers(0);
 }
 
 void CWaffe::OnEingangsdatum() {
