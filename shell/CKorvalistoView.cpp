@@ -1,5 +1,10 @@
 #include "shell/CKorvalistoView.h"
 
+#include "records/CSheetEingabe.h"
+#include "records/CSheet_austrag.h"
+#include "records/CSheet_behoerde_kauf.h"
+#include "records/CSheet_behoerde_verkauf.h"
+
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoRecordset.h"
@@ -116,6 +121,63 @@ void CKorvalistoView::connectCommands() {
     m_frame->setCommandHandler(cmd::ID_TABELLE_AUSBLENDEN, [this] { OnTabelleAusblenden(); });
     m_frame->setCommandHandler(cmd::ID_ALLE_ANZEIGEN, [this] { OnAlleAnzeigen(); });
     m_frame->setCommandHandler(cmd::ID_DATEN_VERZEICHNIS, [this] { OnDatenVerzeichnis(); });
+    m_frame->setCommandHandler(cmd::ID_WAFFE_EINTRAGEN, [this] { OnWaffeEintragen(); });
+    m_frame->setCommandHandler(cmd::ID_WAFFE_AUSTRAGEN, [this] { OnWaffeAustragen(); });
+    m_frame->setCommandHandler(cmd::ID_MITTEILUNG_KAUF, [this] { OnMitteilungKauf(); });
+    m_frame->setCommandHandler(cmd::ID_MITTEILUNG_VERKAUF, [this] { OnMitteilungVerkauf(); });
+}
+
+void CKorvalistoView::OnWaffeEintragen() {
+    const ScrollPosition scroll = scrollPosition();
+    {
+        CSheetEingabe sheet(window());
+        sheet.exec();
+    }
+    RefreshList();
+    restoreScroll(scroll);
+}
+
+void CKorvalistoView::OnWaffeAustragen() {
+    const std::optional<int> position = SelectedPosition();
+    if (!position)
+        return;
+    const ScrollPosition scroll = scrollPosition();
+    const int item = SelectedItem();
+    {
+        CSheet_austrag sheet(window());
+        sheet.Position = *position;
+        sheet.exec();
+    }
+    RefreshList();
+    // A removal changes the columns from 7 on; sorted by one of them the row has moved.
+    if (m_sortColumn < 7 && m_model->rowCount() >= 2) {
+        restoreScroll(scroll);
+        SelectItem(item);
+        restoreScroll(scroll);
+        m_list->setFocus();
+    }
+}
+
+void CKorvalistoView::OnMitteilungKauf() {
+    const std::optional<int> position = SelectedPosition();
+    if (!position)
+        return;
+    CSheet_behoerde_kauf sheet(window());
+    sheet.Position = *position;
+    sheet.exec();
+}
+
+void CKorvalistoView::OnMitteilungVerkauf() {
+    const std::optional<int> position = SelectedPosition();
+    if (!position)
+        return;
+    if (ItemText(SelectedItem(), 8).isEmpty()) {
+        ui::MessageBoxId(window(), 545);
+        return;
+    }
+    CSheet_behoerde_verkauf sheet(window());
+    sheet.Position = *position;
+    sheet.exec();
 }
 
 void CKorvalistoView::RefreshList() {

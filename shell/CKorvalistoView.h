@@ -49,6 +49,12 @@ public:
     void OnTabelleAusblenden(); // 32782
     void OnAlleAnzeigen();      // 32786
     void OnDatenVerzeichnis();  // 670
+    void OnWaffeEintragen();    // 32771: the entry sheet, then the list reloaded at its scroll position
+    // 1032 and a double click in the list: the removal sheet on the selected entry, then the list reloaded;
+    // sorted by a column below 7 it keeps its scroll position and the same row selected.
+    void OnWaffeAustragen();
+    void OnMitteilungKauf();    // 32797: the purchase-letter sheet on the selected entry
+    void OnMitteilungVerkauf(); // 32798: the sale-letter sheet on a selected entry given out, else message 545
 
     // The selected-row rule of every command that works on one entry: the Position (row in table Waffen)
     // of the selected row, read from its column 0. Without a selection: message 2000, the list is shown, and

@@ -1,0 +1,149 @@
+#include "records/CAustragung.h"
+
+#include "records/CAdr_Kunde.h"
+#include "records/SheetMode.h"
+#include "shell/Globals.h"
+#include "ui_CAustragung.h"
+
+namespace {
+constexpr int kNameLimit = 128;
+constexpr int kDateLimit = 19;
+constexpr int kLimit = 254;
+} // namespace
+
+CAustragung::CAustragung(QWidget* parent) : CRecordPage(parent), m_ui(std::make_unique<Ui::CAustragung>()) {
+    m_ui->setupUi(this);
+    using F = CWaffenDaten;
+    auto& u = *m_ui;
+    bind({{F::Ausgangsdatum, &Ausgangsdatum, u.id1017},
+          {F::AustragungAnrede, &Anrede, u.id1092},
+          {F::AustragungName, &Name, u.id1019},
+          {F::AustragungVorname, &Vorname, u.id1021},
+          {F::AustragungGeburtsdatum, &Geburtsdatum, u.id1038},
+          {F::AustragungStrasse, &Strasse, u.id1027},
+          {F::AustragungPlz, &PLZ, u.id1071},
+          {F::AustragungOrt, &Wohnort, u.id1072},
+          {F::AustragungWbk, &WBK, u.id1029},
+          {F::AustragungGueltigkeitEwb, &GueltigkeitEWB, u.id1040},
+          {F::AustragungLfdNummer, &LfdNummer, u.id1031},
+          {F::AustragungBehoerde, &Behoerde, u.id1036},
+          {F::AustragungBemerkung, &Bemerkung, u.id1033}});
+    connect(m_ui->id1035, &QPushButton::clicked, this, &CAustragung::OnAusgangsdatum);
+    connect(m_ui->id1041, &QPushButton::clicked, this, &CAustragung::OnGeburtsdatum);
+    connect(m_ui->id1042, &QPushButton::clicked, this, &CAustragung::OnEwbBis);
+    connect(m_ui->id1097, &QPushButton::clicked, this, &CAustragung::OnKundeWaehlen);
+}
+
+CAustragung::~CAustragung() = default;
+
+void CAustragung::OnInitDialog() {
+    auto& u = *m_ui;
+    if (SheetMode >= 2) {
+        for (QWidget* field :
+             std::initializer_list<QWidget*>{u.id1017, u.id1092, u.id1019, u.id1021, u.id1038, u.id1027, u.id1071,
+                                             u.id1072, u.id1029, u.id1040, u.id1031, u.id1036})
+            field->setEnabled(false);
+        u.id1092->setInsertPolicy(QComboBox::NoInsert);
+        u.id1035->hide();
+        u.id1097->setEnabled(false);
+        u.id1097->hide();
+        return;
+    }
+    fillAnrede(u.id1092);
+    limitCombo(u.id1072, kNameLimit);
+    u.id1072->setTarget(this);
+    u.id1072->setSetFocusCommand(OrtAusPlz);
+    limitCombo(u.id1071, 5);
+    u.id1071->setTarget(this);
+    u.id1071->setSetFocusCommand(PlzAusOrt);
+    u.id1017->setMaxLength(20);
+    u.id1019->setMaxLength(kNameLimit);
+    u.id1021->setMaxLength(kNameLimit);
+    u.id1038->setMaxLength(kDateLimit);
+    u.id1040->setMaxLength(kDateLimit);
+    for (QLineEdit* edit : {u.id1027, u.id1029, u.id1031, u.id1036})
+        edit->setMaxLength(kLimit);
+    limitPlainText(u.id1033, kLimit);
+    if (Position != -1)
+        takeRow(readRow());
+    if (Ausgangsdatum.isEmpty()) {
+        u.id1017->setText(records::TodayUtcText());
+    } else {
+        u.id1017->setEnabled(false);
+        u.id1035->hide();
+    }
+    const std::pair<const QString*, QWidget*> locks[] = {
+        {&Anrede, u.id1092},         {&Name, u.id1019},      {&Vorname, u.id1021}, {&Geburtsdatum, u.id1038},
+        {&Strasse, u.id1027},        {&PLZ, u.id1071},       {&Wohnort, u.id1072}, {&WBK, u.id1029},
+        {&GueltigkeitEWB, u.id1040}, {&LfdNummer, u.id1031}, {&Behoerde, u.id1036}};
+    for (const auto& [value, control] : locks) {
+        if (!value->isEmpty())
+            control->setEnabled(false);
+    }
+    if (!Name.isEmpty())
+        u.id1097->setEnabled(false);
+}
+
+QWidget* CAustragung::initialFocus() const {
+    return SheetMode >= 2 ? nullptr : m_ui->id1019;
+}
+
+void CAustragung::onCommand(int id) {
+    if (id == PlzAusOrt)
+        OnPlzAusOrt();
+    else if (id == OrtAusPlz)
+        OnOrtAusPlz();
+}
+
+void CAustragung::LoadRecord() {
+    if (Position == -1)
+        return;
+    takeRow(readRow());
+    showMembers({m_ui->id1017, m_ui->id1092});
+}
+
+void CAustragung::SaveRecord() {
+    if (!hasWindow())
+        return;
+    takeControls();
+    // A removal date alone is never stored.
+    if (Position != -1 && !Name.isEmpty())
+        writeMembers(2);
+}
+
+void CAustragung::OnAusgangsdatum() {
+    pickDate(m_ui->id1017);
+}
+
+void CAustragung::OnGeburtsdatum() {
+    pickDate(m_ui->id1038);
+}
+
+void CAustragung::OnEwbBis() {
+    pickDate(m_ui->id1040);
+}
+
+void CAustragung::OnPlzAusOrt() {
+    completePlz(m_ui->id1071, m_ui->id1072);
+}
+
+void CAustragung::OnOrtAusPlz() {
+    completeOrt(m_ui->id1071, m_ui->id1072);
+}
+
+void CAustragung::OnKundeWaehlen() {
+    CAdr_Kunde book(this);
+    book.DatabaseName = QStringLiteral("Adresse_Kunde");
+    if (book.exec() != QDialog::Accepted)
+        return;
+    auto& u = *m_ui;
+    setControlText(u.id1019, book.Name);
+    setControlText(u.id1021, book.Vorname);
+    setControlText(u.id1038, book.Geburtstag);
+    setControlText(u.id1027, book.Strasse);
+    setControlText(u.id1071, book.PLZ);
+    setControlText(u.id1072, book.Ort);
+    setControlText(u.id1029, book.WBK);
+    setControlText(u.id1040, book.GueltigkeitEWB);
+    setControlText(u.id1036, book.Behoerde);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "records/CRecordPage.h"
+
+#include <memory>
+
+namespace Ui {
+class CAustragung;
+}
+
+// The removal page: the date the weapon leaves the stock and its buyer. A stored removal field cannot be
+// changed any more: every field that holds a stored value is locked when the page is created (the sheet
+// sets Position before). In the sale-letter sheet (SheetMode 2) all fields but the remark are locked.
+// Storing writes nothing while the buyer's Name is empty.
+class CAustragung : public CRecordPage {
+    Q_OBJECT
+public:
+    static constexpr int PlzAusOrt = 5555;
+    static constexpr int OrtAusPlz = 6666;
+
+    explicit CAustragung(QWidget* parent = nullptr);
+    ~CAustragung() override;
+
+    // The removal block.
+    QString Ausgangsdatum;
+    QString Anrede;
+    QString Name;
+    QString Vorname;
+    QString Geburtsdatum;
+    QString Strasse;
+    QString PLZ;
+    QString Wohnort;
+    QString WBK;
+    QString GueltigkeitEWB;
+    QString LfdNummer;
+    QString Behoerde;
+    QString Bemerkung;
+
+    void LoadRecord() override;
+    void SaveRecord() override;
+    void onCommand(int id) override;
+    // Name, unless the page is read-only.
+    QWidget* initialFocus() const override;
+
+    void OnAusgangsdatum();
+    void OnGeburtsdatum();
+    void OnEwbBis();
+    void OnPlzAusOrt();
+    void OnOrtAusPlz();
+    void OnKundeWaehlen();
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    std::unique_ptr<Ui::CAustragung> m_ui;
+};

@@ -1,0 +1,59 @@
+#include "records/CEingabe_behoerde.h"
+
+#include "records/CAdr_Behoerde.h"
+#include "shell/Globals.h"
+#include "store/CEigentuemerDaten.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+CEingabe_behoerde::CEingabe_behoerde(CWaffenDaten::Field field, int briefArt, QWidget* parent)
+    : CRecordPage(parent), m_field(field), m_briefArt(briefArt) {}
+
+CEingabe_behoerde::~CEingabe_behoerde() = default;
+
+void CEingabe_behoerde::attach(QPlainTextEdit* edit, QPushButton* button) {
+    m_edit = edit;
+    connect(button, &QPushButton::clicked, this, &CEingabe_behoerde::OnAdresseBehoerde);
+}
+
+void CEingabe_behoerde::LoadRecord() {
+    if (Position == -1)
+        return;
+    Adresse = readRow().value(m_field);
+    if (Adresse.isEmpty()) {
+        QString kopf, kopfEinstellung, betreff, betreffEinstellung, fusszeile, fusszeileEinstellung;
+        CEigentuemerDaten::ReadEinstellungen(DataFolder + QStringLiteral("eigentum.mdb"), kopf, kopfEinstellung,
+                                             betreff, betreffEinstellung, fusszeile, fusszeileEinstellung, Adresse,
+                                             m_briefArt);
+    }
+    setControlText(m_edit, Adresse);
+}
+
+void CEingabe_behoerde::SaveRecord() {
+    if (!hasWindow())
+        return;
+    Adresse = controlText(m_edit);
+    if (Position == -1)
+        return;
+    CWaffenDaten row;
+    row.setValue(m_field, Adresse);
+    const bool temp2 = m_field == CWaffenDaten::Temp2;
+    row.Write(CurrentBookPath, Position, 0, 0, 0, temp2 ? 1 : 0, temp2 ? 0 : 1);
+}
+
+QString CEingabe_behoerde::AddressText(const QString& name, const QString& abteilung, const QString& strasse,
+                                       const QString& plz, const QString& ort) {
+    QString text = name + QStringLiteral("\r\n");
+    if (!abteilung.isEmpty())
+        text += abteilung + QStringLiteral("\r\n");
+    return text + strasse + QStringLiteral("\r\n") + plz + QLatin1Char(' ') + ort;
+}
+
+void CEingabe_behoerde::OnAdresseBehoerde() {
+    CAdr_Behoerde book(this);
+    book.DatabaseName = QStringLiteral("Adresse_Behörde");
+    if (book.exec() != QDialog::Accepted)
+        return;
+    setControlText(m_edit, AddressText(book.Name, book.Abteilung, book.Strasse, book.PLZ, book.Ort));
+}

@@ -1,0 +1,183 @@
+#include "records/CRecordPage.h"
+
+#include "controls/CKalender.h"
+#include "controls/CMyComboBox.h"
+#include "platform/ui/Ui.h"
+#include "records/CAdr_Kunde_neu.h"
+#include "records/ComboItems.h"
+#include "records/EntryForm.h"
+#include "resources/StringTable.h"
+#include "shell/Globals.h"
+#include "shell/Settings.h"
+#include "store/PlzSuche.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <algorithm>
+
+CRecordPage::CRecordPage(QWidget* parent) : QDialog(parent, Qt::Widget) {}
+
+CRecordPage::~CRecordPage() = default;
+
+void CRecordPage::create() {
+    if (m_created)
+        return;
+    m_created = true;
+    OnInitDialog();
+}
+
+void CRecordPage::onCommand(int) {}
+
+void CRecordPage::keyPressEvent(QKeyEvent* event) {
+    if (records::IsEnterKey(event)) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+QString CRecordPage::controlText(const QWidget* control) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->currentText();
+    // Multi-line texts are stored with CR LF line ends.
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(control))
+        return text->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return {};
+}
+
+void CRecordPage::setControlText(QWidget* control, const QString& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->setEditText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        plain->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void CRecordPage::takeRow(const CWaffenDaten& row) {
+    for (const Binding& b : m_bindings)
+        *b.member = row.value(b.field);
+}
+
+void CRecordPage::showMembers(std::initializer_list<const QWidget*> onlyWhenSet) {
+    for (const Binding& b : m_bindings) {
+        if (b.member->isEmpty() && std::find(onlyWhenSet.begin(), onlyWhenSet.end(), b.control) != onlyWhenSet.end())
+            continue;
+        setControlText(b.control, *b.member);
+    }
+}
+
+void CRecordPage::takeControls() {
+    for (const Binding& b : m_bindings)
+        *b.member = controlText(b.control);
+}
+
+void CRecordPage::writeMembers(int block) const {
+    CWaffenDaten row;
+    for (const Binding& b : m_bindings)
+        row.setValue(b.field, *b.member);
+    int flags[5] = {0, 0, 0, 0, 0};
+    flags[block] = 1;
+    row.Write(CurrentBookPath, Position, flags[0], flags[1], flags[2], flags[3], flags[4]);
+}
+
+CWaffenDaten CRecordPage::readRow() const {
+    CWaffenDaten row;
+    row.Read(CurrentBookPath, Position);
+    return row;
+}
+
+void CRecordPage::limitCombo(QComboBox* combo, int limit) {
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    if (combo->lineEdit())
+        combo->lineEdit()->setMaxLength(limit);
+}
+
+void CRecordPage::limitPlainText(QPlainTextEdit* edit, int limit) {
+    connect(edit, &QPlainTextEdit::textChanged, edit, [edit, limit]() {
+        const QString text = edit->toPlainText();
+        if (text.size() <= limit)
+            return;
+        QTextCursor cursor = edit->textCursor();
+        const int at = std::min(cursor.position(), limit);
+        edit->setPlainText(text.left(limit));
+        cursor = edit->textCursor();
+        cursor.setPosition(at);
+        edit->setTextCursor(cursor);
+    });
+}
+
+void CRecordPage::fillAnrede(QComboBox* combo) {
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->clear();
+    for (int id : {539, 540, 555})
+        combo->addItem(resources::LoadString(id));
+    combo->setCurrentIndex(0);
+}
+
+void CRecordPage::pickDate(QLineEdit* field) {
+    const QDate start = CAdr_Kunde_neu::CalendarStart(field->text().left(19));
+    QString chosen;
+    if (ShowKalender(start.day(), start.month(), start.year(), chosen) == ui::IDOK)
+        field->setText(chosen);
+}
+
+namespace {
+
+// Puts a found text into `combo`, gives it the focus and the caret at the end.
+void showFound(CMyComboBox* combo, const QString& found) {
+    combo->setEditText(found);
+    combo->setFocus();
+    if (combo->lineEdit())
+        combo->lineEdit()->end(false);
+}
+
+} // namespace
+
+void CRecordPage::completePlz(CMyComboBox* plz, CMyComboBox* ort) {
+    const QString town = ort->currentText();
+    if (town.isEmpty() || !plz->currentText().isEmpty())
+        return;
+    QString found;
+    records::ComboItems list(plz);
+    if (PlzZuOrtSuchen(records::PlzDatabasePath(), QStringLiteral("PLZ"), town, found, &list) == 1)
+        showFound(plz, found);
+}
+
+void CRecordPage::completeOrt(CMyComboBox* plz, CMyComboBox* ort) {
+    const QString code = plz->currentText();
+    if (!ort->currentText().isEmpty() || code.isEmpty())
+        return;
+    QString found;
+    records::ComboItems list(ort);
+    if (OrtZuPlzSuchen(records::PlzDatabasePath(), QStringLiteral("PLZ"), code, found, &list) == 1)
+        showFound(ort, found);
+}
+
+namespace records {
+
+QString TodayUtcText() {
+    return QDateTime::currentDateTimeUtc().date().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString PlzDatabasePath() {
+    return WithTrailingSlash(ProgramFolder) + QStringLiteral("PDB/plz.mdb");
+}
+
+void LoadPickList(QComboBox* combo, const QString& fileName) {
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    if (NumberValue(ReadSettingString(QStringLiteral("Eintrag"), QStringLiteral("Anzahl"), QStringLiteral("0"),
+                                      DataFolder + fileName)) <= 0)
+        return;
+    LoadListIntoCombo(combo, fileName);
+    combo->model()->sort(0);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+}
+
+} // namespace records

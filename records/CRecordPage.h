@@ -1,0 +1,98 @@
+#pragma once
+
+#include "controls/CommandTarget.h"
+#include "store/CWaffenDaten.h"
+
+#include <QDialog>
+#include <QString>
+#include <initializer_list>
+#include <vector>
+
+class CMyComboBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+// What the record pages share: the row position, the window's creation by the sheet, the text of any of
+// their controls, and the keys that must not end a page. A page is a child dialog of its sheet; the
+// sheet creates its "window" (OnInitDialog, which reads SheetMode once) when the sheet itself opens, so
+// a sheet object that the print preview builds never creates its pages.
+class CRecordPage : public QDialog, public controls::CommandTarget {
+    Q_OBJECT
+public:
+    explicit CRecordPage(QWidget* parent = nullptr);
+    ~CRecordPage() override;
+
+    // Row position of the entry in CurrentBookPath; -1 = no row yet.
+    int Position = -1;
+
+    // Creates the page's "window": limits, pick lists, locks by SheetMode.
+    void create();
+    bool hasWindow() const { return m_created; }
+
+    // Shows the page's block of the row at Position (nothing at -1).
+    virtual void LoadRecord() = 0;
+    // Copies the controls into the members and, at a position other than -1, writes the block.
+    virtual void SaveRecord() = 0;
+
+    void onCommand(int id) override;
+    // The control that gets the focus when the sheet opens on this page (none: the sheet's default).
+    virtual QWidget* initialFocus() const { return nullptr; }
+
+    // The text of a line edit, combo box (its edit text) or multi-line edit.
+    static QString controlText(const QWidget* control);
+    static void setControlText(QWidget* control, const QString& text);
+
+protected:
+    // One text of the page's block: its field of table Waffen, the page's member and its control.
+    struct Binding {
+        CWaffenDaten::Field field;
+        QString* member;
+        QWidget* control;
+    };
+    // The page's block, set once by its constructor.
+    void bind(std::vector<Binding> bindings) { m_bindings = std::move(bindings); }
+    // The members from a row.
+    void takeRow(const CWaffenDaten& row);
+    // The members into the controls; a control in `onlyWhenSet` keeps its text when its member is empty.
+    void showMembers(std::initializer_list<const QWidget*> onlyWhenSet = {});
+    // The members from the controls.
+    void takeControls();
+    // Writes the members at Position with only block flag `block` (0 weapon ... 4 Temp1) set.
+    void writeMembers(int block) const;
+
+    virtual void OnInitDialog() = 0;
+    // Enter does nothing in a page; Escape goes on to the sheet, whose close check decides.
+    void keyPressEvent(QKeyEvent* event) override;
+
+    // Reads the row at Position of the current book.
+    CWaffenDaten readRow() const;
+    // Limits a combo box's edit; its typed text is never added to the list.
+    static void limitCombo(QComboBox* combo, int limit);
+    // Keeps a multi-line edit to `limit` characters.
+    static void limitPlainText(QPlainTextEdit* edit, int limit);
+    // Fills the Anrede box with "Herr", "Frau" and "Firma" and selects the first.
+    static void fillAnrede(QComboBox* combo);
+    // The calendar for a date field: opens on the field's date when it holds exactly 10 characters,
+    // else on today's UTC date; OK puts the chosen date into the field.
+    static void pickDate(QLineEdit* field);
+    // Postal-code completion: when the town is given and the postal code still empty, fills the postal-code
+    // box with the codes of that town from plz.mdb and shows the first.
+    static void completePlz(CMyComboBox* plz, CMyComboBox* ort);
+    // The mirror: fills an empty town from a given postal code.
+    static void completeOrt(CMyComboBox* plz, CMyComboBox* ort);
+
+private:
+    bool m_created = false;
+    std::vector<Binding> m_bindings;
+};
+
+namespace records {
+// Today's date by the system clock's UTC date, as the record pages preset their dates: "DD.MM.YYYY".
+QString TodayUtcText();
+// ProgramFolder + "PDB/plz.mdb", the postal-code database.
+QString PlzDatabasePath();
+// A pick-list file into its combo box: when the file holds entries they replace the list (sorted) and the
+// box's text is emptied; a file of no entries leaves the box as it is.
+void LoadPickList(QComboBox* combo, const QString& fileName);
+} // namespace records

@@ -1,0 +1,150 @@
+#include "records/CRecordSheet.h"
+
+#include "controls/SheetToolbars.h"
+#include "platform/help/Help.h"
+#include "platform/ui/Ui.h"
+#include "records/CRecordPage.h"
+#include "records/EntryForm.h"
+#include "records/SheetMode.h"
+#include "records/TabPictures.h"
+#include "resources/StringTable.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolBar>
+
+CRecordSheet::CRecordSheet(int mode, int iconId, QWidget* parent) : QDialog(parent), m_iconId(iconId) {
+    SheetMode = mode;
+}
+
+CRecordSheet::~CRecordSheet() {
+    SheetMode = 0;
+}
+
+void CRecordSheet::setUp(QTabWidget* tabControl, QLabel* iconLabel, const controls::SheetToolbarTable& toolbarTable,
+                         std::vector<Tab> tabs, std::vector<CRecordPage*> saveOrder, QString helpNone) {
+    m_tabs = tabControl;
+    m_iconLabel = iconLabel;
+    m_toolbarTable = &toolbarTable;
+    m_tabList = std::move(tabs);
+    m_saveOrder = std::move(saveOrder);
+    m_helpNone = std::move(helpNone);
+    // The pages are children of the sheet, hidden until the sheet opens.
+    for (const Tab& tab : m_tabList)
+        tab.page->hide();
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CRecordSheet::OnSelchangeTab);
+}
+
+void CRecordSheet::releasePages() {
+    if (m_tabs)
+        disconnect(m_tabs, nullptr, this, nullptr);
+    m_tabList.clear();
+    m_saveOrder.clear();
+}
+
+void CRecordSheet::showEvent(QShowEvent* event) {
+    if (!m_initialised) {
+        m_initialised = true;
+        OnInitDialog();
+        QDialog::showEvent(event);
+        const int index = m_tabs->currentIndex();
+        if (index >= 0 && index < static_cast<int>(m_tabList.size())) {
+            if (QWidget* focus = m_tabList[index].page->initialFocus())
+                focus->setFocus();
+        }
+        return;
+    }
+    QDialog::showEvent(event);
+}
+
+void CRecordSheet::OnInitDialog() {
+    m_toolbar = controls::CreateSheetToolbar(this, *m_toolbarTable);
+    if (m_toolbar) {
+        // Printing is not yet available from the sheets.
+        for (int command : {controls::SheetCommand::Drucken, controls::SheetCommand::DruckVorschau}) {
+            if (auto* action = m_toolbar->findChild<QAction*>(QStringLiteral("id%1").arg(command)))
+                action->setEnabled(false);
+        }
+    }
+    setWindowIcon(records::SheetIcon(m_iconId));
+    if (m_iconLabel)
+        m_iconLabel->setPixmap(records::SheetIconPixmap(m_iconId, 32));
+    for (const Tab& tab : m_tabList) {
+        tab.page->Position = Position;
+        tab.page->create();
+    }
+    m_building = true;
+    m_tabs->setIconSize(QSize(16, 16));
+    for (const Tab& tab : m_tabList)
+        m_tabs->addTab(tab.page, records::TabPicture(tab.image), resources::LoadString(tab.textId));
+    m_building = false;
+}
+
+void CRecordSheet::selectTab(int index) {
+    m_building = true;
+    m_tabs->setCurrentIndex(index);
+    m_building = false;
+}
+
+void CRecordSheet::OnSelchangeTab() {
+    if (!m_building)
+        ShowPage(false);
+}
+
+void CRecordSheet::saveAllPages() {
+    for (CRecordPage* page : m_saveOrder)
+        page->SaveRecord();
+}
+
+void CRecordSheet::ShowPage(bool atStartUp) {
+    const int index = m_tabs->currentIndex();
+    if (!atStartUp)
+        storeBeforeTabChange();
+    if (index >= 0 && index < static_cast<int>(m_tabList.size()))
+        m_tabList[index].page->LoadRecord();
+}
+
+void CRecordSheet::OnSpeichern() {
+    saveAllPages();
+}
+
+void CRecordSheet::OnSchliessen() {
+    if (canClose())
+        done(ui::IDCANCEL);
+}
+
+void CRecordSheet::reject() {
+    OnSchliessen();
+}
+
+void CRecordSheet::OnHilfe() {
+    const int index = m_tabs->currentIndex();
+    help::ShowChmHelp(index >= 0 && index < static_cast<int>(m_tabList.size()) ? m_tabList[index].help : m_helpNone);
+}
+
+void CRecordSheet::onCommand(int id) {
+    using C = controls::SheetCommand;
+    switch (id) {
+    case C::Speichern:
+        OnSpeichern();
+        break;
+    case C::Hilfe:
+        OnHilfe();
+        break;
+    case C::Schliessen:
+        OnSchliessen();
+        break;
+    default:
+        break;
+    }
+}
+
+void CRecordSheet::keyPressEvent(QKeyEvent* event) {
+    if (records::IsEnterKey(event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "controls/CommandTarget.h"
+#include "controls/SheetToolbar.h"
+
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+class CRecordPage;
+class QLabel;
+class QTabWidget;
+class QToolBar;
+
+// What the four record sheets share: a tab control whose tabs show record pages, the toolbar
+// (Speichern, Drucken, Druck Vorschau, Hilfe, Schließen), a help page per tab and SheetMode, set by the
+// constructor and reset by the destructor. The sheet opens (OnInitDialog) when it is first shown; a sheet
+// object that is never shown creates no page windows. Every way of ending the sheet but its own checked
+// close paths — Escape and the window's close box — runs the sheet's close check first; Enter does
+// nothing.
+class CRecordSheet : public QDialog, public controls::CommandTarget {
+    Q_OBJECT
+public:
+    ~CRecordSheet() override;
+
+    // Row position of the entry in CurrentBookPath; -1: not yet saved (entry sheet only).
+    int Position = -1;
+
+    void onCommand(int id) override;
+
+    // Stores the pages before a tab change (unless at start-up), then shows the selected tab's page and
+    // loads it.
+    void ShowPage(bool atStartUp);
+    // Command 1111 "Speichern".
+    virtual void OnSpeichern();
+    // Command 3333 "Schließen": the close check, then the dialog ends with IDCANCEL.
+    void OnSchliessen();
+    // Command 3: the help page of the selected tab.
+    void OnHilfe();
+    // Escape and the close box: the same close check.
+    void reject() override;
+
+    QTabWidget* tabControl() const { return m_tabs; }
+    QToolBar* toolbar() const { return m_toolbar; }
+
+protected:
+    struct Tab {
+        int textId;
+        int image;
+        CRecordPage* page;
+        QString help;
+    };
+    // `mode` becomes SheetMode.
+    CRecordSheet(int mode, int iconId, QWidget* parent);
+
+    // Called by the subclass's constructor once its template is set up. `tabs` in tab order, `saveOrder`
+    // the pages in the order the sheet stores them, `helpNone` the page when no tab is selected.
+    void setUp(QTabWidget* tabControl, QLabel* iconLabel, const controls::SheetToolbarTable& toolbarTable,
+               std::vector<Tab> tabs, std::vector<CRecordPage*> saveOrder, QString helpNone);
+
+    // Creates the page windows and the tabs; the subclasses load their pages after it.
+    virtual void OnInitDialog();
+    // Whether the sheet may end now; shows the sheet's message when not. The letter sheets do not check.
+    virtual bool canClose() { return true; }
+    // SaveRecord of every page in the sheet's store order.
+    void saveAllPages();
+    // Stores before a tab change; the entry sheet stores only a saved entry.
+    virtual void storeBeforeTabChange() { saveAllPages(); }
+    // Selects tab `index` without storing or loading.
+    void selectTab(int index);
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    const std::vector<CRecordPage*>& pages() const { return m_saveOrder; }
+    // Called first by the subclass's destructor: its page members go before this base, and their leaving
+    // the tab control must not look like a tab change.
+    void releasePages();
+
+private:
+    void OnSelchangeTab();
+
+    int m_iconId;
+    QTabWidget* m_tabs = nullptr;
+    QLabel* m_iconLabel = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    const controls::SheetToolbarTable* m_toolbarTable = nullptr;
+    std::vector<Tab> m_tabList;
+    std::vector<CRecordPage*> m_saveOrder;
+    QString m_helpNone;
+    bool m_initialised = false;
+    bool m_building = false;
+};

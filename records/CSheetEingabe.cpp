@@ -1,0 +1,72 @@
+#include "records/CSheetEingabe.h"
+
+#include "controls/SheetToolbars.h"
+#include "platform/ui/Ui.h"
+#include "shell/Globals.h"
+#include "ui_CSheetEingabe.h"
+
+CSheetEingabe::CSheetEingabe(QWidget* parent)
+    : CRecordSheet(0, 141, parent), m_ui(std::make_unique<Ui::CSheetEingabe>()), m_waffe(this), m_vorbesitzer(this) {
+    m_ui->setupUi(this);
+    setUp(m_ui->id1064, m_ui->sheetIcon, controls::toolbars::SheetEingabe,
+          {{1001, 0, &m_waffe, QStringLiteral("Eingabe_Waffe.htm")},
+           {1008, 5, &m_vorbesitzer, QStringLiteral("Eingabe_Vorbesitzer.htm")}},
+          {&m_waffe, &m_vorbesitzer}, QStringLiteral("Eintragung.htm"));
+}
+
+CSheetEingabe::~CSheetEingabe() {
+    releasePages();
+}
+
+void CSheetEingabe::OnInitDialog() {
+    CRecordSheet::OnInitDialog();
+    // Always a new entry.
+    Position = -1;
+    m_waffe.Position = -1;
+    m_vorbesitzer.Position = -1;
+    selectTab(0);
+    ShowPage(true);
+}
+
+void CSheetEingabe::storeBeforeTabChange() {
+    // A new entry keeps what was typed in the pages until its first Speichern.
+    if (Position != -1)
+        OnSpeichern();
+}
+
+bool CSheetEingabe::starredFilled() const {
+    const CWaffe& w = m_waffe;
+    const CVorbesitzer& v = m_vorbesitzer;
+    for (const QString* value : {&w.Eingangsdatum, &w.Waffennummer, &w.Waffenart, &w.Waffenkaliber, &w.Waffenhersteller,
+                                 &v.Name, &v.Vorname, &v.Strasse, &v.PLZ, &v.Ort}) {
+        if (value->isEmpty())
+            return false;
+    }
+    return true;
+}
+
+void CSheetEingabe::OnSpeichern() {
+    if (Position != -1) {
+        saveAllPages();
+        return;
+    }
+    saveAllPages(); // at -1 this only takes the controls into the members
+    if (!starredFilled() && ui::MessageBoxId(this, 531, ui::MB_YESNO | ui::MB_ICONINFORMATION) == ui::IDNO)
+        return;
+    const int position = CWaffenDaten::AppendNew(CurrentBookPath);
+    if (position == -1)
+        return;
+    Position = position;
+    m_waffe.Position = position;
+    m_vorbesitzer.Position = position;
+    saveAllPages();
+}
+
+bool CSheetEingabe::canClose() {
+    if (Position == -1)
+        return ui::MessageBoxId(this, 532, ui::MB_YESNO | ui::MB_ICONINFORMATION) != ui::IDNO;
+    if (starredFilled())
+        return true;
+    ui::MessageBoxId(this, 2005);
+    return false;
+}

@@ -1,0 +1,96 @@
+#include "records/CVorbesitzer.h"
+
+#include "records/CAdr_Kunde.h"
+#include "records/SheetMode.h"
+#include "shell/Globals.h"
+#include "ui_CVorbesitzer.h"
+
+namespace {
+constexpr int kNameLimit = 128;
+constexpr int kLimit = 254;
+} // namespace
+
+CVorbesitzer::CVorbesitzer(QWidget* parent) : CRecordPage(parent), m_ui(std::make_unique<Ui::CVorbesitzer>()) {
+    m_ui->setupUi(this);
+    using F = CWaffenDaten;
+    auto& u = *m_ui;
+    bind({{F::VorbesitzerAnrede, &Anrede, u.id1092},
+          {F::VorbesitzerName, &Name, u.id1009},
+          {F::VorbesitzerVorname, &Vorname, u.id1036},
+          {F::VorbesitzerStrasse, &Strasse, u.id1011},
+          {F::VorbesitzerPlz, &PLZ, u.id1070},
+          {F::VorbesitzerOrt, &Ort, u.id1071},
+          {F::VorbesitzerWbk, &WBK, u.id1015},
+          {F::VorbesitzerLfdNummer, &LfdNummer, u.id1018},
+          {F::VorbesitzerBehoerde, &Behoerde, u.id1020},
+          {F::VorbesitzerBemerkung, &Bemerkung, u.id1022}});
+    connect(m_ui->id1097, &QPushButton::clicked, this, &CVorbesitzer::OnKundeWaehlen);
+}
+
+CVorbesitzer::~CVorbesitzer() = default;
+
+void CVorbesitzer::OnInitDialog() {
+    limitCombo(m_ui->id1071, kNameLimit);
+    m_ui->id1071->setTarget(this);
+    m_ui->id1071->setSetFocusCommand(OrtAusPlz);
+    limitCombo(m_ui->id1070, 5);
+    m_ui->id1070->setTarget(this);
+    m_ui->id1070->setSetFocusCommand(PlzAusOrt);
+    fillAnrede(m_ui->id1092);
+    m_ui->id1009->setMaxLength(kNameLimit);
+    m_ui->id1036->setMaxLength(kNameLimit);
+    for (QLineEdit* edit : {m_ui->id1011, m_ui->id1015, m_ui->id1018, m_ui->id1020})
+        edit->setMaxLength(kLimit);
+    if (SheetMode > 0) {
+        for (QWidget* field :
+             std::initializer_list<QWidget*>{m_ui->id1092, m_ui->id1009, m_ui->id1036, m_ui->id1011, m_ui->id1070,
+                                             m_ui->id1071, m_ui->id1015, m_ui->id1018, m_ui->id1020})
+            field->setEnabled(false);
+        m_ui->id1097->setEnabled(false);
+        m_ui->id1097->hide();
+    }
+}
+
+void CVorbesitzer::onCommand(int id) {
+    if (id == PlzAusOrt)
+        OnPlzAusOrt();
+    else if (id == OrtAusPlz)
+        OnOrtAusPlz();
+}
+
+void CVorbesitzer::LoadRecord() {
+    if (Position == -1)
+        return;
+    takeRow(readRow());
+    showMembers();
+}
+
+void CVorbesitzer::SaveRecord() {
+    if (!hasWindow())
+        return;
+    takeControls();
+    if (Position != -1)
+        writeMembers(1);
+}
+
+void CVorbesitzer::OnPlzAusOrt() {
+    completePlz(m_ui->id1070, m_ui->id1071);
+}
+
+void CVorbesitzer::OnOrtAusPlz() {
+    completeOrt(m_ui->id1070, m_ui->id1071);
+}
+
+void CVorbesitzer::OnKundeWaehlen() {
+    CAdr_Kunde book(this);
+    book.DatabaseName = QStringLiteral("Adresse_Kunde");
+    if (book.exec() != QDialog::Accepted)
+        return;
+    setControlText(m_ui->id1009, book.Name);
+    setControlText(m_ui->id1036, book.Vorname);
+    setControlText(m_ui->id1011, book.Strasse);
+    setControlText(m_ui->id1070, book.PLZ);
+    setControlText(m_ui->id1071, book.Ort);
+    setControlText(m_ui->id1015, book.WBK);
+    setControlText(m_ui->id1020, book.Behoerde);
+}

@@ -1,0 +1,3 @@
+#include "records/SheetMode.h"
+
+int SheetMode = 0;

@@ -1,0 +1,426 @@
+#include "SheetFixture.h"
+#include "controls/CKalender.h"
+#include "controls/SheetToolbars.h"
+#include "records/CRecordPage.h"
+#include "records/CSheetEingabe.h"
+#include "records/CSheet_austrag.h"
+#include "records/CSheet_behoerde_kauf.h"
+#include "records/CSheet_behoerde_verkauf.h"
+#include "records/SheetMode.h"
+#include "resources/StringTable.h"
+#include "tests/support/ModalDriver.h"
+
+#include <QCalendarWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+const QStringList kCustomer = {"Brandt",      "Jonas",       "14.02.1980", "Lindenallee 5",    "66111",
+                               "Saarbrücken", "WBK 77/2019", "31.12.2030", "Stadt Saarbrücken"};
+
+void activate(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void typeInto(QWidget* field, const QString& text) {
+    // A nested dialog that has closed may have left the sheet inactive.
+    if (!field->window()->isActiveWindow())
+        activate(field->window());
+    field->setFocus();
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        field = combo->lineEdit();
+    QTest::keyClicks(field, text);
+}
+
+void choose(QComboBox* combo, const QString& text) {
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->setCurrentIndex(index);
+}
+
+QString message(int id) {
+    return resources::LoadString(id);
+}
+
+} // namespace
+
+class TestRecordSheets : public QObject {
+    Q_OBJECT
+private slots:
+    void entryWithPreviousOwnerIsFoundInTheBook();
+    void firstSaveWithEmptyStarredFieldAsks531();
+    void escapeAndCloseBoxGoThroughTheCloseCheck();
+    void removalToCustomerFromTheBookLocksStoredFields();
+    void removalWithEmptyBuyerNameWritesNothing();
+    void purchaseLetterStoresDefaultAddressAtOnce();
+    void tabChangesStoreEveryPageFirst();
+    void helpPagePerTab();
+    void sheetModeFollowsTheSheets();
+    void snapshot();
+};
+
+void TestRecordSheets::entryWithPreviousOwnerIsFoundInTheBook() {
+    SheetFixture f;
+    CSheetEingabe sheet;
+    sheet.Position = 7; // the entry sheet always starts a new entry
+    activate(&sheet);
+    QCOMPARE(sheet.Position, -1);
+    CWaffe* waffe = &sheet.waffe();
+
+    // Pick lists: sorted, nothing chosen yet.
+    auto* art = child<QComboBox>(waffe, 1050);
+    QCOMPARE(art->count(), 2);
+    QCOMPARE(art->itemText(0), QString("Pistole"));
+    QCOMPARE(art->currentText(), QString());
+    choose(art, "Pistole");
+    choose(child<QComboBox>(waffe, 1052), "9 mm Luger");
+    choose(child<QComboBox>(waffe, 1051), "Ortwin");
+    typeInto(child<QLineEdit>(waffe, 1039), "P 30");
+    typeInto(child<QLineEdit>(waffe, 1000), "WX-4711");
+
+    // Today's UTC date; the calendar opens on a full date of 10 characters, else on today.
+    auto* date = child<QLineEdit>(waffe, 1003);
+    QCOMPARE(date->text(), records::TodayUtcText());
+    date->setText("07.03.2026");
+    auto opened = onModal<CKalender>([](CKalender* k) {
+        QCOMPARE(k->calendar()->selectedDate(), QDate(2026, 3, 7));
+        k->calendar()->setSelectedDate(QDate(2026, 3, 9));
+        k->accept();
+    });
+    QTest::mouseClick(child<QPushButton>(waffe, 1031), Qt::LeftButton);
+    QVERIFY(*opened);
+    QCOMPARE(date->text(), QString("09.03.2026"));
+
+    // A new entry stores nothing on a tab change.
+    sheet.tabControl()->setCurrentIndex(1);
+    QCOMPARE(CWaffenDaten::Count(CurrentBookPath), 0);
+
+    CVorbesitzer* owner = &sheet.vorbesitzer();
+    QCOMPARE(child<QComboBox>(owner, 1092)->currentText(), QString("Herr"));
+    typeInto(child<QLineEdit>(owner, 1009), "Lindqvist");
+    typeInto(child<QLineEdit>(owner, 1036), "Maren");
+    typeInto(child<QLineEdit>(owner, 1011), "Moselweg 3");
+    auto* ort = child<QComboBox>(owner, 1071);
+    auto* plz = child<QComboBox>(owner, 1070);
+    typeInto(ort, "trier");
+    plz->setFocus();
+    QTRY_COMPARE(plz->currentText(), QString("54290"));
+    QCOMPARE(plz->count(), 2);
+    QCOMPARE(plz->lineEdit()->cursorPosition(), 5);
+    // A typed code is never overwritten.
+    ort->setFocus();
+    QCOMPARE(ort->currentText(), QString("trier"));
+
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QVERIFY2(f.script.messages().isEmpty(), qPrintable(f.script.messages().join('|')));
+    QCOMPARE(CWaffenDaten::Count(CurrentBookPath), 1);
+    QCOMPARE(sheet.Position, 0);
+    QCOMPARE(CWaffenDaten::FindDuplicate(CurrentBookPath, "WX-4711", "Ortwin", "9 mm Luger", "Lindqvist"), 1);
+    const CWaffenDaten row = SheetFixture::row(0);
+    using F = CWaffenDaten;
+    QCOMPARE(row.value(F::Eingangsdatum), QString("09.03.2026"));
+    QCOMPARE(row.value(F::Waffenart), QString("Pistole"));
+    QCOMPARE(row.value(F::Modellbezeichnung), QString("P 30"));
+    QCOMPARE(row.value(F::VorbesitzerAnrede), QString("Herr"));
+    QCOMPARE(row.value(F::VorbesitzerPlz), QString("54290"));
+    QCOMPARE(row.value(F::VorbesitzerOrt), QString("trier"));
+    QCOMPARE(row.value(F::Ausgangsdatum), QString());
+
+    // A second Speichern only stores.
+    typeInto(child<QLineEdit>(owner, 1018), "12");
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QCOMPARE(CWaffenDaten::Count(CurrentBookPath), 1);
+    QCOMPARE(SheetFixture::row(0).value(F::VorbesitzerLfdNummer), QString("12"));
+
+    clickSheetTool(&sheet, controls::SheetCommand::Schliessen);
+    QVERIFY(!sheet.isVisible());
+    QVERIFY(f.script.messages().isEmpty());
+}
+
+void TestRecordSheets::firstSaveWithEmptyStarredFieldAsks531() {
+    SheetFixture f;
+    CSheetEingabe sheet;
+    activate(&sheet);
+    typeInto(child<QLineEdit>(&sheet.waffe(), 1000), "Z-1");
+    f.script.answer(ui::IDNO);
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QCOMPARE(f.script.messages(), QStringList{message(531)});
+    QCOMPARE(f.script.requests().last().type, unsigned(ui::MB_YESNO | ui::MB_ICONINFORMATION));
+    QCOMPARE(CWaffenDaten::Count(CurrentBookPath), 0);
+    QCOMPARE(sheet.Position, -1);
+
+    // Yes saves the incomplete entry; closing it then needs the starred fields.
+    f.script.answer(ui::IDYES);
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QCOMPARE(CWaffenDaten::Count(CurrentBookPath), 1);
+    QCOMPARE(SheetFixture::row(0).value(CWaffenDaten::Waffennummer), QString("Z-1"));
+    f.script.clear();
+    clickSheetTool(&sheet, controls::SheetCommand::Schliessen);
+    QCOMPARE(f.script.messages(), QStringList{message(2005)});
+    QVERIFY(sheet.isVisible());
+}
+
+void TestRecordSheets::escapeAndCloseBoxGoThroughTheCloseCheck() {
+    SheetFixture f;
+    CSheetEingabe sheet;
+    activate(&sheet);
+    QLineEdit* nummer = child<QLineEdit>(&sheet.waffe(), 1000);
+    typeInto(nummer, "E-9");
+
+    // Enter ends nothing and asks nothing, in the page and in the sheet.
+    QTest::keyClick(nummer, Qt::Key_Return);
+    QTest::keyClick(&sheet, Qt::Key_Enter);
+    QVERIFY(sheet.isVisible());
+    QVERIFY(f.script.messages().isEmpty());
+
+    // Escape asks 532; No keeps the sheet and what was typed.
+    f.script.answer(ui::IDNO);
+    QTest::keyClick(nummer, Qt::Key_Escape);
+    QCOMPARE(f.script.messages(), QStringList{message(532)});
+    QVERIFY(sheet.isVisible());
+    QCOMPARE(nummer->text(), QString("E-9"));
+
+    // The close box asks as well; Yes ends the sheet.
+    f.script.answer(ui::IDYES);
+    sheet.close();
+    QCOMPARE(f.script.messages().size(), 2);
+    QVERIFY(!sheet.isVisible());
+    QCOMPARE(CWaffenDaten::Count(CurrentBookPath), 0);
+
+    // The removal sheet's Escape refuses a half buyer as its Schließen does.
+    const int position = SheetFixture::stockEntry("R-1");
+    CSheet_austrag removal;
+    removal.Position = position;
+    activate(&removal);
+    typeInto(child<QLineEdit>(&removal.austragung(), 1019), "Brandt");
+    clickSheetTool(&removal, controls::SheetCommand::Speichern);
+    f.script.clear();
+    QTest::keyClick(child<QLineEdit>(&removal.austragung(), 1019), Qt::Key_Escape);
+    QCOMPARE(f.script.messages(), QStringList{message(2005)});
+    QVERIFY(removal.isVisible());
+    removal.close();
+    QCOMPARE(f.script.messages().size(), 2);
+    QVERIFY(removal.isVisible());
+}
+
+void TestRecordSheets::removalToCustomerFromTheBookLocksStoredFields() {
+    SheetFixture f;
+    BookFixture::kunden({kCustomer});
+    const int position = SheetFixture::stockEntry("A-100");
+    {
+        CSheet_austrag sheet;
+        sheet.Position = position;
+        activate(&sheet);
+        QCOMPARE(sheet.tabControl()->currentIndex(), 0);
+        CAustragung* page = &sheet.austragung();
+        QCOMPARE(child<QLineEdit>(page, 1017)->text(), records::TodayUtcText());
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(page, 1019));
+        // Weapon and previous owner are read-only here but their remarks.
+        QVERIFY(!child<QComboBox>(&sheet.waffe(), 1050)->isEnabled());
+        QVERIFY(child<QPushButton>(&sheet.waffe(), 1031)->isHidden());
+        QVERIFY(child<QPlainTextEdit>(&sheet.waffe(), 1033)->isEnabled());
+        QVERIFY(!child<QLineEdit>(&sheet.vorbesitzer(), 1009)->isEnabled());
+        QVERIFY(child<QPushButton>(&sheet.vorbesitzer(), 1097)->isHidden());
+
+        auto picked = onModal<CAdr_Kunde>([](CAdr_Kunde* book) {
+            book->list()->selectRow(0);
+            clickTool(book, controls::AddressBookCommand::Uebernehmen);
+        });
+        QTest::mouseClick(child<QPushButton>(page, 1097), Qt::LeftButton);
+        QVERIFY(*picked);
+        QCOMPARE(child<QLineEdit>(page, 1019)->text(), QString("Brandt"));
+        QCOMPARE(child<QComboBox>(page, 1072)->currentText(), QString("Saarbrücken"));
+        typeInto(child<QLineEdit>(page, 1031), "3");
+        clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+        clickSheetTool(&sheet, controls::SheetCommand::Schliessen);
+        QVERIFY(!sheet.isVisible());
+    }
+    using F = CWaffenDaten;
+    const CWaffenDaten row = SheetFixture::row(position);
+    QCOMPARE(row.value(F::Ausgangsdatum), records::TodayUtcText());
+    QCOMPARE(row.value(F::AustragungAnrede), QString("Herr"));
+    QCOMPARE(row.value(F::AustragungName), QString("Brandt"));
+    QCOMPARE(row.value(F::AustragungGeburtsdatum), QString("14.02.1980"));
+    QCOMPARE(row.value(F::AustragungPlz), QString("66111"));
+    QCOMPARE(row.value(F::AustragungWbk), QString("WBK 77/2019"));
+    QCOMPARE(row.value(F::AustragungGueltigkeitEwb), QString("31.12.2030"));
+    QCOMPARE(row.value(F::AustragungBehoerde), QString("Stadt Saarbrücken"));
+    QCOMPARE(row.value(F::AustragungLfdNummer), QString("3"));
+    QCOMPARE(row.value(F::Waffennummer), QString("A-100")); // the weapon block written back unchanged
+
+    CSheet_austrag again;
+    again.Position = position;
+    activate(&again);
+    CAustragung* page = &again.austragung();
+    for (int id : {1017, 1019, 1021, 1038, 1027, 1029, 1040, 1031, 1036})
+        QVERIFY2(!child<QWidget>(page, id)->isEnabled(), qPrintable(QString::number(id)));
+    QVERIFY(!child<QWidget>(page, 1071)->isEnabled());
+    QVERIFY(child<QPushButton>(page, 1035)->isHidden());
+    QVERIFY(!child<QPushButton>(page, 1097)->isEnabled());
+    QVERIFY(!child<QPushButton>(page, 1097)->isHidden());
+    QVERIFY(child<QPlainTextEdit>(page, 1033)->isEnabled());
+    QCOMPARE(child<QLineEdit>(page, 1019)->text(), QString("Brandt"));
+}
+
+void TestRecordSheets::removalWithEmptyBuyerNameWritesNothing() {
+    SheetFixture f;
+    const int position = SheetFixture::stockEntry("B-1");
+    CSheet_austrag sheet;
+    sheet.Position = position;
+    activate(&sheet);
+    CAustragung* page = &sheet.austragung();
+    auto* vorname = child<QLineEdit>(page, 1021);
+    typeInto(vorname, "Jonas");
+    typeInto(child<QLineEdit>(page, 1027), "Lindenallee 5");
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    using F = CWaffenDaten;
+    QCOMPARE(SheetFixture::row(position).value(F::Ausgangsdatum), QString());
+    QCOMPARE(SheetFixture::row(position).value(F::AustragungVorname), QString());
+    // The close check looks at what was last taken from the page: a half buyer keeps the sheet open.
+    clickSheetTool(&sheet, controls::SheetCommand::Schliessen);
+    QCOMPARE(f.script.messages(), QStringList{message(2005)});
+    QVERIFY(sheet.isVisible());
+    vorname->clear();
+    child<QLineEdit>(page, 1027)->clear();
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    // Typing without storing, then closing: no message, nothing stored.
+    typeInto(vorname, "Jonas");
+    clickSheetTool(&sheet, controls::SheetCommand::Schliessen);
+    QCOMPARE(f.script.messages().size(), 1);
+    QVERIFY(!sheet.isVisible());
+    QCOMPARE(SheetFixture::row(position).value(F::AustragungVorname), QString());
+}
+
+void TestRecordSheets::purchaseLetterStoresDefaultAddressAtOnce() {
+    SheetFixture f;
+    const int position = SheetFixture::stockEntry("K-1");
+    {
+        CSheet_behoerde_kauf sheet;
+        sheet.Position = position;
+        activate(&sheet);
+        QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::Temp2), SheetFixture::kDefaultKauf);
+        QCOMPARE(child<QPlainTextEdit>(&sheet.behoerde(), 1022)->toPlainText(),
+                 QString(SheetFixture::kDefaultKauf).replace("\r\n", "\n"));
+        QVERIFY(!child<QComboBox>(&sheet.waffe(), 1050)->isEnabled());
+        clickSheetTool(&sheet, controls::SheetCommand::Schliessen);
+        QVERIFY(!sheet.isVisible());
+    }
+    // The sale letter stores its address only when asked to; its removal page is read-only.
+    CSheet_behoerde_verkauf sale;
+    sale.Position = position;
+    activate(&sale);
+    QCOMPARE(sale.tabControl()->currentIndex(), 1);
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::Temp1), QString());
+    QVERIFY(!child<QLineEdit>(&sale.austragung(), 1019)->isEnabled());
+    QVERIFY(child<QPushButton>(&sale.austragung(), 1097)->isHidden());
+    auto picked = onModal<CAdr_Behoerde>([](CAdr_Behoerde* book) {
+        book->list()->selectRow(0);
+        clickTool(book, controls::AddressBookCommand::Uebernehmen);
+    });
+    BookFixture::behoerden({{"Ordnungsamt", "", "Markt 1", "54290", "Trier"}});
+    sale.tabControl()->setCurrentIndex(3);
+    QTest::mouseClick(child<QPushButton>(&sale.behoerde(), 1095), Qt::LeftButton);
+    QVERIFY(*picked);
+    clickSheetTool(&sale, controls::SheetCommand::Speichern);
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::Temp1), QString("Ordnungsamt\r\nMarkt 1\r\n54290 Trier"));
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::Temp2), SheetFixture::kDefaultKauf);
+}
+
+void TestRecordSheets::tabChangesStoreEveryPageFirst() {
+    SheetFixture f;
+    const int position = SheetFixture::stockEntry("T-1");
+    CSheet_austrag sheet;
+    sheet.Position = position;
+    activate(&sheet);
+    typeInto(child<QLineEdit>(&sheet.austragung(), 1019), "Brandt");
+    child<QPlainTextEdit>(&sheet.waffe(), 1033)->setPlainText("Kratzer\nam Lauf");
+    child<QPlainTextEdit>(&sheet.vorbesitzer(), 1022)->setPlainText("geerbt");
+    sheet.tabControl()->setCurrentIndex(1);
+    using F = CWaffenDaten;
+    const CWaffenDaten row = SheetFixture::row(position);
+    QCOMPARE(row.value(F::AustragungName), QString("Brandt"));
+    QCOMPARE(row.value(F::WaffeBemerkung), QString("Kratzer\r\nam Lauf"));
+    QCOMPARE(row.value(F::VorbesitzerBemerkung), QString("geerbt"));
+    QCOMPARE(child<QPlainTextEdit>(&sheet.waffe(), 1033)->toPlainText(), QString("Kratzer\nam Lauf"));
+
+    // A saved entry stores at a tab change too.
+    CSheetEingabe entry;
+    activate(&entry);
+    f.script.answer(ui::IDYES);
+    clickSheetTool(&entry, controls::SheetCommand::Speichern);
+    QCOMPARE(entry.Position, 1);
+    typeInto(child<QLineEdit>(&entry.waffe(), 1000), "T-2");
+    entry.tabControl()->setCurrentIndex(1);
+    QCOMPARE(SheetFixture::row(1).value(F::Waffennummer), QString("T-2"));
+}
+
+void TestRecordSheets::helpPagePerTab() {
+    SheetFixture f;
+    const int position = SheetFixture::stockEntry("H-1");
+    CSheet_behoerde_verkauf sheet;
+    sheet.Position = position;
+    activate(&sheet);
+    for (int tab = 0; tab < 4; ++tab) {
+        sheet.tabControl()->setCurrentIndex(tab);
+        clickSheetTool(&sheet, controls::SheetCommand::Hilfe);
+    }
+    QCOMPARE(f.helpPages, QStringList({"Behörde_Austragung.htm", "Behörde_Waffe.htm", "Behörde_Vorbesitzer.htm",
+                                       "Behörde_Adresse.htm"}));
+    auto* toolbar = sheet.toolbar();
+    QVERIFY(!toolbar->findChild<QAction*>("id4")->isEnabled());
+    QVERIFY(!toolbar->findChild<QAction*>("id2222")->isEnabled());
+    QVERIFY(toolbar->findChild<QAction*>("id1111")->isEnabled());
+}
+
+void TestRecordSheets::sheetModeFollowsTheSheets() {
+    SheetFixture f;
+    {
+        CSheet_austrag removal;
+        QCOMPARE(SheetMode, 1);
+        {
+            CSheet_behoerde_kauf letter; // as the preview builds one, without a window
+            QCOMPARE(SheetMode, 2);
+            QVERIFY(!letter.waffe().hasWindow());
+        }
+        QCOMPARE(SheetMode, 0);
+    }
+    CSheetEingabe entry;
+    QCOMPARE(SheetMode, 0);
+}
+
+void TestRecordSheets::snapshot() {
+    // Every sheet with every tab, saved for a look (KORVALISTO_SNAPSHOT_DIR keeps them).
+    SheetFixture f;
+    const QString folder = qEnvironmentVariable("KORVALISTO_SNAPSHOT_DIR", f.temp.path());
+    const int position = SheetFixture::stockEntry("S-1");
+    const auto grabAll = [&](CRecordSheet& sheet, const QString& name) {
+        sheet.Position = position;
+        activate(&sheet);
+        for (int tab = 0; tab < sheet.tabControl()->count(); ++tab) {
+            sheet.tabControl()->setCurrentIndex(tab);
+            QVERIFY(sheet.grab().save(QStringLiteral("%1/%2_%3.png").arg(folder, name).arg(tab)));
+        }
+    };
+    {
+        CSheetEingabe sheet;
+        grabAll(sheet, "eintragung");
+    }
+    {
+        CSheet_austrag sheet;
+        grabAll(sheet, "austragung");
+    }
+    {
+        CSheet_behoerde_kauf sheet;
+        grabAll(sheet, "behoerde_kauf");
+    }
+    {
+        CSheet_behoerde_verkauf sheet;
+        grabAll(sheet, "behoerde_verkauf");
+    }
+}
+
+QTEST_MAIN(TestRecordSheets)
+#include "test_record_sheets.moc"
