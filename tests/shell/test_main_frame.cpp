@@ -60,18 +60,19 @@ private slots:
         }
         // Commands without a handler yet stay disabled on the toolbar and in the dialog bar.
         QVERIFY(frame->toolbarAction(32781)->isEnabled());
-        QVERIFY(!frame->toolbarAction(32797)->isEnabled());
+        QVERIFY(!frame->toolbarAction(32775)->isEnabled());
         auto* eintragung = frame->findChild<QPushButton*>("id32771");
         auto* austragung = frame->findChild<QPushButton*>("id1032");
         QVERIFY(eintragung && austragung);
         QCOMPARE(eintragung->text(), QString("Waffen Eintragung"));
         QCOMPARE(austragung->text(), QString("Waffen Austragung"));
-        QVERIFY(!eintragung->isEnabled());
+        // The view handles both dialog-bar commands.
+        QVERIFY(eintragung->isEnabled() && austragung->isEnabled());
         for (int icon : {141, 142, 146}) {
             QVERIFY(!mainpictures::DialogBarPicture(icon).isNull());
             QVERIFY(frame->findChild<QLabel*>(QString("icon%1").arg(icon)));
         }
-        // A handler installed later enables the button and is run by its click.
+        // A handler installed later takes the button over and is run by its click.
         int runs = 0;
         frame->setCommandHandler(cmd::ID_WAFFE_EINTRAGEN, [&] { ++runs; });
         QVERIFY(eintragung->isEnabled());
