@@ -49,6 +49,12 @@ public:
     void OnTabelleAusblenden(); // 32782
     void OnAlleAnzeigen();      // 32786
     void OnDatenVerzeichnis();  // 670
+    // 32772: runs the search dialog; on "Suchen" its pairs and flags become the filter and the list is
+    // reloaded and shown; otherwise the filter's fields and texts are emptied and the rows stay until the
+    // next reload.
+    void OnSuchen();
+    // 669: runs the bulk removal; reloads the list when it ends with OK or has written any entry.
+    void OnSammelaustragung();
 
     // The selected-row rule of every command that works on one entry: the Position (row in table Waffen)
     // of the selected row, read from its column 0. Without a selection: message 2000, the list is shown, and
