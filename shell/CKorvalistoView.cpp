@@ -10,8 +10,10 @@
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
 #include "platform/ui/Ui.h"
+#include "records/CSammelaustragung.h"
 #include "shell/CDaten_Verzeichnis.h"
 #include "shell/CMainFrame.h"
+#include "shell/CSuche.h"
 #include "shell/CommandIds.h"
 #include "shell/ErrorReport.h"
 #include "shell/Globals.h"
@@ -125,6 +127,8 @@ void CKorvalistoView::connectCommands() {
     m_frame->setCommandHandler(cmd::ID_WAFFE_AUSTRAGEN, [this] { OnWaffeAustragen(); });
     m_frame->setCommandHandler(cmd::ID_MITTEILUNG_KAUF, [this] { OnMitteilungKauf(); });
     m_frame->setCommandHandler(cmd::ID_MITTEILUNG_VERKAUF, [this] { OnMitteilungVerkauf(); });
+    m_frame->setCommandHandler(cmd::ID_SUCHEN, [this] { OnSuchen(); });
+    m_frame->setCommandHandler(cmd::ID_SAMMELAUSTRAGUNG, [this] { OnSammelaustragung(); });
 }
 
 void CKorvalistoView::OnWaffeEintragen() {
@@ -341,6 +345,38 @@ void CKorvalistoView::OnDatenVerzeichnis() {
         return;
     CurrentBookPath = DataFolder + CurrentBookName + QStringLiteral(".MDB");
     RefreshList();
+}
+
+void CKorvalistoView::OnSuchen() {
+    CSuche dialog(window());
+    if (dialog.exec() == QDialog::Accepted) {
+        m_filter.feldstr1 = dialog.feldstr1;
+        m_filter.feldstr2 = dialog.feldstr2;
+        m_filter.feldstr3 = dialog.feldstr3;
+        m_filter.suchstr1 = dialog.suchstr1;
+        m_filter.suchstr2 = dialog.suchstr2;
+        m_filter.suchstr3 = dialog.suchstr3;
+        m_filter.GrossKlein = dialog.GrossKlein;
+        m_filter.Oder = dialog.Oder;
+        m_filter.GanzesFeld = dialog.GanzesFeld;
+        m_filter.VomAnfang = dialog.VomAnfang;
+        if (m_frame) {
+            m_frame->PressButton(cmd::ID_SUCHEN, true);
+            m_frame->PressButton(cmd::ID_ALLE_ANZEIGEN, false);
+        }
+        RefreshList();
+        OnTabelleAnzeigen();
+    } else {
+        m_filter.ClearTexts();
+    }
+    m_list->viewport()->update();
+}
+
+void CKorvalistoView::OnSammelaustragung() {
+    CSammelaustragung dialog(window());
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    if (ok || dialog.Written > 0)
+        RefreshList();
 }
 
 int CKorvalistoView::SelectedItem() const {

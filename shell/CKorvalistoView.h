@@ -55,6 +55,12 @@ public:
     void OnWaffeAustragen();
     void OnMitteilungKauf();    // 32797: the purchase-letter sheet on the selected entry
     void OnMitteilungVerkauf(); // 32798: the sale-letter sheet on a selected entry given out, else message 545
+    // 32772: runs the search dialog; on "Suchen" its pairs and flags become the filter and the list is
+    // reloaded and shown; otherwise the filter's fields and texts are emptied and the rows stay until the
+    // next reload.
+    void OnSuchen();
+    // 669: runs the bulk removal; reloads the list when it ends with OK or has written any entry.
+    void OnSammelaustragung();
 
     // The selected-row rule of every command that works on one entry: the Position (row in table Waffen)
     // of the selected row, read from its column 0. Without a selection: message 2000, the list is shown, and

@@ -328,12 +328,24 @@ private slots:
             "<",
         };
         QCOMPARE(menuLines(app.mainFrame()->menuBar()->actions()), expected);
-        const QList<int> working = {cmd::ID_APP_EXIT,           cmd::ID_ERSTE_SCHRITTE,     cmd::ID_APP_ABOUT,
-                                    cmd::ID_HILFE_INHALT,       cmd::ID_HILFE_ERSTBENUTZER, cmd::ID_VIEW_TOOLBAR,
-                                    cmd::ID_VIEW_STATUS_BAR,    cmd::ID_CONTEXT_HELP,       cmd::ID_TABELLE_ANZEIGEN,
-                                    cmd::ID_TABELLE_AUSBLENDEN, cmd::ID_ALLE_ANZEIGEN,      cmd::ID_DATEN_VERZEICHNIS,
-                                    cmd::ID_WAFFE_EINTRAGEN,    cmd::ID_WAFFE_AUSTRAGEN,    cmd::ID_MITTEILUNG_KAUF,
-                                    cmd::ID_MITTEILUNG_VERKAUF};
+        const QList<int> working = {cmd::ID_APP_EXIT,
+                                    cmd::ID_ERSTE_SCHRITTE,
+                                    cmd::ID_APP_ABOUT,
+                                    cmd::ID_HILFE_INHALT,
+                                    cmd::ID_HILFE_ERSTBENUTZER,
+                                    cmd::ID_VIEW_TOOLBAR,
+                                    cmd::ID_VIEW_STATUS_BAR,
+                                    cmd::ID_CONTEXT_HELP,
+                                    cmd::ID_TABELLE_ANZEIGEN,
+                                    cmd::ID_TABELLE_AUSBLENDEN,
+                                    cmd::ID_ALLE_ANZEIGEN,
+                                    cmd::ID_DATEN_VERZEICHNIS,
+                                    cmd::ID_WAFFE_EINTRAGEN,
+                                    cmd::ID_WAFFE_AUSTRAGEN,
+                                    cmd::ID_MITTEILUNG_KAUF,
+                                    cmd::ID_MITTEILUNG_VERKAUF,
+                                    cmd::ID_SUCHEN,
+                                    cmd::ID_SAMMELAUSTRAGUNG};
         for (QAction* a : app.mainFrame()->findChildren<QAction*>()) {
             if (a->data().isValid())
                 QCOMPARE(a->isEnabled(), working.contains(a->data().toInt()));

@@ -1,0 +1,232 @@
+#include "records/CSammelaustragung_Eingabe.h"
+
+#include "controls/CKalender.h"
+#include "controls/SheetToolbars.h"
+#include "platform/help/Help.h"
+#include "platform/ui/Ui.h"
+#include "records/CAdr_Kunde.h"
+#include "records/CAdr_Kunde_neu.h"
+#include "records/EntryForm.h"
+#include "resources/StringTable.h"
+#include "shell/Globals.h"
+#include "store/CWaffenDaten.h"
+#include "store/ComboBoxList.h"
+#include "store/PlzSuche.h"
+
+#include "ui_CSammelaustragung_Eingabe.h"
+
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kBemerkungLimit = 254;
+
+// The item list of a Qt combo box as the postal-code look-ups fill it.
+class ComboItems : public ComboBoxList {
+public:
+    explicit ComboItems(QComboBox* combo) : m_combo(combo) {}
+    void clearItems() override { m_combo->clear(); }
+    void addItem(const QString& text) override { m_combo->addItem(text); }
+
+private:
+    QComboBox* m_combo;
+};
+
+QString plzDatabase() {
+    return ProgramFolder + QStringLiteral("PDB/plz.mdb");
+}
+
+// Gives `combo` the found text, the focus and the caret at its end.
+void takeFound(QComboBox* combo, const QString& text) {
+    combo->setEditText(text);
+    combo->setFocus();
+    combo->lineEdit()->end(false);
+}
+
+} // namespace
+
+CSammelaustragung_Eingabe::CSammelaustragung_Eingabe(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CSammelaustragung_Eingabe>()) {
+    m_ui->setupUi(this);
+    controls::CreateSheetToolbar(this, controls::toolbars::Sammelaustragung_Eingabe);
+    connect(m_ui->id1035, &QPushButton::clicked, this, &CSammelaustragung_Eingabe::OnAusgangsdatum);
+    connect(m_ui->id1041, &QPushButton::clicked, this, &CSammelaustragung_Eingabe::OnGeburtsdatum);
+    connect(m_ui->id1042, &QPushButton::clicked, this, &CSammelaustragung_Eingabe::OnEwbBis);
+    connect(m_ui->id1097, &QPushButton::clicked, this, &CSammelaustragung_Eingabe::OnKundeWaehlen);
+    connect(m_ui->id1033, &QPlainTextEdit::textChanged, this, [this] {
+        // The remark holds at most 254 characters, as its database column does.
+        const QString text = m_ui->id1033->toPlainText();
+        if (text.size() > kBemerkungLimit) {
+            m_ui->id1033->setPlainText(text.left(kBemerkungLimit));
+            m_ui->id1033->moveCursor(QTextCursor::End);
+        }
+    });
+}
+
+CSammelaustragung_Eingabe::~CSammelaustragung_Eingabe() = default;
+
+void CSammelaustragung_Eingabe::showEvent(QShowEvent* event) {
+    if (!m_initialised) {
+        m_initialised = true;
+        OnInitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+void CSammelaustragung_Eingabe::keyPressEvent(QKeyEvent* event) {
+    // Enter would end the dialog without the check of "Speichern" and without the values.
+    if (records::IsEnterKey(event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CSammelaustragung_Eingabe::OnInitDialog() {
+    for (int id : {539, 540, 555})
+        m_ui->id1092->addItem(resources::LoadString(id));
+    m_ui->id1092->setCurrentIndex(0);
+    m_ui->id1017->setMaxLength(20);
+    for (QLineEdit* edit : {m_ui->id1019, m_ui->id1021})
+        edit->setMaxLength(128);
+    for (QLineEdit* edit : {m_ui->id1038, m_ui->id1040})
+        edit->setMaxLength(19);
+    for (QLineEdit* edit : {m_ui->id1027, m_ui->id1029, m_ui->id1031, m_ui->id1036})
+        edit->setMaxLength(254);
+    for (CMyComboBox* combo : {m_ui->id1071, m_ui->id1072}) {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setTarget(this);
+    }
+    m_ui->id1071->lineEdit()->setMaxLength(5);
+    m_ui->id1072->lineEdit()->setMaxLength(128);
+    m_ui->id1071->setSetFocusCommand(PlzAusOrt);
+    m_ui->id1072->setSetFocusCommand(OrtAusPlz);
+    const QDate today = QDateTime::currentDateTimeUtc().date();
+    m_ui->id1017->setText(QString::asprintf("%02d.%02d.%2d", today.day(), today.month(), today.year()));
+    m_ui->id1019->setFocus();
+}
+
+void CSammelaustragung_Eingabe::onCommand(int id) {
+    using C = controls::BulkBuyerCommand;
+    switch (id) {
+    case C::Speichern:
+        OnSpeichern();
+        break;
+    case C::Hilfe:
+        OnHilfe();
+        break;
+    case C::Schliessen:
+        reject();
+        break;
+    case PlzAusOrt:
+        OnPlzAusOrt();
+        break;
+    case OrtAusPlz:
+        OnOrtAusPlz();
+        break;
+    default:
+        break;
+    }
+}
+
+void CSammelaustragung_Eingabe::OnSpeichern() {
+    Ausgangsdatum = m_ui->id1017->text();
+    Anrede = m_ui->id1092->currentText();
+    Name = m_ui->id1019->text();
+    Vorname = m_ui->id1021->text();
+    Geburtsdatum = m_ui->id1038->text();
+    Strasse = m_ui->id1027->text();
+    PLZ = m_ui->id1071->currentText();
+    Ort = m_ui->id1072->currentText();
+    WBK = m_ui->id1029->text();
+    GueltigkeitEWB = m_ui->id1040->text();
+    LfdNummer = m_ui->id1031->text();
+    Behoerde = m_ui->id1036->text();
+    Bemerkung = m_ui->id1033->toPlainText();
+    int filled = 0;
+    for (const QString* text : {&Name, &Vorname, &Strasse, &PLZ, &Ort})
+        filled += text->isEmpty() ? 0 : 1;
+    if (filled == 0 || filled == 5) {
+        accept();
+        return;
+    }
+    ui::MessageBoxId(this, 2005);
+}
+
+void CSammelaustragung_Eingabe::CopyInto(CWaffenDaten& data) const {
+    data.setValue(CWaffenDaten::Ausgangsdatum, Ausgangsdatum);
+    data.setValue(CWaffenDaten::AustragungAnrede, Anrede);
+    data.setValue(CWaffenDaten::AustragungName, Name);
+    data.setValue(CWaffenDaten::AustragungVorname, Vorname);
+    data.setValue(CWaffenDaten::AustragungGeburtsdatum, Geburtsdatum);
+    data.setValue(CWaffenDaten::AustragungPlz, PLZ);
+    data.setValue(CWaffenDaten::AustragungOrt, Ort);
+    data.setValue(CWaffenDaten::AustragungStrasse, Strasse);
+    data.setValue(CWaffenDaten::AustragungWbk, WBK);
+    data.setValue(CWaffenDaten::AustragungGueltigkeitEwb, GueltigkeitEWB);
+    data.setValue(CWaffenDaten::AustragungLfdNummer, LfdNummer);
+    data.setValue(CWaffenDaten::AustragungBehoerde, Behoerde);
+    data.setValue(CWaffenDaten::AustragungBemerkung, Bemerkung);
+}
+
+void CSammelaustragung_Eingabe::OnHilfe() {
+    help::ShowChmHelp(QStringLiteral("Sammelaustragung_eingabe.htm"));
+}
+
+void CSammelaustragung_Eingabe::pickDate(QLineEdit* edit) {
+    const QDate start = CAdr_Kunde_neu::CalendarStart(edit->text());
+    QString chosen;
+    if (ShowKalender(start.day(), start.month(), start.year(), chosen) == ui::IDOK)
+        edit->setText(chosen);
+}
+
+void CSammelaustragung_Eingabe::OnAusgangsdatum() {
+    pickDate(m_ui->id1017);
+}
+
+void CSammelaustragung_Eingabe::OnGeburtsdatum() {
+    pickDate(m_ui->id1038);
+}
+
+void CSammelaustragung_Eingabe::OnEwbBis() {
+    pickDate(m_ui->id1040);
+}
+
+void CSammelaustragung_Eingabe::OnPlzAusOrt() {
+    const QString ort = m_ui->id1072->currentText();
+    if (ort.isEmpty() || !m_ui->id1071->currentText().isEmpty())
+        return;
+    QString found;
+    ComboItems items(m_ui->id1071);
+    if (PlzZuOrtSuchen(plzDatabase(), QStringLiteral("PLZ"), ort, found, &items) == 1)
+        takeFound(m_ui->id1071, found);
+}
+
+void CSammelaustragung_Eingabe::OnOrtAusPlz() {
+    const QString plz = m_ui->id1071->currentText();
+    if (plz.isEmpty() || !m_ui->id1072->currentText().isEmpty())
+        return;
+    QString found;
+    ComboItems items(m_ui->id1072);
+    if (OrtZuPlzSuchen(plzDatabase(), QStringLiteral("PLZ"), plz, found, &items) == 1)
+        takeFound(m_ui->id1072, found);
+}
+
+void CSammelaustragung_Eingabe::OnKundeWaehlen() {
+    CAdr_Kunde picker(this);
+    picker.DatabaseName = QStringLiteral("Adresse_Kunde");
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    m_ui->id1019->setText(picker.Name);
+    m_ui->id1021->setText(picker.Vorname);
+    m_ui->id1038->setText(picker.Geburtstag);
+    m_ui->id1027->setText(picker.Strasse);
+    m_ui->id1071->setEditText(picker.PLZ);
+    m_ui->id1072->setEditText(picker.Ort);
+    m_ui->id1029->setText(picker.WBK);
+    m_ui->id1040->setText(picker.GueltigkeitEWB);
+    m_ui->id1036->setText(picker.Behoerde);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "controls/CommandTarget.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+namespace Ui {
+class CSammelaustragung_Eingabe;
+}
+class CWaffenDaten;
+class QLineEdit;
+
+// The buyer and the removal date of a bulk removal. Construct it, exec() it and, after OK, read the 13
+// values of the removal block. "Speichern" accepts when Name, Vorname, Strasse, PLZ and Wohnort are all
+// filled or all empty (message 2005 otherwise); it writes no database. Enter ends nothing; "Schließen",
+// Escape and the close box cancel. Entering the PLZ (Wohnort) field looks up the postal code (place) of
+// the other field in ProgramFolder + "PDB/plz.mdb"; ".." beside Anrede picks a customer.
+class CSammelaustragung_Eingabe : public QDialog, public controls::CommandTarget {
+    Q_OBJECT
+public:
+    explicit CSammelaustragung_Eingabe(QWidget* parent = nullptr);
+    ~CSammelaustragung_Eingabe() override;
+
+    // The removal block, set by "Speichern".
+    QString Ausgangsdatum;
+    QString Anrede;
+    QString Name;
+    QString Vorname;
+    QString Geburtsdatum;
+    QString PLZ;
+    QString Ort;
+    QString Strasse;
+    QString WBK;
+    QString GueltigkeitEWB;
+    QString LfdNummer;
+    QString Behoerde;
+    QString Bemerkung;
+    // Puts the 13 values into the removal block of `data`.
+    void CopyInto(CWaffenDaten& data) const;
+
+    // Commands of the toolbar and of the two postal fields.
+    static constexpr int PlzAusOrt = 5555;
+    static constexpr int OrtAusPlz = 6666;
+    void onCommand(int id) override;
+
+    void OnInitDialog();
+    void OnSpeichern();
+    void OnHilfe();
+    void OnAusgangsdatum();
+    void OnGeburtsdatum();
+    void OnEwbBis();
+    void OnPlzAusOrt();
+    void OnOrtAusPlz();
+    void OnKundeWaehlen();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void pickDate(QLineEdit* edit);
+
+    std::unique_ptr<Ui::CSammelaustragung_Eingabe> m_ui;
+    bool m_initialised = false;
+};
