@@ -151,3 +151,14 @@ void CDaoTableDef::CreateScanIndex(const QStringList& fields) {
     m_database->backend()->addScanIndex(m_table, indexes);
     m_table.scanIndexes << indexes;
 }
+
+void CDaoTableDef::CreateSeekIndex(const QString& name, dao::SeekIndex::Kind kind) {
+    requireOpen();
+    if (!m_appended)
+        CDaoException::Throw(dao::ErrObjectClosed);
+    CDaoFieldInfo field;
+    GetFieldInfo(name, field);
+    const dao::SeekIndex index{field.m_nOrdinalPosition, kind};
+    m_database->backend()->addSeekIndex(m_table, index);
+    m_table.seekIndexes << index;
+}

@@ -41,6 +41,12 @@ public:
     // natural order, so that a walk that reads only (some of) these fields reads a fraction of the
     // file. It is not counted or listed among the indexes and changes no result. Appended tables only.
     void CreateScanIndex(const QStringList& fields);
+    // Another hidden index: on the date key (dao::SeekIndex::DateKey) or the case-folded text
+    // (dao::SeekIndex::Folded) of one field, so that a find whose criteria requires "DateKey(field)
+    // Between" or "field = literal" (alone or as a term of an AND) seeks its candidates instead of
+    // reading every row; the criteria still decides each candidate, so no result changes. Files
+    // without it keep the walk. Appended tables only.
+    void CreateSeekIndex(const QString& field, dao::SeekIndex::Kind kind);
 
     // Checks a name the way the engine does (3125 for a bad one).
     static void checkName(const QString& name);

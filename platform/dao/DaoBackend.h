@@ -24,6 +24,14 @@ struct Value {
     int length = 0;
 };
 
+// A hidden index that turns a criteria term into an index seek (see CDaoTableDef::CreateSeekIndex):
+// on the date key of a field (DateKey(field) Between) or on its case-folded text (field = literal).
+struct SeekIndex {
+    enum Kind { DateKey, Folded };
+    int field = -1;
+    Kind kind = DateKey;
+};
+
 // A table as the engine sees it: its fields in field order and its indexes; `nextCounter` of a field
 // is the next number its auto-increment attribute hands out.
 struct TableSchema {
@@ -34,6 +42,7 @@ struct TableSchema {
     // Hidden covering indexes for walks that read only some fields (see CDaoTableDef::CreateScanIndex),
     // each the list of its fields.
     QVector<QVector<int>> scanIndexes;
+    QVector<SeekIndex> seekIndexes;
 };
 
 // Reads the rows of one table in natural order by position (0-based).
@@ -66,6 +75,8 @@ public:
     virtual void addIndex(const TableSchema& table, const CDaoIndexInfo& index) = 0;
     virtual void setNextCounter(const TableSchema& table, int field, qint64 next) = 0;
     virtual void addScanIndex(const TableSchema& table, const QVector<int>& fields) = 0;
+    // A back end without such indexes ignores it (the criteria is then evaluated as before).
+    virtual void addSeekIndex(const TableSchema&, const SeekIndex&) {}
 
     virtual int rowCount(const TableSchema& table) = 0;
     virtual std::unique_ptr<RowCursor> openCursor(const TableSchema& table) = 0;

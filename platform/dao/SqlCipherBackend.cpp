@@ -33,9 +33,15 @@ QByteArray scanIndexName(const QString& table, qsizetype index) {
     return quoted(QStringLiteral("__dao_scan_%1_%2").arg(table).arg(index));
 }
 
-// " INDEXED BY" the first hidden scan index of `table` that holds all of `fields`, or nothing: such an
-// index is a fraction of the table to read.
-QByteArray coveringScanIndex(const TableSchema& table, const QVector<int>& fields) {
+QByteArray seekIndexName(const QString& table, qsizetype index) {
+    return quoted(QStringLiteral("__dao_seek_%1_%2").arg(table).arg(index));
+}
+
+// " INDEXED BY" the seek index the condition's terms can use, else the first hidden scan index of `table` that holds
+// all of `fields`, or nothing: such an index is a fraction of the table to read.
+QByteArray coveringScanIndex(const TableSchema& table, const QVector<int>& fields, int seekIndex = -1) {
+    if (seekIndex >= 0)
+        return " INDEXED BY " + seekIndexName(table.name, seekIndex);
     for (qsizetype i = 0; i < table.scanIndexes.size(); ++i) {
         bool covers = true;
         for (int field : fields)
@@ -291,14 +297,15 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
             exec("PRAGMA locking_mode = EXCLUSIVE");
         sqlite3_stmt* check = nullptr;
         rc = sqlite3_prepare_v2(m_db,
-                                "SELECT count(*), sum(name = '__dao_scan') FROM sqlite_master"
-                                " WHERE name IN ('__dao_field', '__dao_scan')",
+                                "SELECT count(*), sum(name = '__dao_scan'), sum(name = '__dao_seek') FROM sqlite_master"
+                                " WHERE name IN ('__dao_field', '__dao_scan', '__dao_seek')",
                                 -1, &check, nullptr);
         bool known = false;
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(check);
             known = rc == SQLITE_ROW && sqlite3_column_int(check, 0) >= 1;
             m_hasScanIndexes = rc == SQLITE_ROW && sqlite3_column_int(check, 1) == 1;
+            m_hasSeekIndexes = rc == SQLITE_ROW && sqlite3_column_int(check, 2) == 1;
         }
         sqlite3_finalize(check);
         if (rc == SQLITE_NOTADB)
@@ -460,6 +467,19 @@ std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
             schema.scanIndexes << fields;
         }
     }
+    if (m_hasSeekIndexes) {
+        Statement seeks(*this, "SELECT field, kind FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid");
+        seeks.bind(1, schema.name);
+        while (seeks.step()) {
+            SeekIndex index;
+            for (int i = 0; i < schema.fields.size(); ++i) {
+                if (schema.fields[i].m_strName == seeks.text(0))
+                    index.field = i;
+            }
+            index.kind = seeks.integer(1) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey;
+            schema.seekIndexes << index; // kept even when unusable, so the numbering matches the names
+        }
+    }
     Statement s(*this, "SELECT name, field, descending, primary_, unique_, required_, clustered, ignorenulls"
                        " FROM __dao_index WHERE tbl = ?1 ORDER BY rowid");
     s.bind(1, schema.name);
@@ -574,6 +594,23 @@ void SqlCipherBackend::addScanIndex(const TableSchema& table, const QVector<int>
     m_hasScanIndexes = true;
 }
 
+void SqlCipherBackend::addSeekIndex(const TableSchema& table, const SeekIndex& index) {
+    beforeWrite();
+    const QString& field = table.fields.at(index.field).m_strName;
+    Statement(*this, "CREATE TABLE IF NOT EXISTS __dao_seek (tbl TEXT NOT NULL, field TEXT NOT NULL,"
+                     " kind INTEGER NOT NULL)")
+        .run();
+    Statement add(*this, "INSERT INTO __dao_seek (tbl, field, kind) VALUES (?1, ?2, ?3)");
+    add.bind(1, table.name);
+    add.bind(2, field);
+    add.bind(3, qint64(index.kind));
+    add.run();
+    Statement(*this, "CREATE INDEX " + seekIndexName(table.name, table.seekIndexes.size()) + " ON " +
+                         quoted(table.name) + " (" + SqlCipherCriteria::seekExpression(index.kind, quoted(field)) + ")")
+        .run();
+    m_hasSeekIndexes = true;
+}
+
 int SqlCipherBackend::rowCount(const TableSchema& table) {
     Statement s(*this, "SELECT max(__seq) FROM " + quoted(table.name));
     if (!s.step() || s.isNull(0))
@@ -650,7 +687,8 @@ int SqlCipherBackend::findRow(const TableSchema& table, const DaoCriteria& crite
     if (from >= end)
         return -1;
     const SqlCipherCriteria condition(criteria, table, quotedFields(table), 4);
-    Statement s(*this, "SELECT __seq FROM " + quoted(table.name) + coveringScanIndex(table, criteria.fields()) +
+    Statement s(*this, "SELECT __seq FROM " + quoted(table.name) +
+                           coveringScanIndex(table, criteria.fields(), condition.seekIndex()) +
                            " WHERE __seq >= ?1 AND __seq < ?2 AND " + condition.where() +
                            " ORDER BY __seq LIMIT 1 OFFSET ?3");
     s.bind(1, qint64(from));
@@ -663,7 +701,8 @@ int SqlCipherBackend::findRow(const TableSchema& table, const DaoCriteria& crite
 
 int SqlCipherBackend::countRows(const TableSchema& table, const DaoCriteria& criteria, int end) {
     const SqlCipherCriteria condition(criteria, table, quotedFields(table), 2);
-    Statement s(*this, "SELECT count(*) FROM " + quoted(table.name) + coveringScanIndex(table, criteria.fields()) +
+    Statement s(*this, "SELECT count(*) FROM " + quoted(table.name) +
+                           coveringScanIndex(table, criteria.fields(), condition.seekIndex()) +
                            " WHERE __seq < ?1 AND " + condition.where());
     s.bind(1, qint64(end));
     for (qsizetype i = 0; i < condition.parameters().size(); ++i)

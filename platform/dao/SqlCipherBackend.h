@@ -34,6 +34,7 @@ public:
     void addIndex(const TableSchema& table, const CDaoIndexInfo& index) override;
     void setNextCounter(const TableSchema& table, int field, qint64 next) override;
     void addScanIndex(const TableSchema& table, const QVector<int>& fields) override;
+    void addSeekIndex(const TableSchema& table, const SeekIndex& index) override;
     int rowCount(const TableSchema& table) override;
     std::unique_ptr<RowCursor> openCursor(const TableSchema& table) override;
     void insertRow(const TableSchema& table, int position, const QVector<std::optional<QVariant>>& values) override;
@@ -62,6 +63,7 @@ private:
     bool m_readOnly;
     bool m_inTransaction = false;
     bool m_hasScanIndexes = false; // the file has the table __dao_scan
+    bool m_hasSeekIndexes = false; // the file has the table __dao_seek
     sqlite3* m_db = nullptr;
     QSet<SqlCipherCursor*> m_cursors;
     QHash<QString, TableSchema> m_schemas; // loaded tables, until the next change

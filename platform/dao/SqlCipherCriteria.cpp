@@ -7,6 +7,11 @@
 #include <memory>
 #include <new>
 
+#ifndef SQLITE_INNOCUOUS
+// Libraries before this flag do not restrict functions in the schema either.
+#define SQLITE_INNOCUOUS 0
+#endif
+
 namespace dao {
 
 namespace {
@@ -88,6 +93,22 @@ void dateKeyFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     }
 }
 
+// The case-folded text of the value, as DaoLiteral::equals compares it; Null stays Null. Two values
+// are equal without regard to case exactly when their folded texts are.
+void foldFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    try {
+        const Value v = valueOf(argv[0]);
+        if (v.kind == Value::Null) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const QByteArray folded = textOf(v).toCaseFolded().toUtf8();
+        sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
 bool isTextField(const CDaoFieldInfo& field) {
     return field.m_nType == dbText || field.m_nType == dbMemo;
 }
@@ -97,7 +118,35 @@ bool isTextField(const CDaoFieldInfo& field) {
 SqlCipherCriteria::SqlCipherCriteria(const DaoCriteria& criteria, const TableSchema& table,
                                      const QList<QByteArray>& quotedFields, int firstParameter)
     : m_firstParameter(firstParameter), m_table(table), m_fields(quotedFields) {
+    chooseSeek(criteria.root());
     m_sql = condition(criteria.root());
+}
+
+QByteArray SqlCipherCriteria::seekExpression(SeekIndex::Kind kind, const QByteArray& column) {
+    return (kind == SeekIndex::DateKey ? "dao_datekey(" : "dao_fold(") + column + ")";
+}
+
+// The first term of the top AND chain that a seek index serves: every match satisfies it, so the
+// index's candidates hold all matches, and the whole condition still decides each of them.
+void SqlCipherCriteria::chooseSeek(const DaoCriteria::Node& node) {
+    using Node = DaoCriteria::Node;
+    if (m_seekNode)
+        return;
+    if (node.kind == Node::And) {
+        chooseSeek(*node.left);
+        chooseSeek(*node.right);
+        return;
+    }
+    if (node.kind != Node::Equal && node.kind != Node::DateKeyBetween)
+        return;
+    const SeekIndex::Kind wanted = node.kind == Node::Equal ? SeekIndex::Folded : SeekIndex::DateKey;
+    for (qsizetype i = 0; i < m_table.seekIndexes.size(); ++i) {
+        if (m_table.seekIndexes[i].field == node.field && m_table.seekIndexes[i].kind == wanted) {
+            m_seekIndex = int(i);
+            m_seekNode = &node;
+            return;
+        }
+    }
 }
 
 QByteArray SqlCipherCriteria::parameter(const QString& text) {
@@ -133,10 +182,17 @@ QByteArray SqlCipherCriteria::condition(const DaoCriteria::Node& node) {
     // Equal or NotEqual. A text field holds only texts or Null, so NOCASE decides as the engine does
     // wherever the literal allows it, and SQLite compares without calling back into the program.
     QByteArray equal;
+    if (&node == m_seekNode) {
+        // The indexed term: equal values have equal folded texts (Null has none).
+        const QByteArray folded = seekExpression(SeekIndex::Folded, column);
+        equal = folded + " = dao_fold(" + parameter(node.literal.text()) + ") AND ";
+    }
     if (isTextField(m_table.fields.at(node.field)) && node.literal.comparesAsAscii())
-        equal = "(" + column + " = " + parameter(node.literal.text()) + " COLLATE NOCASE)";
+        equal += "(" + column + " = " + parameter(node.literal.text()) + " COLLATE NOCASE)";
     else
-        equal = "dao_equal(" + column + ", " + parameter(node.literal.text()) + ")";
+        equal += "dao_equal(" + column + ", " + parameter(node.literal.text()) + ")";
+    if (&node == m_seekNode)
+        equal = "(" + equal + ")";
     return node.kind == Node::Equal ? equal : "(NOT " + equal + ")";
 }
 
@@ -146,8 +202,12 @@ int SqlCipherCriteria::registerFunctions(sqlite3* db) {
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "dao_like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db, "dao_datekey", 1, flags, nullptr, dateKeyFunction, nullptr, nullptr,
-                                        nullptr);
+        rc = sqlite3_create_function_v2(db, "dao_datekey", 1, flags | SQLITE_INNOCUOUS, nullptr, dateKeyFunction,
+                                        nullptr, nullptr, nullptr);
+    // The seek indexes hold the results of these two, so they may stand in the schema.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "dao_fold", 1, flags | SQLITE_INNOCUOUS, nullptr, foldFunction, nullptr,
+                                        nullptr, nullptr);
     return rc;
 }
 

@@ -27,20 +27,29 @@ public:
 
     // The condition.
     const QByteArray& where() const { return m_sql; }
+    // The number of the table's seek index (TableSchema::seekIndexes) that a term the condition
+    // requires can use, or -1.
+    int seekIndex() const { return m_seekIndex; }
+    // The indexed expression of a seek index over the quoted column.
+    static QByteArray seekExpression(SeekIndex::Kind kind, const QByteArray& column);
     // The texts to bind, in parameter order.
     const QStringList& parameters() const { return m_parameters; }
 
-    // Registers the engine's comparison functions on a connection (dao_equal, dao_like, dao_datekey);
+    // Registers the engine's comparison functions on a connection (dao_equal, dao_like, dao_datekey,
+    // dao_fold);
     // SQLite's result code.
     static int registerFunctions(sqlite3* db);
 
 private:
     QByteArray condition(const DaoCriteria::Node& node);
+    void chooseSeek(const DaoCriteria::Node& node);
     QByteArray parameter(const QString& text);
 
     QByteArray m_sql;
     QStringList m_parameters;
     int m_firstParameter;
+    int m_seekIndex = -1;
+    const DaoCriteria::Node* m_seekNode = nullptr;
     const TableSchema& m_table;
     const QList<QByteArray>& m_fields;
 };

@@ -63,7 +63,8 @@ const char* const kCriteria[] = {
     "Name = 'O''Neil' OR Name Is Null OR Zahl = 12", "NOT (Ort = 'x' AND Name = 'y')",
     "[Name] Like '*N*' AND ([Ort] Like '*ö*' OR Datum Is Null) AND NOT Zahl = 1"};
 
-class CriteriaSqlTest : public ::testing::TestWithParam<bool> {
+// 0: the table alone; 1: a hidden covering index; 2: the seek indexes too (date keys, folded texts).
+class CriteriaSqlTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         m_path = m_folder.file(QStringLiteral("k.mdb"));
@@ -75,9 +76,16 @@ protected:
             td.CreateField(field, dao::dbText, 255, dao::dbVariableField);
         td.CreateField(QStringLiteral("Zahl"), dao::dbLong, 4);
         td.Append();
-        if (GetParam()) // the walks then read a hidden covering index instead of the table
+        if (GetParam() >= 1) // the walks then read a hidden covering index instead of the table
             td.CreateScanIndex({QStringLiteral("Name"), QStringLiteral("Ort"), QStringLiteral("Datum"),
                                 QStringLiteral("Leer"), QStringLiteral("Zahl")});
+        if (GetParam() >= 2) {
+            for (const QString& field : kTextFields)
+                td.CreateSeekIndex(field, dao::SeekIndex::Folded);
+            td.CreateSeekIndex(QStringLiteral("Zahl"), dao::SeekIndex::Folded);
+            td.CreateSeekIndex(QStringLiteral("Datum"), dao::SeekIndex::DateKey);
+            td.CreateSeekIndex(QStringLiteral("Zahl"), dao::SeekIndex::DateKey);
+        }
         CDaoRecordset rs(&db);
         rs.Open(&td);
         for (const Row& row : kRows) {
@@ -155,7 +163,7 @@ TEST_P(CriteriaSqlTest, SqliteFindsWhatTheProgramsEvaluationFinds) {
     EXPECT_GT(matchedSomething, 40); // the cases are not all empty
 }
 
-INSTANTIATE_TEST_SUITE_P(TableAndScanIndex, CriteriaSqlTest, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(TableAndScanIndex, CriteriaSqlTest, ::testing::Values(0, 1, 2));
 
 TEST(CriteriaSql, SampleResultsAreAsTheEngineDefinesThem) {
     // A few answers spelled out, so that both evaluations cannot be wrong in the same way.
