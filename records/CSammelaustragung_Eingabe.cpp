@@ -6,6 +6,7 @@
 #include "platform/ui/Ui.h"
 #include "records/CAdr_Kunde.h"
 #include "records/CAdr_Kunde_neu.h"
+#include "records/CRecordPage.h"
 #include "records/EntryForm.h"
 #include "resources/StringTable.h"
 #include "shell/Globals.h"
@@ -104,8 +105,7 @@ void CSammelaustragung_Eingabe::OnInitDialog() {
     m_ui->id1072->lineEdit()->setMaxLength(128);
     m_ui->id1071->setSetFocusCommand(PlzAusOrt);
     m_ui->id1072->setSetFocusCommand(OrtAusPlz);
-    const QDate today = QDateTime::currentDateTimeUtc().date();
-    m_ui->id1017->setText(QString::asprintf("%02d.%02d.%2d", today.day(), today.month(), today.year()));
+    m_ui->id1017->setText(records::TodayUtcText());
     m_ui->id1019->setFocus();
 }
 
