@@ -261,7 +261,15 @@ void CWaffenDaten::CreateYearDatabase(const QString& path) {
     const QList<QStringList> scans = {
         {kColumns[Eingangsdatum], kColumns[Ausgangsdatum]},
         {kColumns[Waffennummer], kColumns[Waffenhersteller], kColumns[Waffenkaliber], kColumns[VorbesitzerName]}};
-    StoreTable::createDatabase(path, kTable, fields, store::PasswordRole::YearBook, scans);
+    // The period queries seek the date key of a date; the indexes carry both dates, so a period that
+    // holds most of the book still reads no row of the table. The append's marker find and the
+    // duplicate test seek the folded entry date and serial number, so neither walks the book.
+    const QStringList dates = {kColumns[Eingangsdatum], kColumns[Ausgangsdatum]};
+    const QList<StoreTable::SeekFields> seeks = {{kColumns[Eingangsdatum], dao::SeekIndex::DateKey, dates},
+                                                 {kColumns[Ausgangsdatum], dao::SeekIndex::DateKey, dates},
+                                                 {kColumns[Eingangsdatum], dao::SeekIndex::Folded},
+                                                 {kColumns[Waffennummer], dao::SeekIndex::Folded}};
+    StoreTable::createDatabase(path, kTable, fields, store::PasswordRole::YearBook, scans, seeks);
 }
 
 int CWaffenDaten::CountCurrent(const QString& path) {

@@ -80,8 +80,9 @@ CDaoFieldInfo StoreTable::textField(const QString& name, long size, short type) 
 }
 
 void StoreTable::createDatabase(const QString& path, const QString& table, const QVector<CDaoFieldInfo>& fields,
-                                store::PasswordRole role, const QList<QStringList>& scanIndexes) {
-    createDatabase(path, {TableFields{table, fields, scanIndexes}}, role);
+                                store::PasswordRole role, const QList<QStringList>& scanIndexes,
+                                const QList<SeekFields>& seekIndexes) {
+    createDatabase(path, {TableFields{table, fields, scanIndexes, seekIndexes}}, role);
 }
 
 void StoreTable::createDatabase(const QString& path, const QList<TableFields>& tables, store::PasswordRole role) {
@@ -102,6 +103,8 @@ void StoreTable::createDatabase(const QString& path, const QList<TableFields>& t
             tableDef.Append();
             for (const QStringList& scanIndex : table.scanIndexes)
                 tableDef.CreateScanIndex(scanIndex);
+            for (const SeekFields& seek : table.seekIndexes)
+                tableDef.CreateSeekIndex(seek.field, seek.kind, seek.covering);
             CDaoRecordset recordset(&database);
             recordset.Open(&tableDef);
             recordset.Close();

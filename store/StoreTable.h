@@ -41,16 +41,24 @@ public:
     // A field of the store's defaults: text 255 (or the size given), variable length, zero length
     // allowed, not required, general collating order, no default; type dbMemo gives a memo field.
     static CDaoFieldInfo textField(const QString& name, long size = 255, short type = dao::dbText);
+    struct SeekFields {
+        QString field;
+        dao::SeekIndex::Kind kind;
+        QStringList covering = {};
+    };
     struct TableFields {
         QString table;
         QVector<CDaoFieldInfo> fields;
         // Hidden covering indexes for the walks of the store (CDaoTableDef::CreateScanIndex).
         QList<QStringList> scanIndexes = {};
+        // Hidden seek indexes for the finds of the store (CDaoTableDef::CreateSeekIndex).
+        QList<SeekFields> seekIndexes = {};
     };
     // Creates a new file with one table of these fields, then gives it the role's password. A failure
     // removes the new file again.
     static void createDatabase(const QString& path, const QString& table, const QVector<CDaoFieldInfo>& fields,
-                               store::PasswordRole role, const QList<QStringList>& scanIndexes = {});
+                               store::PasswordRole role, const QList<QStringList>& scanIndexes = {},
+                               const QList<SeekFields>& seekIndexes = {});
     // The same with several tables.
     static void createDatabase(const QString& path, const QList<TableFields>& tables, store::PasswordRole role);
     // Reads `columns` of row `position` as texts into `values` (untouched on 0); 1 done, 0 for an

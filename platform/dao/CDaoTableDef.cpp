@@ -152,13 +152,18 @@ void CDaoTableDef::CreateScanIndex(const QStringList& fields) {
     m_table.scanIndexes << indexes;
 }
 
-void CDaoTableDef::CreateSeekIndex(const QString& name, dao::SeekIndex::Kind kind) {
+void CDaoTableDef::CreateSeekIndex(const QString& name, dao::SeekIndex::Kind kind, const QStringList& covering) {
     requireOpen();
     if (!m_appended)
         CDaoException::Throw(dao::ErrObjectClosed);
     CDaoFieldInfo field;
     GetFieldInfo(name, field);
-    const dao::SeekIndex index{field.m_nOrdinalPosition, kind};
+    dao::SeekIndex index{field.m_nOrdinalPosition, kind};
+    for (const QString& other : covering) {
+        CDaoFieldInfo carried;
+        GetFieldInfo(other, carried);
+        index.covering << carried.m_nOrdinalPosition;
+    }
     m_database->backend()->addSeekIndex(m_table, index);
     m_table.seekIndexes << index;
 }

@@ -45,8 +45,9 @@ public:
     // (dao::SeekIndex::Folded) of one field, so that a find whose criteria requires "DateKey(field)
     // Between" or "field = literal" (alone or as a term of an AND) seeks its candidates instead of
     // reading every row; the criteria still decides each candidate, so no result changes. Files
-    // without it keep the walk. Appended tables only.
-    void CreateSeekIndex(const QString& field, dao::SeekIndex::Kind kind);
+    // without it keep the walk. `covering` fields are carried in the index as well, so that a find
+    // whose criteria reads only them never fetches a row of the table. Appended tables only.
+    void CreateSeekIndex(const QString& field, dao::SeekIndex::Kind kind, const QStringList& covering = {});
 
     // Checks a name the way the engine does (3125 for a bad one).
     static void checkName(const QString& name);

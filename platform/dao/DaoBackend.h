@@ -30,6 +30,9 @@ struct SeekIndex {
     enum Kind { DateKey, Folded };
     int field = -1;
     Kind kind = DateKey;
+    // Fields the index carries besides the key, so that a query reading only these needs no row of the
+    // table (used when the index is made; the file does not record them).
+    QVector<int> covering = {};
 };
 
 // A table as the engine sees it: its fields in field order and its indexes; `nextCounter` of a field

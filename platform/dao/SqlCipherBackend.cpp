@@ -605,8 +605,11 @@ void SqlCipherBackend::addSeekIndex(const TableSchema& table, const SeekIndex& i
     add.bind(2, field);
     add.bind(3, qint64(index.kind));
     add.run();
+    QByteArray columns = SqlCipherCriteria::seekExpression(index.kind, quoted(field));
+    for (int carried : index.covering)
+        columns += ", " + quoted(table.fields.at(carried).m_strName);
     Statement(*this, "CREATE INDEX " + seekIndexName(table.name, table.seekIndexes.size()) + " ON " +
-                         quoted(table.name) + " (" + SqlCipherCriteria::seekExpression(index.kind, quoted(field)) + ")")
+                         quoted(table.name) + " (" + columns + ")")
         .run();
     m_hasSeekIndexes = true;
 }
@@ -687,10 +690,15 @@ int SqlCipherBackend::findRow(const TableSchema& table, const DaoCriteria& crite
     if (from >= end)
         return -1;
     const SqlCipherCriteria condition(criteria, table, quotedFields(table), 4);
-    Statement s(*this, "SELECT __seq FROM " + quoted(table.name) +
-                           coveringScanIndex(table, criteria.fields(), condition.seekIndex()) +
-                           " WHERE __seq >= ?1 AND __seq < ?2 AND " + condition.where() +
-                           " ORDER BY __seq LIMIT 1 OFFSET ?3");
+    // The rows are wanted in order: a covering scan walks in that order and stops at the row, where a
+    // date range may hold most of the table and its candidates would all be sorted first. An equal
+    // term's few candidates are sorted at once.
+    QByteArray index = coveringScanIndex(table, criteria.fields());
+    const int seek = condition.seekIndex();
+    if (seek >= 0 && (index.isEmpty() || table.seekIndexes[seek].kind == SeekIndex::Folded))
+        index = coveringScanIndex(table, criteria.fields(), seek);
+    Statement s(*this, "SELECT __seq FROM " + quoted(table.name) + index + " WHERE __seq >= ?1 AND __seq < ?2 AND " +
+                           condition.where() + " ORDER BY __seq LIMIT 1 OFFSET ?3");
     s.bind(1, qint64(from));
     s.bind(2, qint64(end));
     s.bind(3, qint64(skip));

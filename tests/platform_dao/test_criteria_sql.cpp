@@ -83,7 +83,9 @@ protected:
             for (const QString& field : kTextFields)
                 td.CreateSeekIndex(field, dao::SeekIndex::Folded);
             td.CreateSeekIndex(QStringLiteral("Zahl"), dao::SeekIndex::Folded);
-            td.CreateSeekIndex(QStringLiteral("Datum"), dao::SeekIndex::DateKey);
+            // carrying fields changes no result
+            td.CreateSeekIndex(QStringLiteral("Datum"), dao::SeekIndex::DateKey,
+                               {QStringLiteral("Datum"), QStringLiteral("Name")});
             td.CreateSeekIndex(QStringLiteral("Zahl"), dao::SeekIndex::DateKey);
         }
         CDaoRecordset rs(&db);

@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "store/Passwords.h"
+#include "store/StoreTable.h"
 
 #include <QFile>
 
@@ -11,9 +12,23 @@ void StoreFixture::SetUp() {
     ASSERT_TRUE(store::LoadPasswords(key));
 }
 
-QString StoreFixture::makeBook(const QString& name, int rows) {
+QString StoreFixture::makeBook(const QString& name, int rows, bool bare) {
     const QString path = m_folder.file(name + QStringLiteral(".MDB"));
     CWaffenDaten::CreateYearDatabase(path);
+    if (bare) {
+        QVector<CDaoFieldInfo> fields;
+        {
+            StoreTable model(path, store::PasswordRole::YearBook, QStringLiteral("Waffen"), false, true);
+            for (int i = 0; i < model.tableDef().GetFieldCount(); ++i) {
+                CDaoFieldInfo field;
+                model.tableDef().GetFieldInfo(i, field);
+                fields << field;
+            }
+            model.close();
+        }
+        QFile::remove(path);
+        StoreTable::createDatabase(path, QStringLiteral("Waffen"), fields, store::PasswordRole::YearBook);
+    }
     for (int i = 0; i < rows; ++i) {
         CWaffenDaten entry;
         entry.setValue(CWaffenDaten::Eingangsdatum, QStringLiteral("01.02.2006"));

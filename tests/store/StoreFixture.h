@@ -14,7 +14,9 @@ protected:
     void SetUp() override;
 
     // A new year book in the folder with `rows` entries written at -1 (weapon block: Waffennummer "N<i>").
-    QString makeBook(const QString& name, int rows = 0);
+    // A bare book has the same fields but none of the hidden indexes, as a book made elsewhere: every
+    // operation must give the same results on both.
+    QString makeBook(const QString& name, int rows = 0, bool bare = false);
     QByteArray bytes(const QString& path) const;
     // The engine error number `action` raises (0 for none).
     static long errorOf(const std::function<void()>& action);

@@ -7,8 +7,8 @@ using W = CWaffenDaten;
 class PeriodTest : public StoreFixture {
 protected:
     // One entry per (in, out) pair; a null out leaves Ausgangsdatum Null.
-    QString book(const QList<std::pair<QString, QString>>& entries) {
-        const QString path = makeBook(QStringLiteral("P%1").arg(m_books++));
+    QString book(const QList<std::pair<QString, QString>>& entries, bool bare = false) {
+        const QString path = makeBook(QStringLiteral("P%1").arg(m_books++), 0, bare);
         for (const auto& [in, out] : entries) {
             CWaffenDaten e;
             e.setValue(W::Eingangsdatum, in);
@@ -55,27 +55,31 @@ TEST_F(PeriodTest, StockIsAnEmptyAusgangsdatum) {
 }
 
 TEST_F(PeriodTest, PeriodModesCountAndIndexAgree) {
-    const QString path = book({{QStringLiteral("01.01.2006"), QStringLiteral("31.12.2006")},   // 0: in+out
-                               {QStringLiteral("15.06.2006"), QStringLiteral("01.01.2007")},   // 1: in
-                               {QStringLiteral("20.12.2005"), QStringLiteral("31.12.2006")},   // 2: out
-                               {QStringLiteral("02.02.2006"), QString()},                      // 3: in
-                               {QStringLiteral("31.12.2005"), QStringLiteral("02.01.2007")}}); // 4: none
-    const QString from = QStringLiteral("01.01.2006");
-    const QString to = QStringLiteral("31.12.2006");
-    const struct {
-        int mode;
-        QList<int> positions;
-    } cases[] = {{1, {0, 1, 3}}, {2, {0, 2}}, {3, {0}}, {0, {}}, {4, {}}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(W::CountInPeriod(path, from, to, c.mode), c.positions.size()) << c.mode;
-        QList<int> found;
-        for (int n = 0; n <= c.positions.size(); ++n)
-            found << W::IndexInPeriod(path, n, from, to, c.mode);
-        EXPECT_EQ(found, c.positions + QList<int>{-1}) << c.mode;
+    // with and without the hidden indexes
+    for (bool bare : {false, true}) {
+        const QString path = book({{QStringLiteral("01.01.2006"), QStringLiteral("31.12.2006")},  // 0: in+out
+                                   {QStringLiteral("15.06.2006"), QStringLiteral("01.01.2007")},  // 1: in
+                                   {QStringLiteral("20.12.2005"), QStringLiteral("31.12.2006")},  // 2: out
+                                   {QStringLiteral("02.02.2006"), QString()},                     // 3: in
+                                   {QStringLiteral("31.12.2005"), QStringLiteral("02.01.2007")}}, // 4: none
+                                  bare);
+        const QString from = QStringLiteral("01.01.2006");
+        const QString to = QStringLiteral("31.12.2006");
+        const struct {
+            int mode;
+            QList<int> positions;
+        } cases[] = {{1, {0, 1, 3}}, {2, {0, 2}}, {3, {0}}, {0, {}}, {4, {}}};
+        for (const auto& c : cases) {
+            EXPECT_EQ(W::CountInPeriod(path, from, to, c.mode), c.positions.size()) << c.mode << bare;
+            QList<int> found;
+            for (int n = 0; n <= c.positions.size(); ++n)
+                found << W::IndexInPeriod(path, n, from, to, c.mode);
+            EXPECT_EQ(found, c.positions + QList<int>{-1}) << c.mode << bare;
+        }
+        // a one-digit day and month give a six-character key, compared as text
+        EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("1.1.2006"), QStringLiteral("1.2.2006"), 1), 0);
+        EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.01.2006"), QStringLiteral("1.2.2006"), 1), 3);
     }
-    // a one-digit day and month give a six-character key, compared as text
-    EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("1.1.2006"), QStringLiteral("1.2.2006"), 1), 0);
-    EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.01.2006"), QStringLiteral("1.2.2006"), 1), 3);
 }
 
 } // namespace

@@ -95,66 +95,70 @@ TEST_F(WaffenTest, WriteAtMinusOneMakesTheLastRowWithNullElsewhere) {
 }
 
 TEST_F(WaffenTest, AppendNewNumbersRowsAndRecoversABrokenAppend) {
-    const QString path = makeBook(QStringLiteral("B"));
-    EXPECT_EQ(W::AppendNew(path), 0);
-    EXPECT_EQ(W::AppendNew(path), 1);
-    CWaffenDaten read;
-    read.Read(path, 1);
-    EXPECT_EQ(read.value(W::Eingangsdatum), QStringLiteral(" "));
-    EXPECT_EQ(read.value(W::Waffenart), QString());
-    // a row still marked by an append that never finished is handed out first
-    CWaffenDaten marked;
-    marked.setValue(W::Eingangsdatum, QStringLiteral("~~xxyy1#"));
-    marked.Write(path, 1, 1, 0, 0, 0, 0);
-    EXPECT_EQ(W::AppendNew(path), 1);
-    read.Read(path, 1);
-    EXPECT_EQ(read.value(W::Eingangsdatum), QStringLiteral(" "));
-    read.Read(path, 2);
-    EXPECT_EQ(read.value(W::Eingangsdatum), QStringLiteral("~~xxyy1#"));
-    EXPECT_EQ(W::Count(path), 3);
-    // IDs: n + 1 for the row appended to n rows
-    CDaoDatabase db;
-    db.Open(path, false, true, store::ConnectText(store::PasswordRole::YearBook));
-    CDaoRecordset rs(&db);
-    rs.Open(dao::dbOpenDynaset, QStringLiteral("Select * from Waffen"));
-    QList<int> ids;
-    for (; !rs.IsEOF(); rs.MoveNext())
-        ids << rs.GetFieldValue(QStringLiteral("ID")).toInt();
-    EXPECT_EQ(ids, QList<int>({1, 2, 3}));
-    CDaoTableDef td(&db);
-    td.Open(QStringLiteral("Waffen"));
-    ASSERT_EQ(td.GetIndexCount(), 1);
-    CDaoIndexInfo index;
-    td.GetIndexInfo(0, index);
-    EXPECT_EQ(index.m_strName, QStringLiteral("PrimaryIndex"));
-    EXPECT_TRUE(index.m_bPrimary && index.m_bUnique && index.m_bRequired);
+    for (bool bare : {false, true}) {
+        const QString path = makeBook(bare ? QStringLiteral("Bare") : QStringLiteral("B"), 0, bare);
+        EXPECT_EQ(W::AppendNew(path), 0);
+        EXPECT_EQ(W::AppendNew(path), 1);
+        CWaffenDaten read;
+        read.Read(path, 1);
+        EXPECT_EQ(read.value(W::Eingangsdatum), QStringLiteral(" "));
+        EXPECT_EQ(read.value(W::Waffenart), QString());
+        // a row still marked by an append that never finished is handed out first
+        CWaffenDaten marked;
+        marked.setValue(W::Eingangsdatum, QStringLiteral("~~xxyy1#"));
+        marked.Write(path, 1, 1, 0, 0, 0, 0);
+        EXPECT_EQ(W::AppendNew(path), 1);
+        read.Read(path, 1);
+        EXPECT_EQ(read.value(W::Eingangsdatum), QStringLiteral(" "));
+        read.Read(path, 2);
+        EXPECT_EQ(read.value(W::Eingangsdatum), QStringLiteral("~~xxyy1#"));
+        EXPECT_EQ(W::Count(path), 3);
+        // IDs: n + 1 for the row appended to n rows
+        CDaoDatabase db;
+        db.Open(path, false, true, store::ConnectText(store::PasswordRole::YearBook));
+        CDaoRecordset rs(&db);
+        rs.Open(dao::dbOpenDynaset, QStringLiteral("Select * from Waffen"));
+        QList<int> ids;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            ids << rs.GetFieldValue(QStringLiteral("ID")).toInt();
+        EXPECT_EQ(ids, QList<int>({1, 2, 3}));
+        CDaoTableDef td(&db);
+        td.Open(QStringLiteral("Waffen"));
+        ASSERT_EQ(td.GetIndexCount(), 1);
+        CDaoIndexInfo index;
+        td.GetIndexInfo(0, index);
+        EXPECT_EQ(index.m_strName, QStringLiteral("PrimaryIndex"));
+        EXPECT_TRUE(index.m_bPrimary && index.m_bUnique && index.m_bRequired);
+    }
 }
 
 TEST_F(WaffenTest, FindDuplicateComparesTheFourValuesAsTheEngineDoes) {
-    const QString path = makeBook(QStringLiteral("B"));
-    EXPECT_EQ(W::FindDuplicate(path, QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("b"), QString()), 0);
-    CWaffenDaten e;
-    e.setValue(W::Waffennummer, QStringLiteral("WN-1"));
-    e.setValue(W::Waffenhersteller, QStringLiteral("O'Hara & Söhne"));
-    e.setValue(W::Waffenkaliber, QStringLiteral(".22 lfB"));
-    e.setValue(W::VorbesitzerName, QStringLiteral("Müller"));
-    e.Write(path, -1, 1, 1, 0, 0, 0);
-    const struct {
-        const char *nummer, *hersteller, *kaliber, *name;
-        int expected;
-    } cases[] = {
-        {"WN-1", "O'Hara & Söhne", ".22 lfB", "Müller", 1},
-        {"wn-1", "O'HARA & SÖHNE", ".22 LFB", "MÜLLER", 1},
-        {"WN-1", "O'Hara & Söhne", ".22 lfB", "Mueller", 0},
-        {"WN-1", "O''Hara & Söhne", ".22 lfB", "Müller", 0},
-        {"WN-1' OR 'a'='a", "x", "y", "z", 0},
-        {"WN", "O'Hara & Söhne", ".22 lfB", "Müller", 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(W::FindDuplicate(path, QString::fromUtf8(c.nummer), QString::fromUtf8(c.hersteller),
-                                   QString::fromUtf8(c.kaliber), QString::fromUtf8(c.name)),
-                  c.expected)
-            << c.nummer << " " << c.hersteller;
+    for (bool bare : {false, true}) {
+        const QString path = makeBook(bare ? QStringLiteral("Bare") : QStringLiteral("B"), 0, bare);
+        EXPECT_EQ(W::FindDuplicate(path, QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("b"), QString()), 0);
+        CWaffenDaten e;
+        e.setValue(W::Waffennummer, QStringLiteral("WN-1"));
+        e.setValue(W::Waffenhersteller, QStringLiteral("O'Hara & Söhne"));
+        e.setValue(W::Waffenkaliber, QStringLiteral(".22 lfB"));
+        e.setValue(W::VorbesitzerName, QStringLiteral("Müller"));
+        e.Write(path, -1, 1, 1, 0, 0, 0);
+        const struct {
+            const char *nummer, *hersteller, *kaliber, *name;
+            int expected;
+        } cases[] = {
+            {"WN-1", "O'Hara & Söhne", ".22 lfB", "Müller", 1},
+            {"wn-1", "O'HARA & SÖHNE", ".22 LFB", "MÜLLER", 1},
+            {"WN-1", "O'Hara & Söhne", ".22 lfB", "Mueller", 0},
+            {"WN-1", "O''Hara & Söhne", ".22 lfB", "Müller", 0},
+            {"WN-1' OR 'a'='a", "x", "y", "z", 0},
+            {"WN", "O'Hara & Söhne", ".22 lfB", "Müller", 0},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(W::FindDuplicate(path, QString::fromUtf8(c.nummer), QString::fromUtf8(c.hersteller),
+                                       QString::fromUtf8(c.kaliber), QString::fromUtf8(c.name)),
+                      c.expected)
+                << c.nummer << " " << c.hersteller;
+    }
 }
 
 TEST_F(WaffenTest, EnsureKeyAddsOnlyWhatIsMissing) {
