@@ -184,33 +184,30 @@ int CWaffenDaten::AppendNew(const QString& path) {
     StoreTable table(path, store::PasswordRole::YearBook, kTable, false, true);
     StoreTable::ensureKey(table.tableDef());
     table.openRecordset();
-    int result = -1;
     CDaoRecordset& rs = table.recordset();
-    long newId = 1;
+    // A row still marked by an append that never finished is handed out before the new one, which
+    // then keeps the mark; otherwise the new row is handed out, blank from the start, so the common
+    // case writes the row once.
+    int marked = -1;
+    int appended = 0;
     if (!rs.IsEOF()) {
+        if (rs.FindFirst(QStringLiteral("%1 = %2").arg(kColumns[Eingangsdatum], quotedLiteral(kMarker))))
+            marked = int(rs.GetAbsolutePosition());
         rs.MoveLast();
-        result = int(rs.GetAbsolutePosition());
-        newId = result + 2;
+        appended = int(rs.GetAbsolutePosition()) + 1;
     }
     rs.AddNew();
-    rs.SetFieldValue(QStringLiteral("ID"), newId);
-    rs.SetFieldValue(kColumns[Eingangsdatum], kMarker);
+    rs.SetFieldValue(QStringLiteral("ID"), long(appended + 1));
+    rs.SetFieldValue(kColumns[Eingangsdatum], marked >= 0 ? kMarker : QStringLiteral(" "));
     rs.Update();
-    // The record set already holds the new row (a new one over the same table would hold the same
-    // rows), so it is not empty here.
-    rs.MoveFirst();
-    // The first marked row is the one to hand out: an older one left by an append that never
-    // finished is taken before the new one.
-    if (rs.FindFirst(QStringLiteral("%1 = %2").arg(kColumns[Eingangsdatum], quotedLiteral(kMarker)))) {
+    if (marked >= 0) {
+        rs.SetAbsolutePosition(marked);
         rs.Edit();
         rs.SetFieldValue(kColumns[Eingangsdatum], QStringLiteral(" "));
         rs.Update();
-        result = int(rs.GetAbsolutePosition());
-    } else {
-        rs.MoveLast();
     }
     table.close();
-    return result;
+    return marked >= 0 ? marked : appended;
 }
 
 int CWaffenDaten::FindDuplicate(const QString& path, const QString& waffennummer, const QString& waffenhersteller,
