@@ -1,3 +1,4 @@
+#include "BookFixture.h"
 #include "controls/CDateEdit.h"
 #include "controls/SheetToolbars.h"
 #include "platform/dao/DaoKeyCache.h"
@@ -27,14 +28,6 @@ const QList<Entry> kStock = {
     {"05.01.2006", "Revolver", ".38", "Colt", "Python", "N4", "", ""},
     {"06.01.2006", "Armbrust", "-", "Anschütz", "A1", "N5", "", ""},
 };
-
-// The texts of one list column, top to bottom.
-QStringList columnTexts(const QTableWidget* list, int column) {
-    QStringList texts;
-    for (int row = 0; row < list->rowCount(); ++row)
-        texts << list->item(row, column)->text();
-    return texts;
-}
 
 QStringList numbers(const std::vector<SammelEintrag>& entries) {
     QStringList texts;
