@@ -1,6 +1,7 @@
 #include "BookFixture.h"
 #include "controls/CDateEdit.h"
 #include "controls/SheetToolbars.h"
+#include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoKeyCache.h"
 #include "records/CSammelaustragung.h"
 #include "records/CSammelaustragung_Eingabe.h"
@@ -289,6 +290,29 @@ private slots:
         for (int position : positions)
             QCOMPARE(removalBlock(book, position), kBuyer);
         QVERIFY(removalBlock(book, 3) == untouched);
+    }
+
+    void lockedBookEndsTheOpening() {
+        MainWindowFixture fx;
+        fx.makeBook("Korvalisto 2006", kStock);
+        QVERIFY(fx.start());
+        const QString book = fx.book("Korvalisto 2006");
+        UiScript script;
+        CDaoDatabase holder;
+        holder.Open(book, false, false, store::ConnectText(store::PasswordRole::YearBook));
+        QString locked;
+        try {
+            CDaoException::Throw(dao::ErrFileLocked, book);
+        } catch (const CDaoException& error) {
+            locked = error.GetDescription();
+        }
+        CSammelaustragung dialog;
+        // Never left waiting should the dialog stay open.
+        QTimer::singleShot(5000, &dialog, &QDialog::accept);
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCOMPARE(script.messages(), QStringList{locked});
+        holder.Close();
+        QCOMPARE(dialog.Written, 0);
     }
 
     void buyerWithoutAddressWritesNothing() {
