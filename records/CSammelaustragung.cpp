@@ -10,6 +10,7 @@
 #include "records/EntryForm.h"
 #include "resources/StringTable.h"
 #include "shell/CKorvalistoView.h"
+#include "shell/ErrorReport.h"
 #include "shell/Globals.h"
 #include "shell/Settings.h"
 #include "shell/SortArrowHeader.h"
@@ -143,7 +144,14 @@ void CSammelaustragung::onCommand(int id) {
 void CSammelaustragung::OnInitDialog() {
     // Cleared first: a database error while loading ends the opening, and the dialog must not load twice.
     m_initialising = false;
-    LoadListAndSort();
+    try {
+        LoadListAndSort();
+    } catch (const CDaoException& error) {
+        // An empty or half-filled list would tell the dealer that nothing (or less) is in stock: the
+        // engine's text is shown and the dialog closes as soon as its loop runs.
+        ReportDaoException(error);
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
 }
 
 void CSammelaustragung::OnHilfe() {

@@ -1,22 +1,15 @@
 #include "records/CSammelaustragung_Eingabe.h"
 
-#include "controls/CKalender.h"
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
 #include "records/CAdr_Kunde.h"
-#include "records/CAdr_Kunde_neu.h"
 #include "records/CRecordPage.h"
 #include "records/EntryForm.h"
-#include "resources/StringTable.h"
-#include "shell/Globals.h"
 #include "store/CWaffenDaten.h"
-#include "store/ComboBoxList.h"
-#include "store/PlzSuche.h"
 
 #include "ui_CSammelaustragung_Eingabe.h"
 
-#include <QDateTime>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -24,27 +17,16 @@ namespace {
 
 constexpr int kBemerkungLimit = 254;
 
-// The item list of a Qt combo box as the postal-code look-ups fill it.
-class ComboItems : public ComboBoxList {
-public:
-    explicit ComboItems(QComboBox* combo) : m_combo(combo) {}
-    void clearItems() override { m_combo->clear(); }
-    void addItem(const QString& text) override { m_combo->addItem(text); }
-
-private:
-    QComboBox* m_combo;
+// The buyer fields behave as those of the removal page: the same calendar buttons, the same postal-code
+// completion from plz.mdb, the same Anrede list and remark limit. The record pages keep these helpers for
+// their own kind; naming them through a (never built) page makes them serve this dialog too.
+struct RecordPageGlue : CRecordPage {
+    using CRecordPage::completeOrt;
+    using CRecordPage::completePlz;
+    using CRecordPage::fillAnrede;
+    using CRecordPage::limitPlainText;
+    using CRecordPage::pickDate;
 };
-
-QString plzDatabase() {
-    return ProgramFolder + QStringLiteral("PDB/plz.mdb");
-}
-
-// Gives `combo` the found text, the focus and the caret at its end.
-void takeFound(QComboBox* combo, const QString& text) {
-    combo->setEditText(text);
-    combo->setFocus();
-    combo->lineEdit()->end(false);
-}
 
 } // namespace
 
@@ -56,14 +38,8 @@ CSammelaustragung_Eingabe::CSammelaustragung_Eingabe(QWidget* parent)
     connect(m_ui->id1041, &QPushButton::clicked, this, &CSammelaustragung_Eingabe::OnGeburtsdatum);
     connect(m_ui->id1042, &QPushButton::clicked, this, &CSammelaustragung_Eingabe::OnEwbBis);
     connect(m_ui->id1097, &QPushButton::clicked, this, &CSammelaustragung_Eingabe::OnKundeWaehlen);
-    connect(m_ui->id1033, &QPlainTextEdit::textChanged, this, [this] {
-        // The remark holds at most 254 characters, as its database column does.
-        const QString text = m_ui->id1033->toPlainText();
-        if (text.size() > kBemerkungLimit) {
-            m_ui->id1033->setPlainText(text.left(kBemerkungLimit));
-            m_ui->id1033->moveCursor(QTextCursor::End);
-        }
-    });
+    // The remark holds at most 254 characters, as its database column does.
+    RecordPageGlue::limitPlainText(m_ui->id1033, kBemerkungLimit);
 }
 
 CSammelaustragung_Eingabe::~CSammelaustragung_Eingabe() = default;
@@ -86,9 +62,7 @@ void CSammelaustragung_Eingabe::keyPressEvent(QKeyEvent* event) {
 }
 
 void CSammelaustragung_Eingabe::OnInitDialog() {
-    for (int id : {539, 540, 555})
-        m_ui->id1092->addItem(resources::LoadString(id));
-    m_ui->id1092->setCurrentIndex(0);
+    RecordPageGlue::fillAnrede(m_ui->id1092);
     m_ui->id1017->setMaxLength(20);
     for (QLineEdit* edit : {m_ui->id1019, m_ui->id1021})
         edit->setMaxLength(128);
@@ -145,7 +119,8 @@ void CSammelaustragung_Eingabe::OnSpeichern() {
     GueltigkeitEWB = m_ui->id1040->text();
     LfdNummer = m_ui->id1031->text();
     Behoerde = m_ui->id1036->text();
-    Bemerkung = m_ui->id1033->toPlainText();
+    // Stored with CR LF line ends, as the removal page stores it.
+    Bemerkung = CRecordPage::controlText(m_ui->id1033);
     int filled = 0;
     for (const QString* text : {&Name, &Vorname, &Strasse, &PLZ, &Ort})
         filled += text->isEmpty() ? 0 : 1;
@@ -176,43 +151,24 @@ void CSammelaustragung_Eingabe::OnHilfe() {
     help::ShowChmHelp(QStringLiteral("Sammelaustragung_eingabe.htm"));
 }
 
-void CSammelaustragung_Eingabe::pickDate(QLineEdit* edit) {
-    const QDate start = CAdr_Kunde_neu::CalendarStart(edit->text());
-    QString chosen;
-    if (ShowKalender(start.day(), start.month(), start.year(), chosen) == ui::IDOK)
-        edit->setText(chosen);
-}
-
 void CSammelaustragung_Eingabe::OnAusgangsdatum() {
-    pickDate(m_ui->id1017);
+    RecordPageGlue::pickDate(m_ui->id1017);
 }
 
 void CSammelaustragung_Eingabe::OnGeburtsdatum() {
-    pickDate(m_ui->id1038);
+    RecordPageGlue::pickDate(m_ui->id1038);
 }
 
 void CSammelaustragung_Eingabe::OnEwbBis() {
-    pickDate(m_ui->id1040);
+    RecordPageGlue::pickDate(m_ui->id1040);
 }
 
 void CSammelaustragung_Eingabe::OnPlzAusOrt() {
-    const QString ort = m_ui->id1072->currentText();
-    if (ort.isEmpty() || !m_ui->id1071->currentText().isEmpty())
-        return;
-    QString found;
-    ComboItems items(m_ui->id1071);
-    if (PlzZuOrtSuchen(plzDatabase(), QStringLiteral("PLZ"), ort, found, &items) == 1)
-        takeFound(m_ui->id1071, found);
+    RecordPageGlue::completePlz(m_ui->id1071, m_ui->id1072);
 }
 
 void CSammelaustragung_Eingabe::OnOrtAusPlz() {
-    const QString plz = m_ui->id1071->currentText();
-    if (plz.isEmpty() || !m_ui->id1072->currentText().isEmpty())
-        return;
-    QString found;
-    ComboItems items(m_ui->id1072);
-    if (OrtZuPlzSuchen(plzDatabase(), QStringLiteral("PLZ"), plz, found, &items) == 1)
-        takeFound(m_ui->id1072, found);
+    RecordPageGlue::completeOrt(m_ui->id1071, m_ui->id1072);
 }
 
 void CSammelaustragung_Eingabe::OnKundeWaehlen() {

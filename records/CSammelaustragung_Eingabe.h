@@ -11,7 +11,6 @@ namespace Ui {
 class CSammelaustragung_Eingabe;
 }
 class CWaffenDaten;
-class QLineEdit;
 
 // The buyer and the removal date of a bulk removal. Construct it, exec() it and, after OK, read the 13
 // values of the removal block. "Speichern" accepts when Name, Vorname, Strasse, PLZ and Wohnort are all
@@ -61,8 +60,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void pickDate(QLineEdit* edit);
-
     std::unique_ptr<Ui::CSammelaustragung_Eingabe> m_ui;
     bool m_initialised = false;
 };

@@ -1,5 +1,8 @@
+#include "BookFixture.h"
 #include "controls/CDateEdit.h"
 #include "controls/SheetToolbars.h"
+#include "platform/dao/CDaoException.h"
+#include "platform/dao/DaoKeyCache.h"
 #include "records/CSammelaustragung.h"
 #include "records/CSammelaustragung_Eingabe.h"
 #include "resources/StringTable.h"
@@ -8,9 +11,13 @@
 #include "tests/support/ModalDriver.h"
 #include "tests/support/UiScript.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -36,6 +43,77 @@ void selectRows(QTableWidget* list, std::initializer_list<int> rows) {
         list->selectionModel()->select(list->model()->index(row, 1),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
+
+// The removal block a buyer dialog filled by fillBuyer() returns, in the order of kBuyerFields.
+const QStringList kBuyer = {"03.07.2006", "Frau",       "Muster",     "Erika", "12.08.1970", "Hauptstr. 1", "12345",
+                            "Berlin",     "WBK 1/2001", "31.12.2010", "17",    "LRA Berlin", "bar bezahlt"};
+const CWaffenDaten::Field kBuyerFields[] = {
+    CWaffenDaten::Ausgangsdatum,          CWaffenDaten::AustragungAnrede,
+    CWaffenDaten::AustragungName,         CWaffenDaten::AustragungVorname,
+    CWaffenDaten::AustragungGeburtsdatum, CWaffenDaten::AustragungStrasse,
+    CWaffenDaten::AustragungPlz,          CWaffenDaten::AustragungOrt,
+    CWaffenDaten::AustragungWbk,          CWaffenDaten::AustragungGueltigkeitEwb,
+    CWaffenDaten::AustragungLfdNummer,    CWaffenDaten::AustragungBehoerde,
+    CWaffenDaten::AustragungBemerkung};
+
+// Types the removal date and the five address fields of kBuyer into the buyer dialog; with `complete`,
+// every other field too. Then "Speichern".
+void fillBuyer(CSammelaustragung_Eingabe* buyer, bool complete) {
+    auto* date = buyer->findChild<QLineEdit*>("id1017");
+    date->selectAll();
+    QTest::keyClicks(date, "03072006");
+    // Edit, its value in kBuyer, whether it is one of the five address fields.
+    const std::tuple<const char*, int, bool> edits[] = {
+        {"id1019", 2, true}, {"id1021", 3, true},  {"id1038", 4, false}, {"id1027", 5, true},   {"id1071", 6, true},
+        {"id1072", 7, true}, {"id1029", 8, false}, {"id1040", 9, false}, {"id1031", 10, false}, {"id1036", 11, false}};
+    for (const auto& [id, value, address] : edits) {
+        if (!complete && !address)
+            continue;
+        auto* widget = buyer->findChild<QWidget*>(id);
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        if (!edit)
+            edit = widget->findChild<QLineEdit*>();
+        edit->setText(kBuyer[value]);
+    }
+    if (complete) {
+        buyer->findChild<QComboBox*>("id1092")->setCurrentIndex(1);
+        buyer->findChild<QPlainTextEdit*>("id1033")->setPlainText(kBuyer[12]);
+    }
+    buyer->onCommand(controls::BulkBuyerCommand::Speichern);
+}
+
+// The removal block of the entry at `position`.
+QStringList removalBlock(const QString& book, int position) {
+    CWaffenDaten data;
+    data.Read(book, position);
+    QStringList values;
+    for (CWaffenDaten::Field field : kBuyerFields)
+        values << data.value(field);
+    return values;
+}
+
+// The year book as the engine below the program sees it, for breaking it the way a test needs.
+class RawBook {
+public:
+    explicit RawBook(const QString& path) {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        exec("PRAGMA key = \"" + dao::DaoKeyCache::rawKeyText(store::Password(store::PasswordRole::YearBook)) + "\"");
+        exec("PRAGMA cipher_page_size = 4096");
+    }
+    ~RawBook() { sqlite3_close(m_db); }
+    RawBook(const RawBook&) = delete;
+    RawBook& operator=(const RawBook&) = delete;
+    void exec(const QByteArray& sql) {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &error);
+        const QString text = QString::fromUtf8(error ? error : "");
+        sqlite3_free(error);
+        QVERIFY2(rc == SQLITE_OK, qPrintable(text));
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
 
 } // namespace
 
@@ -118,21 +196,8 @@ private slots:
         QCOMPARE(script.messages(), QStringList{resources::LoadString(170)});
         selectRows(dialog.candidateList(), {0, 2});
         dialog.OnHinzufuegen();
-        auto done = onModal<CSammelaustragung_Eingabe>([](CSammelaustragung_Eingabe* buyer) {
-            auto* date = buyer->findChild<QLineEdit*>("id1017");
-            date->selectAll();
-            QTest::keyClicks(date, "03072006");
-            const QStringList values = {"Muster", "Max", "Hauptstr. 1", "12345", "Berlin"};
-            const QStringList ids = {"id1019", "id1021", "id1027", "id1071", "id1072"};
-            for (int i = 0; i < ids.size(); ++i) {
-                auto* widget = buyer->findChild<QWidget*>(ids[i]);
-                auto* edit = qobject_cast<QLineEdit*>(widget);
-                if (!edit)
-                    edit = widget->findChild<QLineEdit*>();
-                edit->setText(values[i]);
-            }
-            buyer->onCommand(controls::BulkBuyerCommand::Speichern);
-        });
+        auto done =
+            onModal<CSammelaustragung_Eingabe>([](CSammelaustragung_Eingabe* buyer) { fillBuyer(buyer, false); });
         dialog.OnAustragen();
         QVERIFY(*done);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -141,6 +206,7 @@ private slots:
             CWaffenDaten data;
             data.Read(fx.book("Korvalisto 2006"), position);
             QCOMPARE(data.value(CWaffenDaten::AustragungName), QString("Muster"));
+            QCOMPARE(data.value(CWaffenDaten::AustragungOrt), QString("Berlin"));
             QCOMPARE(data.value(CWaffenDaten::Ausgangsdatum), QString("03.07.2006"));
             QCOMPARE(data.value(CWaffenDaten::AustragungAnrede), QString("Herr"));
         }
@@ -148,6 +214,105 @@ private slots:
         untouched.Read(fx.book("Korvalisto 2006"), 1);
         QVERIFY(untouched.value(CWaffenDaten::AustragungName).isEmpty());
         QVERIFY(untouched.value(CWaffenDaten::Ausgangsdatum).isEmpty());
+    }
+
+    void engineErrorStopsTheRemovalAtThatEntry_data() {
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<int>("written");
+        // The book refuses the update of N5 (as a full or failing disk would): N1 is given out before it.
+        QTest::newRow("second entry refused") << false << 1;
+        // Another program holds the book for writing: not even the first entry can be written.
+        QTest::newRow("book locked") << true << 0;
+    }
+    void engineErrorStopsTheRemovalAtThatEntry() {
+        QFETCH(bool, locked);
+        QFETCH(int, written);
+        MainWindowFixture fx;
+        fx.makeBook("Korvalisto 2006", kStock);
+        QVERIFY(fx.start());
+        const QString book = fx.book("Korvalisto 2006");
+        UiScript script;
+        SammelSortDirection.fill(0);
+        CSammelaustragung dialog;
+        dialog.show();
+        // Chosen in this order: N1, N5, N2 (positions 0, 4, 1).
+        selectRows(dialog.candidateList(), {0, 3});
+        dialog.OnHinzufuegen();
+        selectRows(dialog.candidateList(), {0});
+        dialog.OnHinzufuegen();
+        QCOMPARE(numbers(dialog.chosen()), (QStringList{"N1", "N5", "N2"}));
+
+        auto raw = std::make_unique<RawBook>(book);
+        std::unique_ptr<CDaoDatabase> holder;
+        if (locked) {
+            holder = std::make_unique<CDaoDatabase>();
+            holder->Open(book, false, false, store::ConnectText(store::PasswordRole::YearBook));
+        } else {
+            raw->exec("CREATE TRIGGER refuse BEFORE UPDATE ON Waffen WHEN old.Waffennummer = 'N5'"
+                      " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        }
+        auto done =
+            onModal<CSammelaustragung_Eingabe>([](CSammelaustragung_Eingabe* buyer) { fillBuyer(buyer, true); });
+        dialog.OnAustragen();
+        QVERIFY(*done);
+
+        // Message 3700 counts the entries given out and carries the engine's text; the dialog stays.
+        QCOMPARE(script.messages().size(), 1);
+        const QString counted = resources::LoadString(3700).arg(written).arg(3).arg(QString());
+        QVERIFY2(script.messages()[0].startsWith(counted), qPrintable(script.messages()[0]));
+        QVERIFY(script.messages()[0].size() > counted.size());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.Written, written);
+        // Those given out leave the chosen list.
+        const QStringList order = {"N1", "N5", "N2"};
+        QCOMPARE(numbers(dialog.chosen()), order.mid(written));
+        QCOMPARE(columnTexts(dialog.chosenList(), 6), order.mid(written));
+        QCOMPARE(numbers(dialog.candidates()), QStringList{"N4"});
+
+        // The cause goes away (the book can be read again); each entry is given out whole or not at all.
+        if (locked)
+            holder->Close();
+        else
+            raw->exec("DROP TRIGGER refuse");
+        raw.reset();
+        const QStringList untouched(kBuyer.size(), QString());
+        const int positions[] = {0, 4, 1};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(removalBlock(book, positions[i]), i < written ? kBuyer : untouched);
+
+        // "Austragen" again gives out the rest and ends the dialog.
+        done = onModal<CSammelaustragung_Eingabe>([](CSammelaustragung_Eingabe* buyer) { fillBuyer(buyer, true); });
+        dialog.OnAustragen();
+        QVERIFY(*done);
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.Written, 3);
+        for (int position : positions)
+            QCOMPARE(removalBlock(book, position), kBuyer);
+        QVERIFY(removalBlock(book, 3) == untouched);
+    }
+
+    void lockedBookEndsTheOpening() {
+        MainWindowFixture fx;
+        fx.makeBook("Korvalisto 2006", kStock);
+        QVERIFY(fx.start());
+        const QString book = fx.book("Korvalisto 2006");
+        UiScript script;
+        CDaoDatabase holder;
+        holder.Open(book, false, false, store::ConnectText(store::PasswordRole::YearBook));
+        QString locked;
+        try {
+            CDaoException::Throw(dao::ErrFileLocked, book);
+        } catch (const CDaoException& error) {
+            locked = error.GetDescription();
+        }
+        CSammelaustragung dialog;
+        // Never left waiting should the dialog stay open.
+        QTimer::singleShot(5000, &dialog, &QDialog::accept);
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCOMPARE(script.messages(), QStringList{locked});
+        holder.Close();
+        QCOMPARE(dialog.Written, 0);
     }
 
     void buyerWithoutAddressWritesNothing() {
