@@ -43,6 +43,22 @@ public:
     static QString controlText(const QWidget* control);
     static void setControlText(QWidget* control, const QString& text);
 
+    // Field helpers shared by the record pages and the bulk removal's buyer dialog.
+    // Limits a combo box's edit; its typed text is never added to the list.
+    static void limitCombo(QComboBox* combo, int limit);
+    // Keeps a multi-line edit to `limit` characters.
+    static void limitPlainText(QPlainTextEdit* edit, int limit);
+    // Fills the Anrede box with "Herr", "Frau" and "Firma" and selects the first.
+    static void fillAnrede(QComboBox* combo);
+    // The calendar for a date field: opens on the field's date when it holds exactly 10 characters,
+    // else on today's UTC date; OK puts the chosen date into the field.
+    static void pickDate(QLineEdit* field);
+    // Postal-code completion: when the town is given and the postal code still empty, fills the postal-code
+    // box with the codes of that town from plz.mdb and shows the first.
+    static void completePlz(CMyComboBox* plz, CMyComboBox* ort);
+    // The mirror: fills an empty town from a given postal code.
+    static void completeOrt(CMyComboBox* plz, CMyComboBox* ort);
+
 protected:
     // One text of the page's block: its field of table Waffen, the page's member and its control.
     struct Binding {
@@ -67,20 +83,6 @@ protected:
 
     // Reads the row at Position of the current book.
     CWaffenDaten readRow() const;
-    // Limits a combo box's edit; its typed text is never added to the list.
-    static void limitCombo(QComboBox* combo, int limit);
-    // Keeps a multi-line edit to `limit` characters.
-    static void limitPlainText(QPlainTextEdit* edit, int limit);
-    // Fills the Anrede box with "Herr", "Frau" and "Firma" and selects the first.
-    static void fillAnrede(QComboBox* combo);
-    // The calendar for a date field: opens on the field's date when it holds exactly 10 characters,
-    // else on today's UTC date; OK puts the chosen date into the field.
-    static void pickDate(QLineEdit* field);
-    // Postal-code completion: when the town is given and the postal code still empty, fills the postal-code
-    // box with the codes of that town from plz.mdb and shows the first.
-    static void completePlz(CMyComboBox* plz, CMyComboBox* ort);
-    // The mirror: fills an empty town from a given postal code.
-    static void completeOrt(CMyComboBox* plz, CMyComboBox* ort);
 
 private:
     bool m_created = false;

@@ -18,15 +18,8 @@ namespace {
 constexpr int kBemerkungLimit = 254;
 
 // The buyer fields behave as those of the removal page: the same calendar buttons, the same postal-code
-// completion from plz.mdb, the same Anrede list and remark limit. The record pages keep these helpers for
-// their own kind; naming them through a (never built) page makes them serve this dialog too.
-struct RecordPageGlue : CRecordPage {
-    using CRecordPage::completeOrt;
-    using CRecordPage::completePlz;
-    using CRecordPage::fillAnrede;
-    using CRecordPage::limitPlainText;
-    using CRecordPage::pickDate;
-};
+// completion from plz.mdb, the same Anrede list and remark limit.
+using Fields = CRecordPage;
 
 } // namespace
 
@@ -39,7 +32,7 @@ CSammelaustragung_Eingabe::CSammelaustragung_Eingabe(QWidget* parent)
     connect(m_ui->id1042, &QPushButton::clicked, this, &CSammelaustragung_Eingabe::OnEwbBis);
     connect(m_ui->id1097, &QPushButton::clicked, this, &CSammelaustragung_Eingabe::OnKundeWaehlen);
     // The remark holds at most 254 characters, as its database column does.
-    RecordPageGlue::limitPlainText(m_ui->id1033, kBemerkungLimit);
+    Fields::limitPlainText(m_ui->id1033, kBemerkungLimit);
 }
 
 CSammelaustragung_Eingabe::~CSammelaustragung_Eingabe() = default;
@@ -62,7 +55,7 @@ void CSammelaustragung_Eingabe::keyPressEvent(QKeyEvent* event) {
 }
 
 void CSammelaustragung_Eingabe::OnInitDialog() {
-    RecordPageGlue::fillAnrede(m_ui->id1092);
+    Fields::fillAnrede(m_ui->id1092);
     m_ui->id1017->setMaxLength(20);
     for (QLineEdit* edit : {m_ui->id1019, m_ui->id1021})
         edit->setMaxLength(128);
@@ -152,23 +145,23 @@ void CSammelaustragung_Eingabe::OnHilfe() {
 }
 
 void CSammelaustragung_Eingabe::OnAusgangsdatum() {
-    RecordPageGlue::pickDate(m_ui->id1017);
+    Fields::pickDate(m_ui->id1017);
 }
 
 void CSammelaustragung_Eingabe::OnGeburtsdatum() {
-    RecordPageGlue::pickDate(m_ui->id1038);
+    Fields::pickDate(m_ui->id1038);
 }
 
 void CSammelaustragung_Eingabe::OnEwbBis() {
-    RecordPageGlue::pickDate(m_ui->id1040);
+    Fields::pickDate(m_ui->id1040);
 }
 
 void CSammelaustragung_Eingabe::OnPlzAusOrt() {
-    RecordPageGlue::completePlz(m_ui->id1071, m_ui->id1072);
+    Fields::completePlz(m_ui->id1071, m_ui->id1072);
 }
 
 void CSammelaustragung_Eingabe::OnOrtAusPlz() {
-    RecordPageGlue::completeOrt(m_ui->id1071, m_ui->id1072);
+    Fields::completeOrt(m_ui->id1071, m_ui->id1072);
 }
 
 void CSammelaustragung_Eingabe::OnKundeWaehlen() {
