@@ -3,13 +3,15 @@
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
+#include "printing/CDruck_Vorschau.h"
+#include "printing/PagePrinter.h"
+#include "printing/TextOutput.h"
 #include "records/CRecordPage.h"
 #include "records/EntryForm.h"
 #include "records/SheetMode.h"
 #include "records/TabPictures.h"
 #include "resources/StringTable.h"
 
-#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
@@ -61,13 +63,6 @@ void CRecordSheet::showEvent(QShowEvent* event) {
 
 void CRecordSheet::OnInitDialog() {
     m_toolbar = controls::CreateSheetToolbar(this, *m_toolbarTable);
-    if (m_toolbar) {
-        // Printing is not yet available from the sheets.
-        for (int command : {controls::SheetCommand::Drucken, controls::SheetCommand::DruckVorschau}) {
-            if (auto* action = m_toolbar->findChild<QAction*>(QStringLiteral("id%1").arg(command)))
-                action->setEnabled(false);
-        }
-    }
     setWindowIcon(records::SheetIcon(m_iconId));
     if (m_iconLabel)
         m_iconLabel->setPixmap(records::SheetIconPixmap(m_iconId, 32));
@@ -133,12 +128,63 @@ void CRecordSheet::onCommand(int id) {
     case C::Hilfe:
         OnHilfe();
         break;
+    case C::Drucken:
+        OnDrucken();
+        break;
+    case C::DruckVorschau:
+        OnDruckVorschau();
+        break;
     case C::Schliessen:
         OnSchliessen();
         break;
     default:
         break;
     }
+}
+
+bool CRecordSheet::prepareForPrint() {
+    if (printForm().letter)
+        saveAllPages();
+    return true;
+}
+
+void CRecordSheet::OnDrucken() {
+    if (!prepareForPrint())
+        return;
+    printing::PageInputs inputs;
+    inputs.Position = Position;
+    // On paper the long fixed texts wrap inside their boxes.
+    printing::PrintForm(this, printForm().previewKind, inputs, printing::DT_WORDBREAK);
+}
+
+void CRecordSheet::OnDruckVorschau() {
+    if (!prepareForPrint())
+        return;
+    bool print = false;
+    {
+        CDruck_Vorschau preview(this);
+        preview.PreviewKind = printForm().previewKind;
+        preview.Position = Position;
+        print = preview.exec() == QDialog::Accepted;
+    }
+    if (print)
+        OnDrucken();
+}
+
+void CRecordSheet::DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags) {
+    m_printPage.DrawPrintPage(dc, printForm(), Position, originX, originY, scale, textFlags);
+}
+
+void CRecordSheet::DrawSenderLine(gdi::CDC& dc, int left, int top, double scale, int width, int height,
+                                  const QString& faceName, int fontSize, int weight, const QString& format) const {
+    m_printPage.DrawSenderLine(dc, left, top, scale, width, height, faceName, fontSize, weight, format);
+}
+
+void CRecordSheet::DrawLabelValue(gdi::CDC& dc, const QString& label, const QString& value, int left, int top,
+                                  double scale, int labelColumn, int boxHeight, const QString& faceName, int fontSize,
+                                  int weight) const {
+    records::LetterPage::DrawLabelValue(dc, label, value, left, top, scale, labelColumn, boxHeight, faceName, fontSize,
+                                        weight, printForm().valueColumn);
 }
 
 void CRecordSheet::keyPressEvent(QKeyEvent* event) {

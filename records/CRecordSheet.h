@@ -2,6 +2,8 @@
 
 #include "controls/CommandTarget.h"
 #include "controls/SheetToolbar.h"
+#include "platform/gdi/CDC.h"
+#include "records/LetterPage.h"
 
 #include <QDialog>
 #include <QString>
@@ -18,6 +20,9 @@ class QToolBar;
 // object that is never shown creates no page windows. Every way of ending the sheet but its own checked
 // close paths — Escape and the window's close box — runs the sheet's close check first; Enter does
 // nothing.
+//
+// Each sheet prints one page for its entry, a receipt or a letter to the authority; the page renderer is a
+// method of the sheet, so the preview and the printing can draw it on a sheet object that has no window.
 class CRecordSheet : public QDialog, public controls::CommandTarget {
     Q_OBJECT
 public:
@@ -39,6 +44,25 @@ public:
     void OnHilfe();
     // Escape and the close box: the same close check.
     void reject() override;
+
+    // Command 4 "Drucken": the print dialog, then the sheet's page on the chosen printer.
+    void OnDrucken();
+    // Command 2222 "Druck Vorschau": the preview of the sheet's page; its "Drucken" prints.
+    void OnDruckVorschau();
+
+    // The page renderer: draws the sheet's printed form for the entry at Position with the page's corner at
+    // originX, originY (device units) and `scale` device units per millimetre; `textFlags` are the DrawTextRect
+    // flags of the opening text, the sentence and the closing text.
+    void DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags);
+    // The renderer's sender line (from the dealer's data it read last) and label lines.
+    void DrawSenderLine(gdi::CDC& dc, int left, int top, double scale, int width, int height, const QString& faceName,
+                        int fontSize, int weight, const QString& format) const;
+    void DrawLabelValue(gdi::CDC& dc, const QString& label, const QString& value, int left, int top, double scale,
+                        int labelColumn, int boxHeight, const QString& faceName, int fontSize, int weight) const;
+    // What the sheet's printed form is.
+    virtual const records::LetterForm& printForm() const = 0;
+    // The texts the renderer read for its last page.
+    const records::LetterPage& printTexts() const { return m_printPage; }
 
     QTabWidget* tabControl() const { return m_tabs; }
     QToolBar* toolbar() const { return m_toolbar; }
@@ -66,6 +90,9 @@ protected:
     void saveAllPages();
     // Stores before a tab change; the entry sheet stores only a saved entry.
     virtual void storeBeforeTabChange() { saveAllPages(); }
+    // Before a preview or a print: whether the sheet's page can be printed now (showing why not). A letter sheet
+    // first stores every page, so that the letter shows what the pages hold.
+    virtual bool prepareForPrint();
     // Selects tab `index` without storing or loading.
     void selectTab(int index);
 
@@ -90,4 +117,5 @@ private:
     QString m_helpNone;
     bool m_initialised = false;
     bool m_building = false;
+    records::LetterPage m_printPage;
 };

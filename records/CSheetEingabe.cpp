@@ -2,6 +2,7 @@
 
 #include "controls/SheetToolbars.h"
 #include "platform/ui/Ui.h"
+#include "printing/PreviewKind.h"
 #include "shell/Globals.h"
 #include "ui_CSheetEingabe.h"
 
@@ -68,5 +69,31 @@ bool CSheetEingabe::canClose() {
     if (starredFilled())
         return true;
     ui::MessageBoxId(this, 2005);
+    return false;
+}
+
+const records::LetterForm& CSheetEingabe::printForm() const {
+    static const records::LetterForm form{
+        .previewKind = printing::EntryReceipt,
+        .layoutTable = QStringLiteral("Eintragung"),
+        .briefArt = 1,
+        .personTop = 193,
+        .closingTop = 246,
+        .closingHeight = 12,
+        .valueColumn = 120,
+        .buyer = false,
+        .letter = false,
+        .openingText = 542,
+        .sentenceText = 543,
+        .closingText = 547,
+    };
+    return form;
+}
+
+bool CSheetEingabe::prepareForPrint() {
+    // An entry prints only once it is saved.
+    if (Position != -1)
+        return true;
+    ui::MessageBoxId(this, 2007);
     return false;
 }

@@ -20,12 +20,15 @@ public:
     explicit CSheetEingabe(QWidget* parent = nullptr);
     ~CSheetEingabe() override;
 
+    const records::LetterForm& printForm() const override;
+
     CWaffe& waffe() { return m_waffe; }
     CVorbesitzer& vorbesitzer() { return m_vorbesitzer; }
 
     void OnSpeichern() override;
 
 protected:
+    bool prepareForPrint() override;
     void OnInitDialog() override;
     bool canClose() override;
     void storeBeforeTabChange() override;

@@ -2,6 +2,7 @@
 
 #include "controls/SheetToolbars.h"
 #include "platform/ui/Ui.h"
+#include "printing/PreviewKind.h"
 #include "ui_CSheet_austrag.h"
 
 CSheet_austrag::CSheet_austrag(QWidget* parent)
@@ -38,4 +39,22 @@ bool CSheet_austrag::canClose() {
         return true;
     ui::MessageBoxId(this, 2005);
     return false;
+}
+
+const records::LetterForm& CSheet_austrag::printForm() const {
+    static const records::LetterForm form{
+        .previewKind = printing::RemovalReceipt,
+        .layoutTable = QStringLiteral("Austragung"),
+        .briefArt = 0,
+        .personTop = 187,
+        .closingTop = 245,
+        .closingHeight = 6,
+        .valueColumn = 110,
+        .buyer = true,
+        .letter = false,
+        .openingText = 548,
+        .sentenceText = 546,
+        .closingText = 547,
+    };
+    return form;
 }

@@ -21,6 +21,8 @@ public:
     explicit CSheet_austrag(QWidget* parent = nullptr);
     ~CSheet_austrag() override;
 
+    const records::LetterForm& printForm() const override;
+
     CAustragung& austragung() { return m_austragung; }
     CWaffe& waffe() { return m_waffe; }
     CVorbesitzer& vorbesitzer() { return m_vorbesitzer; }

@@ -1,6 +1,7 @@
 #include "records/CSheet_behoerde_kauf.h"
 
 #include "controls/SheetToolbars.h"
+#include "printing/PreviewKind.h"
 #include "ui_CSheet_behoerde_kauf.h"
 
 CSheet_behoerde_kauf::CSheet_behoerde_kauf(QWidget* parent)
@@ -26,4 +27,22 @@ void CSheet_behoerde_kauf::OnInitDialog() {
     selectTab(0);
     // Stores all pages at once: the entry gets the default authority address when it had none.
     ShowPage(false);
+}
+
+const records::LetterForm& CSheet_behoerde_kauf::printForm() const {
+    static const records::LetterForm form{
+        .previewKind = printing::PurchaseLetter,
+        .layoutTable = QStringLiteral("Behörde_Kauf"),
+        .briefArt = 2,
+        .personTop = 193,
+        .closingTop = 245,
+        .closingHeight = 12,
+        .valueColumn = 120,
+        .buyer = false,
+        .letter = true,
+        .openingText = 550,
+        .sentenceText = 543,
+        .closingText = 547,
+    };
+    return form;
 }

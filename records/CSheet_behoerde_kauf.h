@@ -20,6 +20,8 @@ public:
     explicit CSheet_behoerde_kauf(QWidget* parent = nullptr);
     ~CSheet_behoerde_kauf() override;
 
+    const records::LetterForm& printForm() const override;
+
     CWaffe& waffe() { return m_waffe; }
     CVorbesitzer& vorbesitzer() { return m_vorbesitzer; }
     CEingabe_behoerde_kauf& behoerde() { return m_behoerde; }

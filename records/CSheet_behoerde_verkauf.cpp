@@ -1,6 +1,7 @@
 #include "records/CSheet_behoerde_verkauf.h"
 
 #include "controls/SheetToolbars.h"
+#include "printing/PreviewKind.h"
 #include "ui_CSheet_behoerde_verkauf.h"
 
 CSheet_behoerde_verkauf::CSheet_behoerde_verkauf(QWidget* parent)
@@ -27,4 +28,22 @@ void CSheet_behoerde_verkauf::OnInitDialog() {
     m_behoerde.LoadRecord();
     selectTab(1);
     ShowPage(true);
+}
+
+const records::LetterForm& CSheet_behoerde_verkauf::printForm() const {
+    static const records::LetterForm form{
+        .previewKind = printing::SaleLetter,
+        .layoutTable = QStringLiteral("Behörde_Verkauf"),
+        .briefArt = 3,
+        .personTop = 187,
+        .closingTop = 245,
+        .closingHeight = 6,
+        .valueColumn = 120,
+        .buyer = true,
+        .letter = true,
+        .openingText = 549,
+        .sentenceText = 551,
+        .closingText = 552,
+    };
+    return form;
 }

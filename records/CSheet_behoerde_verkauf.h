@@ -20,6 +20,8 @@ public:
     explicit CSheet_behoerde_verkauf(QWidget* parent = nullptr);
     ~CSheet_behoerde_verkauf() override;
 
+    const records::LetterForm& printForm() const override;
+
     CAustragung& austragung() { return m_austragung; }
     CWaffe& waffe() { return m_waffe; }
     CVorbesitzer& vorbesitzer() { return m_vorbesitzer; }

@@ -3,6 +3,7 @@
 #include "platform/help/Help.h"
 #include "platform/system/System.h"
 #include "platform/ui/Ui.h"
+#include "records/SheetRenderers.h"
 #include "resources/StringTable.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CAnmeldung.h"
@@ -65,6 +66,7 @@ bool CKorvalistoApp::InitInstance() {
     QApplication::setWindowIcon(ProgramIcon());
     installGermanQtTexts();
     InstallHelpOpeners();
+    records::RegisterSheetRenderers();
 
     ProgramFolder = WithTrailingSlash(m_programFolder.isEmpty() ? sys::ExecutableFolder() : m_programFolder);
     loadPasswords();

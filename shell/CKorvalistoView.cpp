@@ -10,6 +10,10 @@
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
 #include "platform/ui/Ui.h"
+#include "printing/CDruck_Vorschau.h"
+#include "printing/PagePrinter.h"
+#include "printing/PreviewKind.h"
+#include "printing/TextOutput.h"
 #include "records/CSammelaustragung.h"
 #include "shell/CDaten_Verzeichnis.h"
 #include "shell/CMainFrame.h"
@@ -127,6 +131,8 @@ void CKorvalistoView::connectCommands() {
     m_frame->setCommandHandler(cmd::ID_WAFFE_AUSTRAGEN, [this] { OnWaffeAustragen(); });
     m_frame->setCommandHandler(cmd::ID_MITTEILUNG_KAUF, [this] { OnMitteilungKauf(); });
     m_frame->setCommandHandler(cmd::ID_MITTEILUNG_VERKAUF, [this] { OnMitteilungVerkauf(); });
+    m_frame->setCommandHandler(cmd::ID_AUSDRUCK_VERKAEUFER, [this] { OnAusdruckVerkaeufer(); });
+    m_frame->setCommandHandler(cmd::ID_AUSDRUCK_KAEUFER, [this] { OnAusdruckKaeufer(); });
     m_frame->setCommandHandler(cmd::ID_SUCHEN, [this] { OnSuchen(); });
     m_frame->setCommandHandler(cmd::ID_SAMMELAUSTRAGUNG, [this] { OnSammelaustragung(); });
 }
@@ -171,17 +177,52 @@ void CKorvalistoView::OnMitteilungKauf() {
     sheet.exec();
 }
 
-void CKorvalistoView::OnMitteilungVerkauf() {
+std::optional<int> CKorvalistoView::SelectedRemovedPosition() {
     const std::optional<int> position = SelectedPosition();
+    if (position && ItemText(SelectedItem(), 8).isEmpty()) {
+        ui::MessageBoxId(window(), 545);
+        return std::nullopt;
+    }
+    return position;
+}
+
+void CKorvalistoView::OnMitteilungVerkauf() {
+    const std::optional<int> position = SelectedRemovedPosition();
     if (!position)
         return;
-    if (ItemText(SelectedItem(), 8).isEmpty()) {
-        ui::MessageBoxId(window(), 545);
-        return;
-    }
     CSheet_behoerde_verkauf sheet(window());
     sheet.Position = *position;
     sheet.exec();
+}
+
+void CKorvalistoView::OnAusdruckVerkaeufer() {
+    const std::optional<int> position = SelectedPosition();
+    if (!position)
+        return;
+    previewReceipt(printing::EntryReceipt, *position);
+}
+
+void CKorvalistoView::OnAusdruckKaeufer() {
+    const std::optional<int> position = SelectedRemovedPosition();
+    if (!position)
+        return;
+    previewReceipt(printing::RemovalReceipt, *position);
+}
+
+void CKorvalistoView::previewReceipt(int previewKind, int position) {
+    bool print = false;
+    {
+        CDruck_Vorschau preview(window());
+        preview.PreviewKind = previewKind;
+        preview.Position = position;
+        print = preview.exec() == QDialog::Accepted;
+    }
+    if (!print)
+        return;
+    printing::PageInputs inputs;
+    inputs.Position = position;
+    // On paper the long fixed texts wrap inside their boxes.
+    printing::PrintForm(window(), previewKind, inputs, printing::DT_WORDBREAK);
 }
 
 void CKorvalistoView::RefreshList() {

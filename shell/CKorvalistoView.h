@@ -55,6 +55,10 @@ public:
     void OnWaffeAustragen();
     void OnMitteilungKauf();    // 32797: the purchase-letter sheet on the selected entry
     void OnMitteilungVerkauf(); // 32798: the sale-letter sheet on a selected entry given out, else message 545
+    // 32800: the preview of the seller's receipt (entry receipt) of the selected entry; its "Drucken" prints.
+    void OnAusdruckVerkaeufer();
+    // 32802: the same with the buyer's receipt (removal receipt) of an entry given out, else message 545.
+    void OnAusdruckKaeufer();
     // 32772: runs the search dialog; on "Suchen" its pairs and flags become the filter and the list is
     // reloaded and shown; otherwise the filter's fields and texts are emptied and the rows stay until the
     // next reload.
@@ -66,6 +70,9 @@ public:
     // of the selected row, read from its column 0. Without a selection: message 2000, the list is shown, and
     // nullopt; the command then does nothing more.
     std::optional<int> SelectedPosition();
+    // The same for the commands that need a weapon given out: a selected row without removal date (column 8)
+    // shows message 545 and gives nullopt.
+    std::optional<int> SelectedRemovedPosition();
     // The list index of the selected row, -1 when none.
     int SelectedItem() const;
     // The text of `column` (0 to 9) of list row `item`.
@@ -89,6 +96,8 @@ public:
 
 private:
     void sortOn(int column);
+    // The receipt preview of `previewKind` for the entry at `position`; on "Drucken" the print dialog and the page.
+    void previewReceipt(int previewKind, int position);
 
     CMainFrame* m_frame;
     QTableView* m_list = nullptr;

@@ -370,8 +370,8 @@ void TestRecordSheets::helpPagePerTab() {
     QCOMPARE(f.helpPages, QStringList({"Behörde_Austragung.htm", "Behörde_Waffe.htm", "Behörde_Vorbesitzer.htm",
                                        "Behörde_Adresse.htm"}));
     auto* toolbar = sheet.toolbar();
-    QVERIFY(!toolbar->findChild<QAction*>("id4")->isEnabled());
-    QVERIFY(!toolbar->findChild<QAction*>("id2222")->isEnabled());
+    QVERIFY(toolbar->findChild<QAction*>("id4")->isEnabled());
+    QVERIFY(toolbar->findChild<QAction*>("id2222")->isEnabled());
     QVERIFY(toolbar->findChild<QAction*>("id1111")->isEnabled());
 }
 

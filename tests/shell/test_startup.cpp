@@ -344,6 +344,8 @@ private slots:
                                     cmd::ID_WAFFE_AUSTRAGEN,
                                     cmd::ID_MITTEILUNG_KAUF,
                                     cmd::ID_MITTEILUNG_VERKAUF,
+                                    cmd::ID_AUSDRUCK_VERKAEUFER,
+                                    cmd::ID_AUSDRUCK_KAEUFER,
                                     cmd::ID_SUCHEN,
                                     cmd::ID_SAMMELAUSTRAGUNG};
         for (QAction* a : app.mainFrame()->findChildren<QAction*>()) {
