@@ -1,9 +1,11 @@
 #include "printing/PagePrinter.h"
 
 #include "platform/ui/Ui.h"
+#include "printing/CDruck_Vorschau.h"
 #include "printing/PageRendererRegistry.h"
 #include "printing/PreviewKind.h"
 #include "printing/PrintDialog.h"
+#include "printing/TextOutput.h"
 
 #include <QPrinter>
 
@@ -76,6 +78,24 @@ bool PrintForm(QWidget* owner, int previewKind, const PageInputs& inputs, int te
     }
     std::unique_ptr<PrintTarget> target = ShowPrintDialog(request);
     return target && PrintFormPages(*target, previewKind, inputs, textFlags);
+}
+
+bool PrintEntryForm(QWidget* owner, int previewKind, int position) {
+    PageInputs inputs;
+    inputs.Position = position;
+    return PrintForm(owner, previewKind, inputs, DT_WORDBREAK);
+}
+
+void PreviewEntryForm(QWidget* owner, int previewKind, int position) {
+    bool print = false;
+    {
+        CDruck_Vorschau preview(owner);
+        preview.PreviewKind = previewKind;
+        preview.Position = position;
+        print = preview.exec() == QDialog::Accepted;
+    }
+    if (print)
+        PrintEntryForm(owner, previewKind, position);
 }
 
 } // namespace printing

@@ -33,4 +33,10 @@ bool PrintFormPages(PrintTarget& target, int previewKind, const PageInputs& inpu
 // the user cancelled or printing failed.
 bool PrintForm(QWidget* owner, int previewKind, const PageInputs& inputs, int textFlags = 0);
 
+// A receipt's or letter's page for the entry at `position`: PrintEntryForm asks for a printer and prints it with
+// word break, so its long fixed texts wrap on paper; PreviewEntryForm shows its preview (owned by `owner`), whose
+// "Drucken" then prints it the same way.
+bool PrintEntryForm(QWidget* owner, int previewKind, int position);
+void PreviewEntryForm(QWidget* owner, int previewKind, int position);
+
 } // namespace printing

@@ -3,9 +3,7 @@
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
-#include "printing/CDruck_Vorschau.h"
 #include "printing/PagePrinter.h"
-#include "printing/TextOutput.h"
 #include "records/CRecordPage.h"
 #include "records/EntryForm.h"
 #include "records/SheetMode.h"
@@ -149,26 +147,13 @@ bool CRecordSheet::prepareForPrint() {
 }
 
 void CRecordSheet::OnDrucken() {
-    if (!prepareForPrint())
-        return;
-    printing::PageInputs inputs;
-    inputs.Position = Position;
-    // On paper the long fixed texts wrap inside their boxes.
-    printing::PrintForm(this, printForm().previewKind, inputs, printing::DT_WORDBREAK);
+    if (prepareForPrint())
+        printing::PrintEntryForm(this, printForm().previewKind, Position);
 }
 
 void CRecordSheet::OnDruckVorschau() {
-    if (!prepareForPrint())
-        return;
-    bool print = false;
-    {
-        CDruck_Vorschau preview(this);
-        preview.PreviewKind = printForm().previewKind;
-        preview.Position = Position;
-        print = preview.exec() == QDialog::Accepted;
-    }
-    if (print)
-        OnDrucken();
+    if (prepareForPrint())
+        printing::PreviewEntryForm(this, printForm().previewKind, Position);
 }
 
 void CRecordSheet::DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags) {

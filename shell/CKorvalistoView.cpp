@@ -10,10 +10,8 @@
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
 #include "platform/ui/Ui.h"
-#include "printing/CDruck_Vorschau.h"
 #include "printing/PagePrinter.h"
 #include "printing/PreviewKind.h"
-#include "printing/TextOutput.h"
 #include "records/CSammelaustragung.h"
 #include "shell/CDaten_Verzeichnis.h"
 #include "shell/CMainFrame.h"
@@ -199,30 +197,14 @@ void CKorvalistoView::OnAusdruckVerkaeufer() {
     const std::optional<int> position = SelectedPosition();
     if (!position)
         return;
-    previewReceipt(printing::EntryReceipt, *position);
+    printing::PreviewEntryForm(window(), printing::EntryReceipt, *position);
 }
 
 void CKorvalistoView::OnAusdruckKaeufer() {
     const std::optional<int> position = SelectedRemovedPosition();
     if (!position)
         return;
-    previewReceipt(printing::RemovalReceipt, *position);
-}
-
-void CKorvalistoView::previewReceipt(int previewKind, int position) {
-    bool print = false;
-    {
-        CDruck_Vorschau preview(window());
-        preview.PreviewKind = previewKind;
-        preview.Position = position;
-        print = preview.exec() == QDialog::Accepted;
-    }
-    if (!print)
-        return;
-    printing::PageInputs inputs;
-    inputs.Position = position;
-    // On paper the long fixed texts wrap inside their boxes.
-    printing::PrintForm(window(), previewKind, inputs, printing::DT_WORDBREAK);
+    printing::PreviewEntryForm(window(), printing::RemovalReceipt, *position);
 }
 
 void CKorvalistoView::RefreshList() {

@@ -96,8 +96,6 @@ public:
 
 private:
     void sortOn(int column);
-    // The receipt preview of `previewKind` for the entry at `position`; on "Drucken" the print dialog and the page.
-    void previewReceipt(int previewKind, int position);
 
     CMainFrame* m_frame;
     QTableView* m_list = nullptr;
