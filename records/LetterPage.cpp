@@ -4,11 +4,10 @@
 #include "platform/dao/DaoConstants.h"
 #include "platform/gdi/CFont.h"
 #include "printing/TextOutput.h"
+#include "records/CRecordPage.h"
 #include "resources/StringTable.h"
 #include "shell/Globals.h"
 #include "store/CDruckFeld.h"
-
-#include <QDateTime>
 
 namespace records {
 namespace {
@@ -140,10 +139,6 @@ bool LetterPage::IsCentred(const QString& option) {
     while (i < end && option[i] >= u'0' && option[i] <= u'9' && value < 10)
         value = value * 10 + (option[i++].unicode() - u'0');
     return !negative && value == 1 && (i == end || option[i] < u'0' || option[i] > u'9');
-}
-
-QString LetterPage::DateText(const QDate& date) {
-    return QString::asprintf("%02d.%02d.%2d", date.day(), date.month(), date.year());
 }
 
 QString LetterPage::addressText(const LetterForm& form) const {
@@ -282,7 +277,7 @@ void LetterPage::DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int positio
     font.size = -12;
     font.weight = 400;
     draw(addressText(form), box(field(2, at(22, 49, 90, 39))), printing::DT_WORDBREAK);
-    draw(DateText(QDateTime::currentDateTimeUtc().date()), box(field(3, at(148, 60, 50, 9))), printing::DT_WORDBREAK);
+    draw(TodayUtcText(), box(field(3, at(148, 60, 50, 9))), printing::DT_WORDBREAK);
     draw(Kopf, box(field(1, at(148, 20, 60, 29))), printing::DT_WORDBREAK);
     draw(Betreff, box(field(4, at(22, 90, 166, 30))), subjectFlags);
     draw(Fusszeile, box(field(5, at(22, 252, 166, 35))), footFlags);

@@ -4,7 +4,6 @@
 #include "store/CEigentuemerDaten.h"
 #include "store/CWaffenDaten.h"
 
-#include <QDate>
 #include <QString>
 
 #include <vector>
@@ -70,8 +69,6 @@ public:
     static QString SenderPermit(const CEigentuemerDaten::Eigentuemer& dealer);
     // Whether an alignment option ("1;" centred, "0;" left) asks for centring: the number before the first ";".
     static bool IsCentred(const QString& option);
-    // The date line of the page for `date`.
-    static QString DateText(const QDate& date);
 
     // What the form puts into the address, the weapon lines and the person lines, from the texts read last.
     QString addressText(const LetterForm& form) const;
