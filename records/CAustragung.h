@@ -15,9 +15,6 @@ class CAustragung;
 class CAustragung : public CRecordPage {
     Q_OBJECT
 public:
-    static constexpr int PlzAusOrt = 5555;
-    static constexpr int OrtAusPlz = 6666;
-
     explicit CAustragung(QWidget* parent = nullptr);
     ~CAustragung() override;
 

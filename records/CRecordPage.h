@@ -44,6 +44,9 @@ public:
     static void setControlText(QWidget* control, const QString& text);
 
     // Field helpers shared by the record pages and the bulk removal's buyer dialog.
+    // The commands the postal-code and town boxes send when they get the focus.
+    static constexpr int PlzAusOrt = 5555;
+    static constexpr int OrtAusPlz = 6666;
     // Limits a combo box's edit; its typed text is never added to the list.
     static void limitCombo(QComboBox* combo, int limit);
     // Keeps a multi-line edit to `limit` characters.

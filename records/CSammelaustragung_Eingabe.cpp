@@ -70,8 +70,8 @@ void CSammelaustragung_Eingabe::OnInitDialog() {
     }
     m_ui->id1071->lineEdit()->setMaxLength(5);
     m_ui->id1072->lineEdit()->setMaxLength(128);
-    m_ui->id1071->setSetFocusCommand(PlzAusOrt);
-    m_ui->id1072->setSetFocusCommand(OrtAusPlz);
+    m_ui->id1071->setSetFocusCommand(Fields::PlzAusOrt);
+    m_ui->id1072->setSetFocusCommand(Fields::OrtAusPlz);
     m_ui->id1017->setText(records::TodayUtcText());
     m_ui->id1019->setFocus();
 }
@@ -88,10 +88,10 @@ void CSammelaustragung_Eingabe::onCommand(int id) {
     case C::Schliessen:
         reject();
         break;
-    case PlzAusOrt:
+    case Fields::PlzAusOrt:
         OnPlzAusOrt();
         break;
-    case OrtAusPlz:
+    case Fields::OrtAusPlz:
         OnOrtAusPlz();
         break;
     default:

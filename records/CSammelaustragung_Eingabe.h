@@ -41,8 +41,6 @@ public:
     void CopyInto(CWaffenDaten& data) const;
 
     // Commands of the toolbar and of the two postal fields.
-    static constexpr int PlzAusOrt = 5555;
-    static constexpr int OrtAusPlz = 6666;
     void onCommand(int id) override;
 
     void OnInitDialog();

@@ -14,9 +14,6 @@ class CVorbesitzer;
 class CVorbesitzer : public CRecordPage {
     Q_OBJECT
 public:
-    static constexpr int PlzAusOrt = 5555;
-    static constexpr int OrtAusPlz = 6666;
-
     explicit CVorbesitzer(QWidget* parent = nullptr);
     ~CVorbesitzer() override;
 
