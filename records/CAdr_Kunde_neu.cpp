@@ -1,8 +1,8 @@
 #include "records/CAdr_Kunde_neu.h"
 
-#include "controls/CKalender.h"
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
+#include "records/CRecordPage.h"
 #include "records/EntryForm.h"
 #include "shell/Settings.h"
 #include "store/CKundeDaten.h"
@@ -95,11 +95,11 @@ void CAdr_Kunde_neu::OnHilfe() {
 }
 
 void CAdr_Kunde_neu::OnGeburtstagWaehlen() {
-    pickDate(m_ui->id1009);
+    CRecordPage::pickDate(m_ui->id1009);
 }
 
 void CAdr_Kunde_neu::OnGueltigkeitWaehlen() {
-    pickDate(m_ui->id1010);
+    CRecordPage::pickDate(m_ui->id1010);
 }
 
 QDate CAdr_Kunde_neu::CalendarStart(const QString& text) {
@@ -111,11 +111,4 @@ QDate CAdr_Kunde_neu::CalendarStart(const QString& text) {
             return parsed;
     }
     return QDateTime::currentDateTimeUtc().date();
-}
-
-void CAdr_Kunde_neu::pickDate(QLineEdit* edit) {
-    const QDate start = CalendarStart(edit->text());
-    QString chosen;
-    if (ShowKalender(start.day(), start.month(), start.year(), chosen) == ui::IDOK)
-        edit->setText(chosen);
 }

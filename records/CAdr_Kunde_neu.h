@@ -11,7 +11,6 @@
 namespace Ui {
 class CAdr_Kunde_neu;
 }
-class QLineEdit;
 
 // The entry form of one customer. The caller sets DatabaseName, the nine texts and Position (-1: a new
 // row is appended) and runs it. "Übernehmen" (also Enter) refuses an empty Name, Vorname, Strasse, PLZ or
@@ -53,8 +52,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void pickDate(QLineEdit* edit);
-
     std::unique_ptr<Ui::CAdr_Kunde_neu> m_ui;
     bool m_initialised = false;
 };
