@@ -1,5 +1,6 @@
 #include "platform/system/System.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,14 +26,50 @@ constexpr unsigned long kSmbMagic = 0x517B;
 constexpr unsigned long kCifsMagic = 0xFF534D42;
 constexpr unsigned long kSmb2Magic = 0xFE534D42;
 
+QString withSlash(QString folder) {
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QString environmentFolder(const char* name) {
+    return QString::fromLocal8Bit(qgetenv(name)).trimmed();
+}
+
+QString dataHome() {
+    const QString data = environmentFolder("XDG_DATA_HOME");
+    if (!data.isEmpty())
+        return withSlash(data);
+    return withSlash(QDir::homePath()) + QStringLiteral(".local/share/");
+}
+
 } // namespace
+
+QString WindowsFolder() {
+    const QString windows = environmentFolder("KORVALISTO_WINDOWS_DIR");
+    if (!windows.isEmpty())
+        return withSlash(windows);
+    return dataHome() + QStringLiteral("QVT/windows/");
+}
+
+QString SystemFolder() {
+    return WindowsFolder() + QStringLiteral("system/");
+}
+
+QString DesktopFolder() {
+    const QString desktop = environmentFolder("XDG_DESKTOP_DIR");
+    if (!desktop.isEmpty())
+        return withSlash(desktop);
+    return withSlash(QDir::homePath()) + QStringLiteral("Desktop/");
+}
+
+QString ApplicationsFolder() {
+    return dataHome() + QStringLiteral("applications/");
+}
 
 QString ExecutableFolder() {
     const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     if (exe.isEmpty())
         return {};
-    const QString folder = QFileInfo(exe).absolutePath();
-    return folder.endsWith(u'/') ? folder : folder + u'/';
+    return withSlash(QFileInfo(exe).absolutePath());
 }
 
 QString ComputerName() {

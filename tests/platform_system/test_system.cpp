@@ -2,6 +2,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -32,4 +33,31 @@ TEST(System, LocalTemporaryFolderIsNoNetworkFolder) {
     EXPECT_TRUE(sys::IsNetworkFolder(dir.path()));
     sys::setNetworkFolderOverride(std::nullopt);
     EXPECT_FALSE(sys::IsNetworkFolder(dir.path()));
+}
+
+TEST(System, InstallationFoldersFollowTheEnvironment) {
+    struct Case {
+        const char* windows;
+        const char* dataHome;
+        const char* desktop;
+        QString expectWindows, expectDesktop, expectApplications;
+    };
+    const QString home = QDir::homePath() + '/';
+    const Case cases[] = {
+        {"/tmp/w", "/tmp/d", "/tmp/desk", "/tmp/w/", "/tmp/desk/", "/tmp/d/applications/"},
+        {"", "/tmp/d/", "", "/tmp/d/QVT/windows/", home + "Desktop/", "/tmp/d/applications/"},
+        {"", "", "", home + ".local/share/QVT/windows/", home + "Desktop/", home + ".local/share/applications/"},
+    };
+    for (const Case& c : cases) {
+        qputenv("KORVALISTO_WINDOWS_DIR", c.windows);
+        qputenv("XDG_DATA_HOME", c.dataHome);
+        qputenv("XDG_DESKTOP_DIR", c.desktop);
+        EXPECT_EQ(sys::WindowsFolder(), c.expectWindows);
+        EXPECT_EQ(sys::SystemFolder(), c.expectWindows + "system/");
+        EXPECT_EQ(sys::DesktopFolder(), c.expectDesktop);
+        EXPECT_EQ(sys::ApplicationsFolder(), c.expectApplications);
+    }
+    qunsetenv("KORVALISTO_WINDOWS_DIR");
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_DESKTOP_DIR");
 }
