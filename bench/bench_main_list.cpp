@@ -1,10 +1,10 @@
 // The main list on a year book of 10,000 entries (offscreen): the reload that reads the book in one walk and
 // applies the stored sort, and header clicks that sort the listed rows by a text and by a date column.
+#include "base/Globals.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"
+#include "records/WaffenListModel.h"
 #include "shell/CKorvalistoView.h"
-#include "shell/Globals.h"
-#include "shell/WaffenListModel.h"
 #include "store/CWaffenDaten.h"
 #include "store/Passwords.h"
 

@@ -1,10 +1,10 @@
 #include "records/CAdr_Kunde_neu.h"
 
+#include "base/Settings.h"
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
 #include "records/CRecordPage.h"
 #include "records/EntryForm.h"
-#include "shell/Settings.h"
 #include "store/CKundeDaten.h"
 
 #include "ui_CAdr_Kunde_neu.h"

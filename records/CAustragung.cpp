@@ -1,8 +1,8 @@
 #include "records/CAustragung.h"
 
+#include "base/Globals.h"
+#include "base/SheetMode.h"
 #include "records/CAdr_Kunde.h"
-#include "records/SheetMode.h"
-#include "shell/Globals.h"
 #include "ui_CAustragung.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "records/CEingabe_behoerde.h"
 
+#include "base/Globals.h"
 #include "records/CAdr_Behoerde.h"
-#include "shell/Globals.h"
 #include "store/CEigentuemerDaten.h"
 
 #include <QPlainTextEdit>

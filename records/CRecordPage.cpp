@@ -1,14 +1,15 @@
 #include "records/CRecordPage.h"
 
+#include "base/Globals.h"
+#include "base/Settings.h"
 #include "controls/CKalender.h"
 #include "controls/CMyComboBox.h"
+#include "controls/PickListCombo.h"
 #include "platform/ui/Ui.h"
 #include "records/CAdr_Kunde_neu.h"
 #include "records/ComboItems.h"
 #include "records/EntryForm.h"
 #include "resources/StringTable.h"
-#include "shell/Globals.h"
-#include "shell/Settings.h"
 #include "store/PlzSuche.h"
 
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "records/CRecordSheet.h"
 
+#include "base/SheetMode.h"
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
 #include "printing/PagePrinter.h"
 #include "records/CRecordPage.h"
 #include "records/EntryForm.h"
-#include "records/SheetMode.h"
 #include "records/TabPictures.h"
 #include "resources/StringTable.h"
 

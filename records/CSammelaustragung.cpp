@@ -1,6 +1,10 @@
 #include "records/CSammelaustragung.h"
 
+#include "base/Globals.h"
+#include "base/Settings.h"
+#include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
+#include "controls/SortArrowHeader.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoRecordset.h"
@@ -8,13 +12,8 @@
 #include "platform/ui/Ui.h"
 #include "records/CSammelaustragung_Eingabe.h"
 #include "records/EntryForm.h"
+#include "records/WaffenListModel.h"
 #include "resources/StringTable.h"
-#include "shell/CKorvalistoView.h"
-#include "shell/ErrorReport.h"
-#include "shell/Globals.h"
-#include "shell/Settings.h"
-#include "shell/SortArrowHeader.h"
-#include "shell/TextCompare.h"
 #include "store/CWaffenDaten.h"
 #include "store/Passwords.h"
 
@@ -25,54 +24,46 @@
 
 #include <algorithm>
 
-std::array<short, 9> SammelSortDirection{};
-
 namespace {
 
-constexpr int kCaptions[CSammelaustragung::ColumnCount] = {505, 506, 1002, 502, 503, 501, 504, 508, 3015};
 constexpr int kWidths[CSammelaustragung::ColumnCount] = {0, 51, 99, 144, 155, 122, 99, 88, 99};
 
-void setUpList(QTableWidget* list) {
-    list->setColumnCount(CSammelaustragung::ColumnCount);
-    QStringList captions;
-    for (int id : kCaptions)
-        captions << resources::LoadString(id);
-    list->setHorizontalHeaderLabels(captions);
+void setUpList(QTableView* list, WaffenListModel* model) {
+    model->setNumberShaded(false);
+    list->setModel(model);
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list->horizontalHeader()->setSectionsMovable(true);
     list->horizontalHeader()->setHighlightSections(false);
     list->verticalHeader()->hide();
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
+    list->setWordWrap(false);
     for (int c = 0; c < CSammelaustragung::ColumnCount; ++c)
         list->setColumnWidth(c, kWidths[c]);
     list->setColumnHidden(0, true);
 }
 
+// Moves the entries at `rows` (ascending) of `from` to the end of `to`, in their order.
+void moveRows(WaffenListModel* from, WaffenListModel* to, const std::vector<int>& rows) {
+    std::vector<WaffenEintrag> kept;
+    std::vector<WaffenEintrag> moved = to->rows();
+    size_t next = 0;
+    for (int row = 0; row < from->rowCount(); ++row) {
+        if (next < rows.size() && rows[next] == row) {
+            moved.push_back(from->entry(row));
+            ++next;
+        } else {
+            kept.push_back(from->entry(row));
+        }
+    }
+    from->setRows(std::move(kept));
+    to->setRows(std::move(moved));
+}
+
 } // namespace
 
-QString SammelEintrag::Text(int column) const {
-    switch (column) {
-    case 0:
-        return QString::number(Position);
-    case 1:
-        return QString::number(Nummer);
-    case 2:
-        return Waffenart;
-    case 3:
-        return Waffenkaliber;
-    case 4:
-        return Waffenhersteller;
-    case 5:
-        return Modellbezeichnung;
-    case 6:
-        return Waffennummer;
-    case 7:
-        return Ausgangsdatum;
-    case 8:
-        return WaffeBemerkung;
-    default:
-        return {};
-    }
+SortState& CSammelaustragung::SortDirections() {
+    static SortState state(ColumnCount);
+    return state;
 }
 
 CSammelaustragung::CSammelaustragung(QWidget* parent)
@@ -83,39 +74,34 @@ CSammelaustragung::CSammelaustragung(QWidget* parent)
     m_header = new SortArrowHeader(m_ui->id1099);
     m_ui->id1099->setHorizontalHeader(m_header);
     m_header->setSectionsClickable(true);
-    setUpList(m_ui->id1099);
-    setUpList(m_ui->id1100);
+    m_candidates = new WaffenListModel(WaffenListModel::BulkColumns(), this);
+    m_chosen = new WaffenListModel(WaffenListModel::BulkColumns(), this);
+    setUpList(m_ui->id1099, m_candidates);
+    setUpList(m_ui->id1100, m_chosen);
     m_ui->id1099->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_ui->id1100->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(m_header, &QHeaderView::sectionClicked, this, &CSammelaustragung::OnColumnClick);
-    connect(m_ui->id3, &QPushButton::clicked, this, &CSammelaustragung::OnHinzufuegen);
-    connect(m_ui->id4, &QPushButton::clicked, this, &CSammelaustragung::OnHerausnehmen);
-    connect(m_ui->id6, &QPushButton::clicked, this, &CSammelaustragung::OnAustragen);
+    connect(m_header, &QHeaderView::sectionClicked, this, controls::Guarded([this](int c) { OnColumnClick(c); }));
+    connect(m_ui->id3, &QPushButton::clicked, this, controls::Guarded([this] { OnHinzufuegen(); }));
+    connect(m_ui->id4, &QPushButton::clicked, this, controls::Guarded([this] { OnHerausnehmen(); }));
+    connect(m_ui->id6, &QPushButton::clicked, this, controls::Guarded([this] { OnAustragen(); }));
 }
 
 CSammelaustragung::~CSammelaustragung() = default;
 
-QTableWidget* CSammelaustragung::candidateList() const {
+QTableView* CSammelaustragung::candidateList() const {
     return m_ui->id1099;
 }
 
-QTableWidget* CSammelaustragung::chosenList() const {
+QTableView* CSammelaustragung::chosenList() const {
     return m_ui->id1100;
 }
 
-std::vector<SammelEintrag> CSammelaustragung::entriesOf(const std::vector<int>& indexes) const {
-    std::vector<SammelEintrag> entries;
-    for (int index : indexes)
-        entries.push_back(m_cache[size_t(index)]);
-    return entries;
+const std::vector<WaffenEintrag>& CSammelaustragung::candidates() const {
+    return m_candidates->rows();
 }
 
-std::vector<SammelEintrag> CSammelaustragung::candidates() const {
-    return entriesOf(m_candidates);
-}
-
-std::vector<SammelEintrag> CSammelaustragung::chosen() const {
-    return entriesOf(m_chosen);
+const std::vector<WaffenEintrag>& CSammelaustragung::chosen() const {
+    return m_chosen->rows();
 }
 
 void CSammelaustragung::showEvent(QShowEvent* event) {
@@ -169,15 +155,15 @@ void CSammelaustragung::LoadListAndSort() {
         SetSortArrows(-1);
         return;
     }
-    SammelSortDirection[size_t(col)] = short(up);
+    SortDirections().setDirection(col, short(up));
     sortCandidates(col);
-    SammelSortDirection[size_t(col)] = up != 1 ? 1 : 0;
+    SortDirections().setDirection(col, up != 1 ? 1 : 0);
     SetSortArrows(col);
 }
 
 int CSammelaustragung::FillListFromBook(const QString& path) {
-    m_cache.clear();
-    m_candidates.clear();
+    m_candidates->setRows({});
+    std::vector<WaffenEintrag> rows;
     CDaoDatabase database;
     database.Open(path, false, false, store::ConnectText(store::PasswordRole::YearBook));
     CDaoRecordset recordset(&database);
@@ -186,90 +172,39 @@ int CSammelaustragung::FillListFromBook(const QString& path) {
     if (!(recordset.IsBOF() && recordset.IsEOF())) {
         recordset.MoveFirst();
         for (; !recordset.IsEOF(); recordset.MoveNext())
-            k += AddRowToList(recordset, k);
+            k += AddRowToList(recordset, k, rows);
     }
     recordset.Close();
     database.Close();
-    showRows(m_ui->id1099, m_candidates);
+    m_candidates->setRows(std::move(rows));
     return k;
 }
 
-int CSammelaustragung::AddRowToList(CDaoRecordset& recordset, int k) {
-    if (!ReadFieldText(recordset, QStringLiteral("Ausgangsdatum")).isEmpty())
+int CSammelaustragung::AddRowToList(CDaoRecordset& recordset, int k, std::vector<WaffenEintrag>& rows) {
+    if (!recordset.GetFieldValueText(QStringLiteral("Ausgangsdatum")).isEmpty())
         return 0;
-    SammelEintrag entry;
-    entry.Position = int(recordset.GetAbsolutePosition());
-    entry.Nummer = k + 1;
-    entry.Waffenart = ReadFieldText(recordset, QStringLiteral("Waffenart"));
-    entry.Waffenkaliber = ReadFieldText(recordset, QStringLiteral("Waffenkaliber"));
-    entry.Waffenhersteller = ReadFieldText(recordset, QStringLiteral("Waffenhersteller"));
-    entry.Modellbezeichnung = ReadFieldText(recordset, QStringLiteral("Modellbezeichnung"));
-    entry.Waffennummer = ReadFieldText(recordset, QStringLiteral("Waffennummer"));
-    entry.Ausgangsdatum = ReadFieldText(recordset, QStringLiteral("Ausgangsdatum"));
-    entry.WaffeBemerkung = ReadFieldText(recordset, QStringLiteral("Waffe Bemerkung"));
-    m_cache.push_back(entry);
-    m_candidates.push_back(int(m_cache.size()) - 1);
+    rows.push_back(WaffenEintrag::FromRecordset(recordset, k + 1));
     return 1;
 }
 
-QString CSammelaustragung::ReadFieldText(CDaoRecordset& recordset, const QString& column) {
-    return CKorvalistoView::ReadFieldText(recordset, column);
-}
-
-int CSammelaustragung::CompareSortEntries(const SammelEintrag& a, const SammelEintrag& b, int column) {
-    if (column < 0 || column >= ColumnCount)
-        return a.Nummer - b.Nummer;
-    int result = 0;
-    switch (column) {
-    case 0:
-        result = a.Position - b.Position;
-        break;
-    case 1:
-        result = a.Nummer - b.Nummer;
-        break;
-    case 7:
-        result = CompareNoCase(CWaffenDaten::DateKey(a.Ausgangsdatum), CWaffenDaten::DateKey(b.Ausgangsdatum));
-        break;
-    default:
-        result = CompareNoCase(a.Text(column), b.Text(column));
-        break;
-    }
-    return SammelSortDirection[size_t(column)] == 0 ? result : -result;
-}
-
 void CSammelaustragung::sortCandidates(int column) {
-    std::stable_sort(m_candidates.begin(), m_candidates.end(), [&](int a, int b) {
-        return CompareSortEntries(m_cache[size_t(a)], m_cache[size_t(b)], column) < 0;
-    });
-    showRows(m_ui->id1099, m_candidates);
-}
-
-void CSammelaustragung::showRows(QTableWidget* list, const std::vector<int>& entries) {
-    list->clearContents();
-    list->setRowCount(int(entries.size()));
-    for (int row = 0; row < int(entries.size()); ++row) {
-        const SammelEintrag& entry = m_cache[size_t(entries[size_t(row)])];
-        for (int c = 0; c < ColumnCount; ++c)
-            list->setItem(row, c, new QTableWidgetItem(entry.Text(c)));
-    }
+    m_candidates->sortRows(column, SortDirections().direction(column));
 }
 
 void CSammelaustragung::OnColumnClick(int column) {
     if (column < 0 || column >= ColumnCount)
         return;
-    const short direction = SammelSortDirection[size_t(column)];
+    const short direction = SortDirections().direction(column);
     sortCandidates(column);
     WriteSetting(keys::SortCol, QString::number(column));
     WriteSetting(keys::SortUp, QString::number(direction));
-    SammelSortDirection[size_t(column)] = direction == 0 ? 1 : 0;
+    SortDirections().turn(column);
     SetSortArrows(column);
 }
 
 void CSammelaustragung::SetSortArrows(int column) {
-    for (int c = 0; c < ColumnCount; ++c) {
-        m_ui->id1099->horizontalHeaderItem(c)->setText(resources::LoadString(kCaptions[c]));
-        m_header->setImage(c, c == column ? (SammelSortDirection[size_t(c)] == 1 ? 1 : 2) : 0);
-    }
+    for (int c = 0; c < ColumnCount; ++c)
+        m_header->setImage(c, c == column ? (SortDirections().direction(c) == 1 ? 1 : 2) : 0);
 }
 
 void CSammelaustragung::OnHinzufuegen() {
@@ -281,13 +216,8 @@ void CSammelaustragung::OnHinzufuegen() {
         return;
     }
     std::sort(rows.begin(), rows.end());
-    for (int row : rows)
-        m_chosen.push_back(m_candidates[size_t(row)]);
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        m_candidates.erase(m_candidates.begin() + *it);
     m_ui->id1099->clearSelection();
-    showRows(m_ui->id1099, m_candidates);
-    showRows(m_ui->id1100, m_chosen);
+    moveRows(m_candidates, m_chosen, rows);
 }
 
 void CSammelaustragung::OnHerausnehmen() {
@@ -297,15 +227,12 @@ void CSammelaustragung::OnHerausnehmen() {
         return;
     }
     const int row = selected.first().row();
-    m_candidates.push_back(m_chosen[size_t(row)]);
-    m_chosen.erase(m_chosen.begin() + row);
     m_ui->id1100->clearSelection();
-    showRows(m_ui->id1099, m_candidates);
-    showRows(m_ui->id1100, m_chosen);
+    moveRows(m_chosen, m_candidates, {row});
 }
 
 void CSammelaustragung::OnAustragen() {
-    if (m_chosen.empty()) {
+    if (m_chosen->rowCount() == 0) {
         ui::MessageBoxId(this, 170);
         return;
     }
@@ -319,13 +246,13 @@ void CSammelaustragung::OnAustragen() {
     }
     CWaffenDaten data;
     buyer.CopyInto(data);
-    const int total = int(m_chosen.size());
+    const int total = m_chosen->rowCount();
     int written = 0;
     QString failure;
     try {
-        for (int index : m_chosen) {
+        for (const WaffenEintrag& entry : m_chosen->rows()) {
             // Each write is one transaction: an entry is given out whole or not at all.
-            if (data.Write(CurrentBookPath, m_cache[size_t(index)].Position, 0, 0, 1, 0, 0) != 1)
+            if (data.Write(CurrentBookPath, entry.Position, 0, 0, 1, 0, 0) != 1)
                 break;
             ++written;
         }
@@ -338,8 +265,8 @@ void CSammelaustragung::OnAustragen() {
         return;
     }
     // The entries given out leave the chosen list; the rest stay to be given out again.
-    m_chosen.erase(m_chosen.begin(), m_chosen.begin() + written);
-    showRows(m_ui->id1100, m_chosen);
+    std::vector<WaffenEintrag> rest(m_chosen->rows().begin() + written, m_chosen->rows().end());
+    m_chosen->setRows(std::move(rest));
     ui::MessageBox(this, resources::LoadString(3700).arg(written).arg(total).arg(failure), resources::LoadString(1000),
                    ui::MB_OK | ui::MB_ICONINFORMATION);
 }

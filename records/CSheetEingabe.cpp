@@ -1,9 +1,9 @@
 #include "records/CSheetEingabe.h"
 
+#include "base/Globals.h"
 #include "controls/SheetToolbars.h"
 #include "platform/ui/Ui.h"
 #include "printing/PreviewKind.h"
-#include "shell/Globals.h"
 #include "ui_CSheetEingabe.h"
 
 CSheetEingabe::CSheetEingabe(QWidget* parent)

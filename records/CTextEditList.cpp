@@ -1,11 +1,11 @@
 #include "records/CTextEditList.h"
 
+#include "base/Globals.h"
+#include "base/Settings.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
 #include "records/CTextEingabe.h"
 #include "resources/StringTable.h"
-#include "shell/Globals.h"
-#include "shell/Settings.h"
 #include "ui_CTextEditList.h"
 
 namespace {

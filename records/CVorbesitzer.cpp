@@ -1,8 +1,8 @@
 #include "records/CVorbesitzer.h"
 
+#include "base/Globals.h"
+#include "base/SheetMode.h"
 #include "records/CAdr_Kunde.h"
-#include "records/SheetMode.h"
-#include "shell/Globals.h"
 #include "ui_CVorbesitzer.h"
 
 namespace {

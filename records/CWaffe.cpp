@@ -1,9 +1,9 @@
 #include "records/CWaffe.h"
 
+#include "base/Globals.h"
+#include "base/SheetMode.h"
 #include "records/CTextEditList.h"
-#include "records/SheetMode.h"
 #include "resources/StringTable.h"
-#include "shell/Globals.h"
 #include "ui_CWaffe.h"
 
 namespace {

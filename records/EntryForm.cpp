@@ -1,6 +1,6 @@
 #include "records/EntryForm.h"
 
-#include "shell/Globals.h"
+#include "base/Globals.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

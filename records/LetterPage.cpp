@@ -1,12 +1,12 @@
 #include "records/LetterPage.h"
 
+#include "base/Globals.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/gdi/CFont.h"
 #include "printing/TextOutput.h"
 #include "records/CRecordPage.h"
 #include "resources/StringTable.h"
-#include "shell/Globals.h"
 #include "store/CDruckFeld.h"
 
 namespace records {

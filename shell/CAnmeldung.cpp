@@ -1,9 +1,9 @@
 #include "shell/CAnmeldung.h"
 
+#include "base/Settings.h"
 #include "platform/help/Help.h"
 #include "shell/HelpOpener.h"
 #include "shell/ProgramIcon.h"
-#include "shell/Settings.h"
 
 #include "ui_CAnmeldung.h"
 

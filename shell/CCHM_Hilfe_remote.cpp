@@ -1,9 +1,9 @@
 #include "shell/CCHM_Hilfe_remote.h"
 
+#include "base/Globals.h"
+#include "base/Settings.h"
 #include "platform/system/System.h"
 #include "platform/ui/Ui.h"
-#include "shell/Globals.h"
-#include "shell/Settings.h"
 
 #include "ui_CCHM_Hilfe_remote.h"
 

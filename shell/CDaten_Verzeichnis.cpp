@@ -1,9 +1,9 @@
 #include "shell/CDaten_Verzeichnis.h"
 
+#include "base/Globals.h"
+#include "base/Settings.h"
 #include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
-#include "shell/Globals.h"
-#include "shell/Settings.h"
 
 #include "ui_CDaten_Verzeichnis.h"
 

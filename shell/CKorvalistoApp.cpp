@@ -1,5 +1,7 @@
 #include "shell/CKorvalistoApp.h"
 
+#include "base/Globals.h"
+#include "base/Settings.h"
 #include "platform/help/Help.h"
 #include "platform/system/System.h"
 #include "platform/ui/Ui.h"
@@ -12,10 +14,8 @@
 #include "shell/CKorvalistoView.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
-#include "shell/Globals.h"
 #include "shell/HelpOpener.h"
 #include "shell/ProgramIcon.h"
-#include "shell/Settings.h"
 #include "store/Passwords.h"
 
 #include <QApplication>

@@ -5,6 +5,10 @@
 #include "records/CSheet_behoerde_kauf.h"
 #include "records/CSheet_behoerde_verkauf.h"
 
+#include "base/Globals.h"
+#include "base/Settings.h"
+#include "controls/ErrorReport.h"
+#include "controls/SortArrowHeader.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoRecordset.h"
@@ -13,16 +17,11 @@
 #include "printing/PagePrinter.h"
 #include "printing/PreviewKind.h"
 #include "records/CSammelaustragung.h"
+#include "records/WaffenListModel.h"
 #include "shell/CDaten_Verzeichnis.h"
 #include "shell/CMainFrame.h"
 #include "shell/CSuche.h"
 #include "shell/CommandIds.h"
-#include "shell/ErrorReport.h"
-#include "shell/Globals.h"
-#include "shell/Settings.h"
-#include "shell/SortArrowHeader.h"
-#include "shell/TextCompare.h"
-#include "shell/WaffenListModel.h"
 #include "store/Passwords.h"
 
 #include <QHeaderView>
@@ -34,21 +33,13 @@
 
 namespace {
 
-constexpr int kColumnWidths[WaffenListModel::ColumnCount] = {0, 51, 99, 144, 155, 122, 90, 70, 74, 160};
+constexpr int kColumnCount = 10;
+constexpr int kColumnWidths[kColumnCount] = {0, 51, 99, 144, 155, 122, 90, 70, 74, 160};
 const QString kTable = QStringLiteral("Waffen");
-
-// The sort key of a date D.M.Y: year, month and day run together; a text without two dots is its own key.
-QString dateKey(const QString& text) {
-    const qsizetype p1 = text.indexOf(u'.');
-    const qsizetype p2 = p1 < 0 ? -1 : text.indexOf(u'.', p1 + 1);
-    if (p2 < 0)
-        return text;
-    return text.mid(p2 + 1) + text.mid(p1 + 1, p2 - p1 - 1) + text.left(p1);
-}
 
 } // namespace
 
-CKorvalistoView::CKorvalistoView(CMainFrame* frame) : QWidget(frame), m_frame(frame) {
+CKorvalistoView::CKorvalistoView(CMainFrame* frame) : QWidget(frame), m_frame(frame), m_sortState(kColumnCount) {
     setObjectName(QStringLiteral("CKorvalistoView"));
     // The view draws nothing of its own: without the list it is an empty white area.
     setAutoFillBackground(true);
@@ -60,7 +51,7 @@ CKorvalistoView::~CKorvalistoView() = default;
 void CKorvalistoView::OnUpdate() {
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("id%1").arg(cmd::IDC_LIST));
-    m_model = new WaffenListModel(m_list);
+    m_model = new WaffenListModel(WaffenListModel::MainColumns(), m_list);
     m_header = new SortArrowHeader(m_list);
     m_list->setHorizontalHeader(m_header);
     m_list->setModel(m_model);
@@ -83,7 +74,7 @@ void CKorvalistoView::OnUpdate() {
     // room for its caption with the sort arrow, or for a whole date.
     const QFontMetrics header = m_header->fontMetrics();
     const int margins = 2 * m_header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header) + 4;
-    for (int c = 0; c < WaffenListModel::ColumnCount; ++c) {
+    for (int c = 0; c < kColumnCount; ++c) {
         int width = kColumnWidths[c];
         if (c > 0) {
             width = qMax(width,
@@ -215,15 +206,15 @@ void CKorvalistoView::RefreshList() {
         LoadRows(CurrentBookPath);
     const int col = NumberValue(ReadSetting(keys::SortCol));
     const int up = NumberValue(ReadSetting(keys::SortUp)) != 0 ? 1 : 0;
-    if (col < 0 || col >= WaffenListModel::ColumnCount) {
+    if (col < 0 || col >= kColumnCount) {
         // Only a hand-edited settings file holds such a column: the list stays in its running order.
         SetSortArrows(-1);
         m_sortColumn = 1;
         return;
     }
-    SortDirection[col] = static_cast<short>(up);
+    m_sortState.setDirection(col, short(up));
     sortOn(col);
-    SortDirection[col] = up != 1 ? 1 : 0;
+    m_sortState.setDirection(col, up != 1 ? 1 : 0);
     SetSortArrows(col);
     m_sortColumn = col;
 }
@@ -261,74 +252,35 @@ int CKorvalistoView::AddRow(CDaoRecordset& recordset, std::vector<WaffenEintrag>
     // case. A field that does not hold the text at all (found through another pair of an OR search) stays.
     if (m_filter.GrossKlein == 1) {
         for (int pair = 0; pair < m_filter.PairCount(); ++pair) {
-            const QString value = ReadFieldText(recordset, m_filter.Field(pair));
+            const QString value = recordset.GetFieldValueText(m_filter.Field(pair));
             const QString& text = m_filter.Text(pair);
             if (value.toUpper().contains(text.toUpper()) && !value.contains(text))
                 return 0;
         }
     }
-    WaffenEintrag entry;
-    entry.Waffenart = ReadFieldText(recordset, QStringLiteral("Waffenart"));
-    entry.Waffenkaliber = ReadFieldText(recordset, QStringLiteral("Waffenkaliber"));
-    entry.Waffenhersteller = ReadFieldText(recordset, QStringLiteral("Waffenhersteller"));
-    entry.Modellbezeichnung = ReadFieldText(recordset, QStringLiteral("Modellbezeichnung"));
-    entry.Waffennummer = ReadFieldText(recordset, QStringLiteral("Waffennummer"));
-    entry.Eingangsdatum = ReadFieldText(recordset, QStringLiteral("Eingangsdatum"));
-    entry.Ausgangsdatum = ReadFieldText(recordset, QStringLiteral("Ausgangsdatum"));
-    entry.Bemerkung = ReadFieldText(recordset, QStringLiteral("Waffe Bemerkung"));
-    entry.Position = static_cast<int>(recordset.GetAbsolutePosition());
-    entry.Nummer = static_cast<int>(rows.size()) + 1;
+    WaffenEintrag entry = WaffenEintrag::FromRecordset(recordset, int(rows.size()) + 1);
     rows.push_back(std::move(entry));
     return 1;
 }
 
-QString CKorvalistoView::ReadFieldText(CDaoRecordset& recordset, const QString& field) {
-    return recordset.GetFieldValueText(field);
-}
-
-int CKorvalistoView::CompareRows(const WaffenEintrag& a, const WaffenEintrag& b, int column) {
-    const bool down = column >= 0 && column < static_cast<int>(SortDirection.size()) && SortDirection[column] != 0;
-    const WaffenEintrag& first = down ? b : a;
-    const WaffenEintrag& second = down ? a : b;
-    switch (column) {
-    case 0:
-        return first.Position - second.Position;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 9:
-        return CompareNoCase(first.Text(column), second.Text(column));
-    case 7:
-    case 8:
-        return CompareNoCase(dateKey(first.Text(column)), dateKey(second.Text(column)));
-    case 1:
-        return first.Nummer - second.Nummer;
-    default:
-        return a.Nummer - b.Nummer;
-    }
-}
-
 void CKorvalistoView::sortOn(int column) {
-    m_model->sortRows(
-        [column](const WaffenEintrag& a, const WaffenEintrag& b) { return CompareRows(a, b, column) < 0; });
+    m_model->sortRows(column, m_sortState.direction(column));
 }
 
 void CKorvalistoView::OnColumnClick(int column) {
-    if (column < 0 || column >= WaffenListModel::ColumnCount)
+    if (column < 0 || column >= kColumnCount)
         return;
     sortOn(column);
     WriteSetting(keys::SortCol, QString::number(column));
-    WriteSetting(keys::SortUp, QString::number(SortDirection[column]));
-    SortDirection[column] = SortDirection[column] == 0 ? 1 : 0;
+    WriteSetting(keys::SortUp, QString::number(m_sortState.direction(column)));
+    m_sortState.turn(column);
     SetSortArrows(column);
     m_sortColumn = column;
 }
 
 void CKorvalistoView::SetSortArrows(int column) {
-    for (int c = 0; c < WaffenListModel::ColumnCount; ++c)
-        m_header->setImage(c, c != column ? 0 : SortDirection[c] == 1 ? 1 : 2);
+    for (int c = 0; c < kColumnCount; ++c)
+        m_header->setImage(c, c != column ? 0 : m_sortState.direction(c) == 1 ? 1 : 2);
 }
 
 void CKorvalistoView::OnTabelleAnzeigen() {
@@ -422,7 +374,7 @@ std::optional<int> CKorvalistoView::SelectedPosition() {
 QString CKorvalistoView::ItemText(int item, int column) const {
     if (item < 0 || item >= m_model->rowCount())
         return {};
-    return m_model->entry(item).Text(column);
+    return m_model->text(item, column);
 }
 
 void CKorvalistoView::SelectItem(int item) {

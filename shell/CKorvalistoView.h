@@ -1,7 +1,7 @@
 #pragma once
 
+#include "records/WaffenEintrag.h"
 #include "shell/SuchFilter.h"
-#include "shell/WaffenEintrag.h"
 
 #include <QWidget>
 
@@ -35,10 +35,6 @@ public:
     int LoadRows(const QString& bookPath);
     // Adds the current row of `recordset` as list row rows.size(); 0 when the case-sensitive test drops it.
     int AddRow(CDaoRecordset& recordset, std::vector<WaffenEintrag>& rows);
-    // A field's value as text, Null as empty.
-    static QString ReadFieldText(CDaoRecordset& recordset, const QString& field);
-    // The list's order on `column` with direction SortDirection[column]: negative, zero or positive.
-    static int CompareRows(const WaffenEintrag& a, const WaffenEintrag& b, int column);
     // A header click: sorts on `column`, stores it and turns that column's direction round.
     void OnColumnClick(int column);
     // Shows the arrow of `column` (up after an ascending sort) and no arrow elsewhere; -1: none anywhere.
@@ -93,6 +89,8 @@ public:
     SuchFilter& filter() { return m_filter; }
     // The column the list was last sorted by.
     int sortColumn() const { return m_sortColumn; }
+    // Which way each column sorts next.
+    SortState& sortState() { return m_sortState; }
 
 private:
     void sortOn(int column);
@@ -103,5 +101,6 @@ private:
     SortArrowHeader* m_header = nullptr;
     SuchFilter m_filter;
     int m_sortColumn = 1;
+    SortState m_sortState;
     bool m_notCreated = true;
 };

@@ -1,11 +1,12 @@
 #include "shell/CMainFrame.h"
 
+#include "base/Globals.h"
 #include "platform/help/Help.h"
 #include "resources/StringTable.h"
 #include "shell/CKorvalistoView.h"
 #include "shell/CToolbarDialog.h"
 #include "shell/CommandIds.h"
-#include "shell/Globals.h"
+#include "shell/FrameGlobals.h"
 #include "shell/LockKeys.h"
 #include "shell/MainPictures.h"
 

@@ -1,8 +1,9 @@
 #include "shell/CSuche.h"
 
+#include "base/Settings.h"
+#include "controls/PickListCombo.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
-#include "shell/Settings.h"
 
 #include "ui_CSuche.h"
 

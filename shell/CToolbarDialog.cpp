@@ -1,17 +1,17 @@
 #include "shell/CToolbarDialog.h"
 
+#include "base/Globals.h"
+#include "base/Settings.h"
+#include "controls/ErrorReport.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
-#include "shell/ErrorReport.h"
-#include "shell/Globals.h"
 #include "shell/MainPictures.h"
-#include "shell/Settings.h"
-#include "shell/TextCompare.h"
 #include "store/CJahrDaten.h"
 #include "store/CWaffenDaten.h"
+#include "store/TextCompare.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "shell/HelpOpener.h"
 
+#include "base/Globals.h"
+#include "base/Settings.h"
 #include "platform/help/Help.h"
 #include "platform/system/System.h"
 #include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
 #include "shell/CCHM_Hilfe_remote.h"
-#include "shell/Globals.h"
-#include "shell/Settings.h"
 
 #include <QApplication>
 #include <QFileInfo>

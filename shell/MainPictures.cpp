@@ -274,21 +274,4 @@ QIcon DialogBarIcon(int iconId) {
     return iconOf(iconDrawer(iconId), DialogBarIconSize);
 }
 
-QImage SortViewPicture(int index, qreal devicePixelRatio) {
-    if (index < 0 || index > 2)
-        return {};
-    return render(
-        [index](QPainter& p) {
-            if (index == 0)
-                return;
-            p.setPen(Qt::NoPen);
-            p.setBrush(kSteel);
-            if (index == 1)
-                p.drawPolygon(QPolygonF({{4, 10.5}, {8, 5.5}, {12, 10.5}}));
-            else
-                p.drawPolygon(QPolygonF({{4, 5.5}, {8, 10.5}, {12, 5.5}}));
-        },
-        SortArrowSize, devicePixelRatio);
-}
-
 } // namespace mainpictures

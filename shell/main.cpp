@@ -1,5 +1,5 @@
 #include "shell/CKorvalistoApp.h"
-#include "shell/ErrorReport.h"
+#include "shell/CKorvalistoApplication.h"
 
 int main(int argc, char* argv[]) {
     CKorvalistoApplication application(argc, argv);

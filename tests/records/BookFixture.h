@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/Globals.h"
 #include "platform/help/Help.h"
 #include "records/CAdr_Behoerde.h"
 #include "records/CAdr_Kunde.h"
-#include "shell/Globals.h"
 #include "store/CBehoerdeDaten.h"
 #include "store/CKundeDaten.h"
 #include "store/Passwords.h"
@@ -107,10 +107,10 @@ inline void clickTool(QWidget* dialog, int command) {
 }
 
 // The texts of one list column, top to bottom.
-inline QStringList columnTexts(const QTableWidget* list, int column) {
+inline QStringList columnTexts(const QAbstractItemView* list, int column) {
     QStringList texts;
-    for (int row = 0; row < list->rowCount(); ++row)
-        texts << list->item(row, column)->text();
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        texts << list->model()->index(row, column).data().toString();
     return texts;
 }
 

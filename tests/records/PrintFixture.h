@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/Globals.h"
 #include "platform/gdi/CRecordingDC.h"
 #include "printing/PreviewKind.h"
 #include "records/SheetRenderers.h"
-#include "shell/Globals.h"
 #include "store/CEigentuemerDaten.h"
 #include "store/CWaffenDaten.h"
 #include "store/StoreTable.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "BookFixture.h"
+#include "base/Settings.h"
 #include "controls/CDateEdit.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"
-#include "shell/Settings.h"
 #include "store/CEigentuemerDaten.h"
 #include "store/CWaffenDaten.h"
 #include "store/StoreTable.h"

@@ -1,12 +1,12 @@
 #include "BookFixture.h"
 #include "controls/CDateEdit.h"
 #include "controls/SheetToolbars.h"
+#include "controls/SortArrowHeader.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoKeyCache.h"
 #include "records/CSammelaustragung.h"
 #include "records/CSammelaustragung_Eingabe.h"
 #include "resources/StringTable.h"
-#include "shell/SortArrowHeader.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/UiScript.h"
@@ -14,7 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -30,14 +30,14 @@ const QList<Entry> kStock = {
     {"06.01.2006", "Armbrust", "-", "Anschütz", "A1", "N5", "", ""},
 };
 
-QStringList numbers(const std::vector<SammelEintrag>& entries) {
+QStringList numbers(const std::vector<WaffenEintrag>& entries) {
     QStringList texts;
-    for (const SammelEintrag& entry : entries)
+    for (const WaffenEintrag& entry : entries)
         texts << entry.Waffennummer;
     return texts;
 }
 
-void selectRows(QTableWidget* list, std::initializer_list<int> rows) {
+void selectRows(QTableView* list, std::initializer_list<int> rows) {
     list->clearSelection();
     for (int row : rows)
         list->selectionModel()->select(list->model()->index(row, 1),
@@ -127,7 +127,7 @@ private slots:
         fx.makeBook("Korvalisto 2006", kStock);
         QVERIFY(fx.start("[Sort]\nCol=1\nUP=0\n"));
         UiScript script;
-        SammelSortDirection.fill(0);
+        CSammelaustragung::SortDirections().reset();
         CSammelaustragung dialog;
         dialog.show();
         QCOMPARE(numbers(dialog.candidates()), (QStringList{"N1", "N2", "N4", "N5"}));
@@ -137,14 +137,14 @@ private slots:
         dialog.OnHinzufuegen();
         QCOMPARE(numbers(dialog.chosen()), (QStringList{"N1", "N2", "N5"}));
         QCOMPARE(numbers(dialog.candidates()), QStringList{"N4"});
-        QCOMPARE(dialog.chosenList()->rowCount(), 3);
+        QCOMPARE(dialog.chosenList()->model()->rowCount(), 3);
         // N5 (Armbrust) moved back falls in place by its own Waffenart.
         selectRows(dialog.chosenList(), {2});
         dialog.OnHerausnehmen();
         QCOMPARE(numbers(dialog.candidates()), (QStringList{"N4", "N5"}));
         dialog.OnColumnClick(2);
         QCOMPARE(numbers(dialog.candidates()), (QStringList{"N5", "N4"}));
-        QCOMPARE(dialog.candidateList()->item(0, 2)->text(), QString("Armbrust"));
+        QCOMPARE(dialog.candidateList()->model()->index(0, 2).data().toString(), QString("Armbrust"));
         QCOMPARE(fx.setting("Sort", "Col"), QString("2"));
         QCOMPARE(fx.setting("Sort", "UP"), QString("0"));
         QCOMPARE(dialog.candidateHeader()->image(2), 1);
@@ -169,7 +169,7 @@ private slots:
         MainWindowFixture fx;
         fx.makeBook("Korvalisto 2006", kStock);
         QVERIFY(fx.start("[Sort]\n" + sort));
-        SammelSortDirection.fill(0);
+        CSammelaustragung::SortDirections().reset();
         CSammelaustragung dialog;
         dialog.show();
         QCOMPARE(numbers(dialog.candidates()), order);
@@ -188,7 +188,7 @@ private slots:
         fx.makeBook("Korvalisto 2006", kStock);
         QVERIFY(fx.start());
         UiScript script;
-        SammelSortDirection.fill(0);
+        CSammelaustragung::SortDirections().reset();
         CSammelaustragung dialog;
         dialog.show();
         // Nothing chosen: message 170.
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(fx.start());
         const QString book = fx.book("Korvalisto 2006");
         UiScript script;
-        SammelSortDirection.fill(0);
+        CSammelaustragung::SortDirections().reset();
         CSammelaustragung dialog;
         dialog.show();
         // Chosen in this order: N1, N5, N2 (positions 0, 4, 1).

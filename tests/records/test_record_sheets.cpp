@@ -1,4 +1,5 @@
 #include "SheetFixture.h"
+#include "base/SheetMode.h"
 #include "controls/CKalender.h"
 #include "controls/SheetToolbars.h"
 #include "records/CRecordPage.h"
@@ -6,7 +7,6 @@
 #include "records/CSheet_austrag.h"
 #include "records/CSheet_behoerde_kauf.h"
 #include "records/CSheet_behoerde_verkauf.h"
-#include "records/SheetMode.h"
 #include "resources/StringTable.h"
 #include "tests/support/ModalDriver.h"
 

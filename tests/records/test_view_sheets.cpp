@@ -1,7 +1,7 @@
+#include "base/SheetMode.h"
 #include "records/CSheetEingabe.h"
 #include "records/CSheet_austrag.h"
 #include "records/CSheet_behoerde_verkauf.h"
-#include "records/SheetMode.h"
 #include "resources/StringTable.h"
 #include "shell/CommandIds.h"
 #include "tests/records/SheetFixture.h"

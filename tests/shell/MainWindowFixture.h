@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/Globals.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"
+#include "records/WaffenListModel.h"
 #include "shell/CKorvalistoApp.h"
 #include "shell/CKorvalistoView.h"
 #include "shell/CMainFrame.h"
-#include "shell/Globals.h"
-#include "shell/WaffenListModel.h"
 #include "store/CWaffenDaten.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -51,7 +51,6 @@ struct MainWindowFixture : ShellFixture {
     // Starts the program with the agreement accepted, no first-steps page and these settings lines.
     CMainFrame* start(const QByteArray& settings = {}) {
         installed("[Anfang]\nShow=1\n[Start]\nErsteSchritte=0\n" + settings);
-        SortDirection.fill(0);
         app = std::make_unique<CKorvalistoApp>(prog);
         if (!app->InitInstance())
             return nullptr;
@@ -66,8 +65,8 @@ struct MainWindowFixture : ShellFixture {
     // The texts of list column `column`, top to bottom.
     QStringList column(int column) const {
         QStringList texts;
-        for (const WaffenEintrag& row : view()->model()->rows())
-            texts << row.Text(column);
+        for (int row = 0; row < view()->model()->rowCount(); ++row)
+            texts << view()->model()->text(row, column);
         return texts;
     }
 };

@@ -1,5 +1,5 @@
 #include "platform/dao/CDaoException.h"
-#include "shell/ErrorReport.h"
+#include "shell/CKorvalistoApplication.h"
 #include "tests/support/UiScript.h"
 
 #include <QTimer>

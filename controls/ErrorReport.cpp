@@ -1,21 +1,24 @@
-#include "shell/ErrorReport.h"
+#include "controls/ErrorReport.h"
 
 #include "platform/dao/CDaoException.h"
 #include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
+
+#include <QApplication>
 
 void ReportDaoException(const CDaoException& error) {
     ui::MessageBox(QApplication::activeWindow(), error.GetDescription(), resources::LoadString(57344),
                    ui::MB_OK | ui::MB_ICONERROR);
 }
 
-CKorvalistoApplication::CKorvalistoApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace controls {
 
-bool CKorvalistoApplication::notify(QObject* receiver, QEvent* event) {
+void RunCommand(const std::function<void()>& command) {
     try {
-        return QApplication::notify(receiver, event);
+        command();
     } catch (const CDaoException& error) {
         ReportDaoException(error);
-        return false;
     }
 }
+
+} // namespace controls

@@ -1,4 +1,4 @@
-#include "shell/Globals.h"
+#include "base/Globals.h"
 
 QString ProgramFolder;
 QString DataFolder;
@@ -7,9 +7,6 @@ QString SettingsFileName = QStringLiteral("Korvalisto_Mervale_Vela.ini");
 QString CurrentBookName;
 QString CurrentBookPath;
 int ShowFirstSteps = 1;
-QToolBar* MainToolBar = nullptr;
-CToolbarDialog* MainDialogBar = nullptr;
-std::array<short, 10> SortDirection{};
 
 QString SettingsFilePath() {
     return DataFolder + ComputerFolder + SettingsFileName;

@@ -1,9 +1,7 @@
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
+#include "base/Globals.h"
 #include "platform/profile/Profile.h"
-#include "shell/Globals.h"
-
-#include <QComboBox>
 
 #include <algorithm>
 #include <climits>
@@ -46,16 +44,15 @@ bool WriteSetting(const SettingKey& key, const QString& value, const QString& fi
                               file.isEmpty() ? SettingsFilePath() : file);
 }
 
-void LoadListIntoCombo(QComboBox* combo, const QString& fileName) {
+QStringList ReadPickList(const QString& fileName) {
     // Pick lists always lie in the data folder; the path rule of the settings access does not apply.
     const QString path = DataFolder + fileName;
     const auto read = [&](const QString& key, const QString& def) {
         return profile::GetPrivateProfileString(QStringLiteral("Eintrag"), key, def, path).left(254);
     };
     const int count = NumberValue(read(QStringLiteral("Anzahl"), QStringLiteral("0")));
-    if (count <= 0 || !combo)
-        return;
-    combo->clear();
+    QStringList entries;
     for (int i = 1; i <= count; ++i)
-        combo->addItem(read(QString::number(i), QString()));
+        entries << read(QString::number(i), QString());
+    return entries;
 }

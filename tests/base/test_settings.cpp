@@ -1,5 +1,5 @@
-#include "shell/Globals.h"
-#include "shell/Settings.h"
+#include "base/Globals.h"
+#include "base/Settings.h"
 #include "tests/support/TempFolder.h"
 
 #include <QFile>

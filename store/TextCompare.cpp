@@ -1,4 +1,4 @@
-#include "shell/TextCompare.h"
+#include "store/TextCompare.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "shell/WaffenListModel.h"
+#include "records/WaffenListModel.h"
 
 #include "resources/StringTable.h"
 
@@ -8,13 +8,28 @@
 #include <algorithm>
 #include <numeric>
 
-namespace {
-constexpr int kCaptionIds[WaffenListModel::ColumnCount] = {505, 506, 1002, 502, 503, 501, 504, 563, 508, 3015};
+const std::vector<WaffenListModel::Column>& WaffenListModel::MainColumns() {
+    static const std::vector<Column> columns = {
+        {WaffenFeld::Position, 505},      {WaffenFeld::Nummer, 506},           {WaffenFeld::Waffenart, 1002},
+        {WaffenFeld::Waffenkaliber, 502}, {WaffenFeld::Waffenhersteller, 503}, {WaffenFeld::Modellbezeichnung, 501},
+        {WaffenFeld::Waffennummer, 504},  {WaffenFeld::Eingangsdatum, 563},    {WaffenFeld::Ausgangsdatum, 508},
+        {WaffenFeld::Bemerkung, 3015}};
+    return columns;
 }
 
-WaffenListModel::WaffenListModel(QObject* parent) : QAbstractTableModel(parent) {
-    for (int id : kCaptionIds)
-        m_captions << resources::LoadString(id);
+const std::vector<WaffenListModel::Column>& WaffenListModel::BulkColumns() {
+    static const std::vector<Column> columns = [] {
+        std::vector<Column> bulk = MainColumns();
+        bulk.erase(bulk.begin() + 7);
+        return bulk;
+    }();
+    return columns;
+}
+
+WaffenListModel::WaffenListModel(std::vector<Column> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns)) {
+    for (const Column& column : m_columns)
+        m_captions << resources::LoadString(column.captionId);
 }
 
 int WaffenListModel::rowCount(const QModelIndex& parent) const {
@@ -22,7 +37,7 @@ int WaffenListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int WaffenListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : int(m_columns.size());
 }
 
 QVariant WaffenListModel::data(const QModelIndex& index, int role) const {
@@ -30,11 +45,12 @@ QVariant WaffenListModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return entry(index.row()).Text(index.column());
+        return text(index.row(), index.column());
     case Qt::ForegroundRole:
         return QBrush(Qt::black);
     case Qt::BackgroundRole:
-        return QBrush(index.column() == 1 ? QColor(198, 198, 198) : QColor(Qt::white));
+        return QBrush(m_numberShaded && feld(index.column()) == WaffenFeld::Nummer ? QColor(198, 198, 198)
+                                                                                   : QColor(Qt::white));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:
@@ -43,7 +59,7 @@ QVariant WaffenListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant WaffenListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
         return m_captions[section];
@@ -58,7 +74,23 @@ void WaffenListModel::setRows(std::vector<WaffenEintrag> rows) {
     endResetModel();
 }
 
-void WaffenListModel::sortRows(const std::function<bool(const WaffenEintrag&, const WaffenEintrag&)>& less) {
+QString WaffenListModel::text(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    return entry(row).Text(feld(column));
+}
+
+int WaffenListModel::compare(const WaffenEintrag& a, const WaffenEintrag& b, int column, short direction) const {
+    if (column < 0 || column >= columnCount())
+        return a.Nummer - b.Nummer;
+    const int result = CompareEntries(a, b, feld(column));
+    return direction == 0 ? result : -result;
+}
+
+void WaffenListModel::sortRows(int column, short direction) {
+    const auto less = [&](const WaffenEintrag& a, const WaffenEintrag& b) {
+        return compare(a, b, column, direction) < 0;
+    };
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);

@@ -2,11 +2,6 @@
 
 #include <QString>
 
-#include <array>
-
-class CToolbarDialog;
-class QToolBar;
-
 // The register program's process-wide folders and names. Start-up sets them; every part of the program
 // reads them. Folder texts always end with "/".
 
@@ -21,12 +16,6 @@ extern QString SettingsFileName;
 // Name of the current year book and the path of its database (DataFolder + name + ".MDB").
 extern QString CurrentBookName;
 extern QString CurrentBookPath;
-// The main window's toolbar 129 and its dialog bar 128 with the year-book selector (null until the frame
-// has built them).
-extern QToolBar* MainToolBar;
-extern CToolbarDialog* MainDialogBar;
-// Per column of the main list: 0 when the next sort of that column is ascending, otherwise descending.
-extern std::array<short, 10> SortDirection;
 // 1 when the first-steps page is shown at start-up (and its menu item is checked), 0 when not.
 extern int ShowFirstSteps;
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QString>
-
-class QComboBox;
+#include <QStringList>
 
 // One key of the program's ini files with the default every reader uses.
 struct SettingKey {
@@ -54,6 +53,5 @@ bool WriteSettingString(const QString& section, const QString& key, const QStrin
 QString ReadSetting(const SettingKey& key, const QString& file = {});
 bool WriteSetting(const SettingKey& key, const QString& value, const QString& file = {});
 
-// Fills `combo` with the entries of the pick-list file DataFolder + fileName; a list of no entries leaves
-// the combo box as it is.
-void LoadListIntoCombo(QComboBox* combo, const QString& fileName);
+// The entries of the pick-list file DataFolder + fileName, in their order (each at most 253 characters).
+QStringList ReadPickList(const QString& fileName);

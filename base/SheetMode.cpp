@@ -1,0 +1,3 @@
+#include "base/SheetMode.h"
+
+int SheetMode = 0;

@@ -1,3 +1,0 @@
-#include "records/SheetMode.h"
-
-int SheetMode = 0;

@@ -1,0 +1,4 @@
+#include "shell/FrameGlobals.h"
+
+QToolBar* MainToolBar = nullptr;
+CToolbarDialog* MainDialogBar = nullptr;
