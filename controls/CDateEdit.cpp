@@ -1,5 +1,6 @@
 #include "controls/CDateEdit.h"
 
+#include "controls/ErrorReport.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -50,7 +51,7 @@ private:
 CDateEdit::CDateEdit(QWidget* parent) : CDateEdit(userLocale(), parent) {}
 
 CDateEdit::CDateEdit(const QLocale& locale, QWidget* parent) : QLineEdit(parent), m_rules(locale) {
-    connect(this, &QLineEdit::textChanged, this, &CDateEdit::correctOutsideChange);
+    connect(this, &QLineEdit::textChanged, this, controls::Guarded(this, &CDateEdit::correctOutsideChange));
 }
 
 QLocale CDateEdit::userLocale() {

@@ -1,5 +1,6 @@
 #include "controls/CKalender.h"
 
+#include "controls/ErrorReport.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
 #include "ui_CKalender.h"
@@ -15,7 +16,7 @@ CKalender::CKalender(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     m_ui->setupUi(this);
     connect(m_ui->id1, &QPushButton::clicked, this, &CKalender::accept);
     connect(m_ui->id2, &QPushButton::clicked, this, &CKalender::reject);
-    connect(m_ui->id1038, &QPushButton::clicked, this, &CKalender::OnHilfe);
+    connect(m_ui->id1038, &QPushButton::clicked, this, controls::Guarded(this, &CKalender::OnHilfe));
     // Enter in the month grid is the dialog's Enter (its default button "OK"); the grid would keep it.
     if (auto* grid = m_ui->id100->findChild<QAbstractItemView*>())
         grid->installEventFilter(this);
@@ -69,7 +70,8 @@ void CKalender::OnInitDialog() {
     if (date.isValid())
         calendar->setSelectedDate(date);
     // Connected after the preset, so that only the user's changes replace the stored date.
-    connect(calendar, &QCalendarWidget::selectionChanged, this, &CKalender::OnSelchangeCalendar);
+    connect(calendar, &QCalendarWidget::selectionChanged, this,
+            controls::Guarded(this, &CKalender::OnSelchangeCalendar));
 }
 
 void CKalender::OnSelchangeCalendar() {

@@ -1,5 +1,7 @@
 #include "controls/CommandTarget.h"
 
+#include "controls/ErrorReport.h"
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QtGlobal>
@@ -10,7 +12,7 @@ void SendCommand(QObject* target, int id) {
     if (!target)
         return;
     if (auto* receiver = dynamic_cast<CommandTarget*>(target)) {
-        receiver->onCommand(id);
+        RunCommand([&] { receiver->onCommand(id); });
         return;
     }
     qWarning("Command %d dropped: %s does not implement controls::CommandTarget", id,

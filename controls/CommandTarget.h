@@ -15,7 +15,8 @@ public:
 };
 
 // Delivers command `id` to `target` now, when the target implements CommandTarget; a target that does
-// not is warned about and the command is dropped (like a window without a handler for it).
+// not is warned about and the command is dropped (like a window without a handler for it). A database
+// error of the command is reported and ends only this command.
 void SendCommand(QObject* target, int id);
 
 // Delivers command `id` to `target` from the event loop, after whatever is going on now has finished

@@ -31,4 +31,17 @@ template <typename Slot> auto Guarded(Slot slot) {
     };
 }
 
+// A member slot wrapped in RunCommand: connect(button, &QPushButton::clicked, this,
+// controls::Guarded(this, &CDialog::OnSpeichern)).
+template <typename Object, typename Method> auto Guarded(Object* object, Method method) {
+    return [object, method](auto&&... args) {
+        RunCommand([&] {
+            if constexpr (std::is_invocable_v<Method, Object*, decltype(args)...>)
+                std::invoke(method, object, std::forward<decltype(args)>(args)...);
+            else
+                std::invoke(method, object);
+        });
+    };
+}
+
 } // namespace controls

@@ -1,5 +1,6 @@
 #include "printing/CDruck_Vorschau.h"
 
+#include "controls/ErrorReport.h"
 #include "ui_CDruck_Vorschau.h"
 
 #include "platform/gdi/CPainterDC.h"
@@ -87,12 +88,13 @@ CDruck_Vorschau::CDruck_Vorschau(QWidget* parent) : QDialog(parent), m_ui(std::m
 
     connect(m_ui->id1081, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->id2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->id138, &QPushButton::clicked, this, &CDruck_Vorschau::OnHilfe);
-    connect(m_ui->id333, &QPushButton::clicked, this, &CDruck_Vorschau::OnNaechste);
-    connect(m_ui->id444, &QPushButton::clicked, this, &CDruck_Vorschau::OnVorherige);
-    connect(m_ui->id1071, &QComboBox::currentIndexChanged, this, &CDruck_Vorschau::OnSelchangeZoom);
-    connect(m_ui->id1001, &QScrollBar::actionTriggered, this, &CDruck_Vorschau::OnVScroll);
-    connect(m_ui->id1000, &QScrollBar::actionTriggered, this, &CDruck_Vorschau::OnHScroll);
+    connect(m_ui->id138, &QPushButton::clicked, this, controls::Guarded(this, &CDruck_Vorschau::OnHilfe));
+    connect(m_ui->id333, &QPushButton::clicked, this, controls::Guarded(this, &CDruck_Vorschau::OnNaechste));
+    connect(m_ui->id444, &QPushButton::clicked, this, controls::Guarded(this, &CDruck_Vorschau::OnVorherige));
+    connect(m_ui->id1071, &QComboBox::currentIndexChanged, this,
+            controls::Guarded(this, &CDruck_Vorschau::OnSelchangeZoom));
+    connect(m_ui->id1001, &QScrollBar::actionTriggered, this, controls::Guarded(this, &CDruck_Vorschau::OnVScroll));
+    connect(m_ui->id1000, &QScrollBar::actionTriggered, this, controls::Guarded(this, &CDruck_Vorschau::OnHScroll));
 }
 
 CDruck_Vorschau::~CDruck_Vorschau() = default;

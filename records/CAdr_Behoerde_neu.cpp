@@ -1,5 +1,6 @@
 #include "records/CAdr_Behoerde_neu.h"
 
+#include "controls/ErrorReport.h"
 #include "platform/help/Help.h"
 #include "records/EntryForm.h"
 #include "store/CBehoerdeDaten.h"
@@ -24,9 +25,9 @@ const Field kFields[] = {
 CAdr_Behoerde_neu::CAdr_Behoerde_neu(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CAdr_Behoerde_neu>()) {
     m_ui->setupUi(this);
-    connect(m_ui->id1, &QPushButton::clicked, this, &CAdr_Behoerde_neu::OnSpeichern);
+    connect(m_ui->id1, &QPushButton::clicked, this, controls::Guarded(this, &CAdr_Behoerde_neu::OnSpeichern));
     connect(m_ui->id2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->id1038, &QPushButton::clicked, this, &CAdr_Behoerde_neu::OnHilfe);
+    connect(m_ui->id1038, &QPushButton::clicked, this, controls::Guarded(this, &CAdr_Behoerde_neu::OnHilfe));
 }
 
 CAdr_Behoerde_neu::~CAdr_Behoerde_neu() = default;

@@ -1,6 +1,7 @@
 #include "records/CAdr_Kunde_neu.h"
 
 #include "base/Settings.h"
+#include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
 #include "records/CRecordPage.h"
@@ -41,8 +42,8 @@ const QDate kLastDay(2030, 6, 5);
 CAdr_Kunde_neu::CAdr_Kunde_neu(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CAdr_Kunde_neu>()) {
     m_ui->setupUi(this);
     controls::CreateSheetToolbar(this, controls::toolbars::Adr_Kunde_neu);
-    connect(m_ui->id1041, &QPushButton::clicked, this, &CAdr_Kunde_neu::OnGeburtstagWaehlen);
-    connect(m_ui->id1042, &QPushButton::clicked, this, &CAdr_Kunde_neu::OnGueltigkeitWaehlen);
+    connect(m_ui->id1041, &QPushButton::clicked, this, controls::Guarded(this, &CAdr_Kunde_neu::OnGeburtstagWaehlen));
+    connect(m_ui->id1042, &QPushButton::clicked, this, controls::Guarded(this, &CAdr_Kunde_neu::OnGueltigkeitWaehlen));
 }
 
 CAdr_Kunde_neu::~CAdr_Kunde_neu() = default;

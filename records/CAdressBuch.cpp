@@ -1,5 +1,6 @@
 #include "records/CAdressBuch.h"
 
+#include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
@@ -101,8 +102,8 @@ void CAdressBuch::attach(QTableWidget* list, const BookSetup& book) {
     }
     m_list->setColumnHidden(0, true);
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
-    connect(header, &QHeaderView::sectionClicked, this, &CAdressBuch::OnColumnClick);
-    connect(m_list, &QTableWidget::cellDoubleClicked, this, &CAdressBuch::OnDblclkList);
+    connect(header, &QHeaderView::sectionClicked, this, controls::Guarded(this, &CAdressBuch::OnColumnClick));
+    connect(m_list, &QTableWidget::cellDoubleClicked, this, controls::Guarded(this, &CAdressBuch::OnDblclkList));
 
     if (QToolBar* toolbar = controls::CreateSheetToolbar(this, book.toolbar)) {
         // Export and import come with the transfer dialogs; until then their buttons stay disabled.

@@ -2,6 +2,7 @@
 
 #include "base/Globals.h"
 #include "base/SheetMode.h"
+#include "controls/ErrorReport.h"
 #include "records/CAdr_Kunde.h"
 #include "ui_CAustragung.h"
 
@@ -28,10 +29,10 @@ CAustragung::CAustragung(QWidget* parent) : CRecordPage(parent), m_ui(std::make_
           {F::AustragungLfdNummer, &LfdNummer, u.id1031},
           {F::AustragungBehoerde, &Behoerde, u.id1036},
           {F::AustragungBemerkung, &Bemerkung, u.id1033}});
-    connect(m_ui->id1035, &QPushButton::clicked, this, &CAustragung::OnAusgangsdatum);
-    connect(m_ui->id1041, &QPushButton::clicked, this, &CAustragung::OnGeburtsdatum);
-    connect(m_ui->id1042, &QPushButton::clicked, this, &CAustragung::OnEwbBis);
-    connect(m_ui->id1097, &QPushButton::clicked, this, &CAustragung::OnKundeWaehlen);
+    connect(m_ui->id1035, &QPushButton::clicked, this, controls::Guarded(this, &CAustragung::OnAusgangsdatum));
+    connect(m_ui->id1041, &QPushButton::clicked, this, controls::Guarded(this, &CAustragung::OnGeburtsdatum));
+    connect(m_ui->id1042, &QPushButton::clicked, this, controls::Guarded(this, &CAustragung::OnEwbBis));
+    connect(m_ui->id1097, &QPushButton::clicked, this, controls::Guarded(this, &CAustragung::OnKundeWaehlen));
 }
 
 CAustragung::~CAustragung() = default;

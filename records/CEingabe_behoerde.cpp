@@ -1,6 +1,7 @@
 #include "records/CEingabe_behoerde.h"
 
 #include "base/Globals.h"
+#include "controls/ErrorReport.h"
 #include "records/CAdr_Behoerde.h"
 #include "store/CEigentuemerDaten.h"
 
@@ -14,7 +15,7 @@ CEingabe_behoerde::~CEingabe_behoerde() = default;
 
 void CEingabe_behoerde::attach(QPlainTextEdit* edit, QPushButton* button) {
     m_edit = edit;
-    connect(button, &QPushButton::clicked, this, &CEingabe_behoerde::OnAdresseBehoerde);
+    connect(button, &QPushButton::clicked, this, controls::Guarded(this, &CEingabe_behoerde::OnAdresseBehoerde));
 }
 
 void CEingabe_behoerde::LoadRecord() {

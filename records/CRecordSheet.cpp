@@ -1,6 +1,7 @@
 #include "records/CRecordSheet.h"
 
 #include "base/SheetMode.h"
+#include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
@@ -34,7 +35,7 @@ void CRecordSheet::setUp(QTabWidget* tabControl, QLabel* iconLabel, const contro
     // The pages are children of the sheet, hidden until the sheet opens.
     for (const Tab& tab : m_tabList)
         tab.page->hide();
-    connect(m_tabs, &QTabWidget::currentChanged, this, &CRecordSheet::OnSelchangeTab);
+    connect(m_tabs, &QTabWidget::currentChanged, this, controls::Guarded(this, &CRecordSheet::OnSelchangeTab));
 }
 
 void CRecordSheet::releasePages() {

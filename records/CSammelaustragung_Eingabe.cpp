@@ -1,5 +1,6 @@
 #include "records/CSammelaustragung_Eingabe.h"
 
+#include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
@@ -27,10 +28,13 @@ CSammelaustragung_Eingabe::CSammelaustragung_Eingabe(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CSammelaustragung_Eingabe>()) {
     m_ui->setupUi(this);
     controls::CreateSheetToolbar(this, controls::toolbars::Sammelaustragung_Eingabe);
-    connect(m_ui->id1035, &QPushButton::clicked, this, &CSammelaustragung_Eingabe::OnAusgangsdatum);
-    connect(m_ui->id1041, &QPushButton::clicked, this, &CSammelaustragung_Eingabe::OnGeburtsdatum);
-    connect(m_ui->id1042, &QPushButton::clicked, this, &CSammelaustragung_Eingabe::OnEwbBis);
-    connect(m_ui->id1097, &QPushButton::clicked, this, &CSammelaustragung_Eingabe::OnKundeWaehlen);
+    connect(m_ui->id1035, &QPushButton::clicked, this,
+            controls::Guarded(this, &CSammelaustragung_Eingabe::OnAusgangsdatum));
+    connect(m_ui->id1041, &QPushButton::clicked, this,
+            controls::Guarded(this, &CSammelaustragung_Eingabe::OnGeburtsdatum));
+    connect(m_ui->id1042, &QPushButton::clicked, this, controls::Guarded(this, &CSammelaustragung_Eingabe::OnEwbBis));
+    connect(m_ui->id1097, &QPushButton::clicked, this,
+            controls::Guarded(this, &CSammelaustragung_Eingabe::OnKundeWaehlen));
     // The remark holds at most 254 characters, as its database column does.
     Fields::limitPlainText(m_ui->id1033, kBemerkungLimit);
 }

@@ -2,6 +2,7 @@
 
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "controls/ErrorReport.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
 #include "records/CTextEingabe.h"
@@ -15,12 +16,12 @@ const QString kAnzahl = QStringLiteral("Anzahl");
 
 CTextEditList::CTextEditList(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CTextEditList>()) {
     m_ui->setupUi(this);
-    connect(m_ui->id1085, &QPushButton::clicked, this, &CTextEditList::OnNeu);
-    connect(m_ui->id1086, &QPushButton::clicked, this, &CTextEditList::OnAendern);
-    connect(m_ui->id1121, &QPushButton::clicked, this, &CTextEditList::OnLoeschen);
-    connect(m_ui->id1, &QPushButton::clicked, this, &CTextEditList::OnOK);
-    connect(m_ui->id1084, &QListWidget::itemDoubleClicked, this, &CTextEditList::OnOK);
-    connect(m_ui->id1038, &QPushButton::clicked, this, &CTextEditList::OnHilfe);
+    connect(m_ui->id1085, &QPushButton::clicked, this, controls::Guarded(this, &CTextEditList::OnNeu));
+    connect(m_ui->id1086, &QPushButton::clicked, this, controls::Guarded(this, &CTextEditList::OnAendern));
+    connect(m_ui->id1121, &QPushButton::clicked, this, controls::Guarded(this, &CTextEditList::OnLoeschen));
+    connect(m_ui->id1, &QPushButton::clicked, this, controls::Guarded(this, &CTextEditList::OnOK));
+    connect(m_ui->id1084, &QListWidget::itemDoubleClicked, this, controls::Guarded(this, &CTextEditList::OnOK));
+    connect(m_ui->id1038, &QPushButton::clicked, this, controls::Guarded(this, &CTextEditList::OnHilfe));
     connect(m_ui->id2, &QPushButton::clicked, this, &CTextEditList::reject);
 }
 

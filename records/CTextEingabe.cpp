@@ -1,5 +1,6 @@
 #include "records/CTextEingabe.h"
 
+#include "controls/ErrorReport.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
 #include "ui_CTextEingabe.h"
@@ -7,7 +8,7 @@
 CTextEingabe::CTextEingabe(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CTextEingabe>()) {
     m_ui->setupUi(this);
     connect(m_ui->id1, &QPushButton::clicked, this, &CTextEingabe::accept);
-    connect(m_ui->id1038, &QPushButton::clicked, this, &CTextEingabe::OnHilfe);
+    connect(m_ui->id1038, &QPushButton::clicked, this, controls::Guarded(this, &CTextEingabe::OnHilfe));
     connect(m_ui->id2, &QPushButton::clicked, this, &CTextEingabe::reject);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Globals.h"
 #include "base/SheetMode.h"
+#include "controls/ErrorReport.h"
 #include "records/CAdr_Kunde.h"
 #include "ui_CVorbesitzer.h"
 
@@ -24,7 +25,7 @@ CVorbesitzer::CVorbesitzer(QWidget* parent) : CRecordPage(parent), m_ui(std::mak
           {F::VorbesitzerLfdNummer, &LfdNummer, u.id1018},
           {F::VorbesitzerBehoerde, &Behoerde, u.id1020},
           {F::VorbesitzerBemerkung, &Bemerkung, u.id1022}});
-    connect(m_ui->id1097, &QPushButton::clicked, this, &CVorbesitzer::OnKundeWaehlen);
+    connect(m_ui->id1097, &QPushButton::clicked, this, controls::Guarded(this, &CVorbesitzer::OnKundeWaehlen));
 }
 
 CVorbesitzer::~CVorbesitzer() = default;

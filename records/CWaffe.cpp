@@ -2,6 +2,7 @@
 
 #include "base/Globals.h"
 #include "base/SheetMode.h"
+#include "controls/ErrorReport.h"
 #include "records/CTextEditList.h"
 #include "resources/StringTable.h"
 #include "ui_CWaffe.h"
@@ -26,10 +27,10 @@ CWaffe::CWaffe(QWidget* parent) : CRecordPage(parent), m_ui(std::make_unique<Ui:
           {F::Waffennummer, &Waffennummer, u.id1000},
           {F::WaffeBemerkung, &Bemerkung, u.id1033},
           {F::WaffeBemerkungIntern, &BemerkungIntern, u.id1042}});
-    connect(m_ui->id1031, &QPushButton::clicked, this, &CWaffe::OnEingangsdatum);
-    connect(m_ui->id1038, &QPushButton::clicked, this, &CWaffe::OnWaffenartListe);
-    connect(m_ui->id1040, &QPushButton::clicked, this, &CWaffe::OnWaffenkaliberListe);
-    connect(m_ui->id1041, &QPushButton::clicked, this, &CWaffe::OnWaffenherstellerListe);
+    connect(m_ui->id1031, &QPushButton::clicked, this, controls::Guarded(this, &CWaffe::OnEingangsdatum));
+    connect(m_ui->id1038, &QPushButton::clicked, this, controls::Guarded(this, &CWaffe::OnWaffenartListe));
+    connect(m_ui->id1040, &QPushButton::clicked, this, controls::Guarded(this, &CWaffe::OnWaffenkaliberListe));
+    connect(m_ui->id1041, &QPushButton::clicked, this, controls::Guarded(this, &CWaffe::OnWaffenherstellerListe));
 }
 
 CWaffe::~CWaffe() = default;

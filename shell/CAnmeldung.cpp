@@ -1,6 +1,7 @@
 #include "shell/CAnmeldung.h"
 
 #include "base/Settings.h"
+#include "controls/ErrorReport.h"
 #include "platform/help/Help.h"
 #include "shell/HelpOpener.h"
 #include "shell/ProgramIcon.h"
@@ -9,10 +10,10 @@
 
 CAnmeldung::CAnmeldung(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CAnmeldung>()) {
     m_ui->setupUi(this);
-    connect(m_ui->id1, &QPushButton::clicked, this, &CAnmeldung::OnJa);
-    connect(m_ui->id2, &QPushButton::clicked, this, &CAnmeldung::OnNein);
-    connect(m_ui->id1038, &QPushButton::clicked, this, &CAnmeldung::OnHilfe);
-    connect(m_ui->id28808, &QPushButton::clicked, this, &CAnmeldung::OnBenutzervertrag);
+    connect(m_ui->id1, &QPushButton::clicked, this, controls::Guarded(this, &CAnmeldung::OnJa));
+    connect(m_ui->id2, &QPushButton::clicked, this, controls::Guarded(this, &CAnmeldung::OnNein));
+    connect(m_ui->id1038, &QPushButton::clicked, this, controls::Guarded(this, &CAnmeldung::OnHilfe));
+    connect(m_ui->id28808, &QPushButton::clicked, this, controls::Guarded(this, &CAnmeldung::OnBenutzervertrag));
 }
 
 CAnmeldung::~CAnmeldung() = default;

@@ -2,6 +2,7 @@
 
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "controls/ErrorReport.h"
 #include "platform/system/System.h"
 #include "platform/ui/Ui.h"
 
@@ -23,8 +24,8 @@ bool copyOver(const QString& from, const QString& to) {
 CCHM_Hilfe_remote::CCHM_Hilfe_remote(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CCHM_Hilfe_remote>()) {
     m_ui->setupUi(this);
-    connect(m_ui->id3, &QPushButton::clicked, this, &CCHM_Hilfe_remote::OnDurchsuchen);
-    connect(m_ui->id1, &QPushButton::clicked, this, &CCHM_Hilfe_remote::OnUebernehmen);
+    connect(m_ui->id3, &QPushButton::clicked, this, controls::Guarded(this, &CCHM_Hilfe_remote::OnDurchsuchen));
+    connect(m_ui->id1, &QPushButton::clicked, this, controls::Guarded(this, &CCHM_Hilfe_remote::OnUebernehmen));
     connect(m_ui->id2, &QPushButton::clicked, this, &QDialog::reject);
     OnInitDialog();
 }

@@ -2,6 +2,7 @@
 
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "controls/ErrorReport.h"
 #include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
 
@@ -14,8 +15,8 @@
 CDaten_Verzeichnis::CDaten_Verzeichnis(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CDaten_Verzeichnis>()) {
     m_ui->setupUi(this);
-    connect(m_ui->id3, &QPushButton::clicked, this, &CDaten_Verzeichnis::OnDurchsuchen);
-    connect(m_ui->id1, &QPushButton::clicked, this, &CDaten_Verzeichnis::OnUebernehmen);
+    connect(m_ui->id3, &QPushButton::clicked, this, controls::Guarded(this, &CDaten_Verzeichnis::OnDurchsuchen));
+    connect(m_ui->id1, &QPushButton::clicked, this, controls::Guarded(this, &CDaten_Verzeichnis::OnUebernehmen));
     connect(m_ui->id2, &QPushButton::clicked, this, &QDialog::reject);
     OnInitDialog();
 }

@@ -91,7 +91,7 @@ void CKorvalistoView::OnUpdate() {
     for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
     m_list->setPalette(palette);
-    connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
+    connect(m_header, &QHeaderView::sectionClicked, this, controls::Guarded(this, &CKorvalistoView::OnColumnClick));
     connect(m_list, &QAbstractItemView::doubleClicked, this, [this] {
         if (m_frame)
             m_frame->SendCommand(cmd::ID_WAFFE_AUSTRAGEN);

@@ -1,6 +1,7 @@
 #include "shell/CMainFrame.h"
 
 #include "base/Globals.h"
+#include "controls/ErrorReport.h"
 #include "platform/help/Help.h"
 #include "resources/StringTable.h"
 #include "shell/CKorvalistoView.h"
@@ -315,8 +316,9 @@ void CMainFrame::addCommandButton(int id, QAbstractButton* button) {
 
 void CMainFrame::SendCommand(int id) {
     const auto handler = m_handlers.value(id);
+    // A database error ends the command here, before it could pass through Qt's signal delivery.
     if (handler)
-        handler();
+        controls::RunCommand(handler);
 }
 
 void CMainFrame::PostCommand(int id) {

@@ -1,6 +1,7 @@
 #include "shell/CSuche.h"
 
 #include "base/Settings.h"
+#include "controls/ErrorReport.h"
 #include "controls/PickListCombo.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
@@ -33,14 +34,14 @@ const QStringList kFields = {"Eingangsdatum",           "Waffenart",
 
 CSuche::CSuche(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CSuche>()) {
     m_ui->setupUi(this);
-    connect(m_ui->id1, &QPushButton::clicked, this, &CSuche::OnSuchen);
-    connect(m_ui->id2, &QPushButton::clicked, this, &CSuche::OnAbbrechen);
-    connect(m_ui->id3, &QPushButton::clicked, this, &CSuche::OnHilfe);
-    connect(m_ui->id1028, &QCheckBox::clicked, this, &CSuche::OnGanzesFeld);
-    connect(m_ui->id1029, &QCheckBox::clicked, this, &CSuche::OnVomAnfang);
-    connect(m_ui->id1035, &QComboBox::activated, this, &CSuche::OnSelchangeFeld1);
-    connect(m_ui->id1039, &QComboBox::activated, this, &CSuche::OnSelchangeFeld2);
-    connect(m_ui->id1043, &QComboBox::activated, this, &CSuche::OnSelchangeFeld3);
+    connect(m_ui->id1, &QPushButton::clicked, this, controls::Guarded(this, &CSuche::OnSuchen));
+    connect(m_ui->id2, &QPushButton::clicked, this, controls::Guarded(this, &CSuche::OnAbbrechen));
+    connect(m_ui->id3, &QPushButton::clicked, this, controls::Guarded(this, &CSuche::OnHilfe));
+    connect(m_ui->id1028, &QCheckBox::clicked, this, controls::Guarded(this, &CSuche::OnGanzesFeld));
+    connect(m_ui->id1029, &QCheckBox::clicked, this, controls::Guarded(this, &CSuche::OnVomAnfang));
+    connect(m_ui->id1035, &QComboBox::activated, this, controls::Guarded(this, &CSuche::OnSelchangeFeld1));
+    connect(m_ui->id1039, &QComboBox::activated, this, controls::Guarded(this, &CSuche::OnSelchangeFeld2));
+    connect(m_ui->id1043, &QComboBox::activated, this, controls::Guarded(this, &CSuche::OnSelchangeFeld3));
 }
 
 CSuche::~CSuche() = default;

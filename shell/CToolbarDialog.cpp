@@ -70,7 +70,7 @@ bool CToolbarDialog::Create(CMainFrame* frame) {
         frame->addCommandButton(cmd::ID_WAFFE_EINTRAGEN, m_eintragung);
         frame->addCommandButton(cmd::ID_WAFFE_AUSTRAGEN, m_austragung);
     }
-    connect(m_jahr, &QComboBox::activated, this, [this] { OnSelchangeJahr(); });
+    connect(m_jahr, &QComboBox::activated, this, controls::Guarded([this] { OnSelchangeJahr(); }));
 
     fillSelector();
     const QString stored = ReadSetting(keys::KorvalistoJahr);

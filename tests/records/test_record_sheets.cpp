@@ -11,6 +11,7 @@
 #include "tests/support/ModalDriver.h"
 
 #include <QCalendarWidget>
+#include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -59,6 +60,7 @@ private slots:
     void tabChangesStoreEveryPageFirst();
     void helpPagePerTab();
     void sheetModeFollowsTheSheets();
+    void storeErrorOfAToolbarCommandIsReported();
     void snapshot();
 };
 
@@ -292,6 +294,37 @@ void TestRecordSheets::removalWithEmptyBuyerNameWritesNothing() {
     QCOMPARE(f.script.messages().size(), 1);
     QVERIFY(!sheet.isVisible());
     QCOMPARE(SheetFixture::row(position).value(F::AustragungVorname), QString());
+}
+
+// A database error of a toolbar command ends that command with the engine's text; it never passes through
+// Qt's signal delivery, and the sheet stays open and usable.
+void TestRecordSheets::storeErrorOfAToolbarCommandIsReported() {
+    SheetFixture f;
+    const int position = SheetFixture::stockEntry("E-1");
+    CSheet_austrag sheet;
+    sheet.Position = position;
+    activate(&sheet);
+    CAustragung* page = &sheet.austragung();
+    typeInto(child<QLineEdit>(page, 1019), "Brandt");
+    typeInto(child<QLineEdit>(page, 1021), "Jonas");
+    // The book is away for a moment: in its place lies a file that is no database.
+    const QString away = CurrentBookPath + QStringLiteral(".away");
+    QVERIFY(QFile::rename(CurrentBookPath, away));
+    {
+        QFile broken(CurrentBookPath);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(4096, 'x'));
+    }
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QCOMPARE(f.script.messages().size(), 1);
+    QCOMPARE(f.script.requests().first().caption, message(57344));
+    QVERIFY(sheet.isVisible());
+    // Once the book is back, the same button stores the buyer.
+    QVERIFY(QFile::remove(CurrentBookPath));
+    QVERIFY(QFile::rename(away, CurrentBookPath));
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QCOMPARE(f.script.messages().size(), 1);
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungName), QString("Brandt"));
 }
 
 void TestRecordSheets::purchaseLetterStoresDefaultAddressAtOnce() {
