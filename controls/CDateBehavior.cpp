@@ -1,5 +1,7 @@
 #include "controls/CDateBehavior.h"
 
+#include "base/Clock.h"
+
 #include <QDate>
 
 #include <algorithm>
@@ -118,7 +120,7 @@ int CDateBehavior::GetYear(const QString& text) const {
 int CDateBehavior::GetValidYear(const QString& text) const {
     int year = GetYear(text);
     if (year < MinYear) {
-        year = QDate::currentDate().year();
+        year = Clock::TodayLocal().year();
         if (year < MinYear)
             year = MinYear;
     }
@@ -177,7 +179,7 @@ QString CDateBehavior::GetValidText(const QString& input) const {
         return FormatDate(GetYear(input), GetMonth(input), GetDay(input));
     QString text = input;
     if (GetYear(text) == 0 && GetMonth(text) == 0 && GetDay(text) == 0) {
-        const QDate today = QDate::currentDate();
+        const QDate today = Clock::TodayLocal();
         text = FormatDate(today.year(), today.month(), today.day());
     }
     const int year = GetValidYear(text);

@@ -1,5 +1,6 @@
 #include "records/CAdr_Kunde_neu.h"
 
+#include "base/Clock.h"
 #include "base/Settings.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
@@ -111,5 +112,5 @@ QDate CAdr_Kunde_neu::CalendarStart(const QString& text) {
         if (parsed.isValid() && parsed >= kFirstDay && parsed <= kLastDay)
             return parsed;
     }
-    return QDateTime::currentDateTimeUtc().date();
+    return Clock::TodayUtc();
 }

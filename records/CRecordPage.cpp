@@ -1,5 +1,6 @@
 #include "records/CRecordPage.h"
 
+#include "base/Clock.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
 #include "controls/CKalender.h"
@@ -163,7 +164,7 @@ void CRecordPage::completeOrt(CMyComboBox* plz, CMyComboBox* ort) {
 namespace records {
 
 QString TodayUtcText() {
-    return QDateTime::currentDateTimeUtc().date().toString(QStringLiteral("dd.MM.yyyy"));
+    return Clock::TodayUtcText();
 }
 
 QString PlzDatabasePath() {

@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "controls/CDateEdit.h"
 
 #include <QApplication>
@@ -11,13 +12,16 @@ namespace {
 const QLocale kGerman(QLocale::German, QLocale::Germany);
 const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 
+// The local day every test here runs on.
+const QDate kToday(2026, 12, 15);
+
 QString today(const CDateEdit& edit) {
-    const QDate date = QDate::currentDate();
+    const QDate date = kToday;
     return edit.behavior().FormatDate(date.year(), date.month(), date.day());
 }
 
 QString currentYear() {
-    return QString::number(QDate::currentDate().year());
+    return QString::number(kToday.year());
 }
 
 // Types `keys` into the field: plain characters are typed as they are, {Name} is a special key.
@@ -47,6 +51,8 @@ void type(QWidget* widget, const QString& keys) {
 class TestDateEdit : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { Clock::setNow(QDateTime(kToday, QTime(12, 0))); }
+    void cleanupTestCase() { Clock::setNow(std::nullopt); }
     void locales_data();
     void locales();
     void keystrokes_data();

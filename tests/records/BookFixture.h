@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "base/Globals.h"
 #include "platform/help/Help.h"
 #include "records/CAdr_Behoerde.h"
@@ -29,7 +30,12 @@ struct BookFixture {
     UiScript script;
     QStringList helpPages;
 
+    // The day every test of the records runs on (UTC): 15.12.2026, 10:00.
+    static inline const QDate kToday = QDate(2026, 12, 15);
+    static inline const QString kTodayText = QStringLiteral("15.12.2026");
+
     BookFixture() {
+        Clock::setNow(QDateTime(kToday, QTime(10, 0), Qt::UTC));
         ProgramFolder = temp.path() + "prog/";
         DataFolder = ProgramFolder + "DATA/";
         QDir().mkpath(DataFolder);
@@ -39,7 +45,10 @@ struct BookFixture {
             store::SetPassword(role, store::RandomPassword());
         help::setChmOpener([this](const QString& page) { helpPages << page; });
     }
-    ~BookFixture() { help::setChmOpener({}); }
+    ~BookFixture() {
+        help::setChmOpener({});
+        Clock::setNow(std::nullopt);
+    }
 
     static QString behoerdePath() { return DataFolder + QStringLiteral("Adresse_Behörde.MDB"); }
     static QString kundePath() { return DataFolder + QStringLiteral("Adresse_Kunde.MDB"); }

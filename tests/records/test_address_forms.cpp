@@ -29,7 +29,7 @@ const QList<int> kBehoerdeIds = {1002, 1003, 1004, 1005, 1006};
 const QList<int> kKundeIds = {1002, 1003, 1009, 1004, 1005, 1006, 1007, 1010, 1008};
 
 QDate todayUtc() {
-    return QDateTime::currentDateTimeUtc().date();
+    return BookFixture::kToday;
 }
 
 } // namespace

@@ -14,7 +14,7 @@ const QStringList kCustomer = {"Brandt",      "Jonas",       "14.02.1980", "Lind
                                "Saarbrücken", "WBK 77/2019", "31.12.2030", "Stadt Saarbrücken"};
 
 QDate todayUtc() {
-    return QDateTime::currentDateTimeUtc().date();
+    return BookFixture::kToday;
 }
 
 // The buyer dialog shown as the active window, so that its fields take the focus.

@@ -136,7 +136,7 @@ void TestPrintedForms::builtInLayout() {
     QFETCH(int, valueColumn);
     FormsFixture f;
     const int position = fullEntry();
-    const QString today = records::TodayUtcText();
+    const QString today = SheetFixture::kTodayText;
     const auto dc = drawForm(kind, position);
     QVERIFY(dc);
 
@@ -144,8 +144,7 @@ void TestPrintedForms::builtInLayout() {
     expectAt(*dc, "Abs.: " + kSenderAddress + " " + kSenderPermit, 220, 450, -26, 900);
     QCOMPARE(clipHeight(*runOf(*dc, "Abs.: " + kSenderAddress + " " + kSenderPermit)), 40);
     expectAt(*dc, addressLine, 220, 490, -40);
-    if (today == records::TodayUtcText()) // not past midnight
-        expectAt(*dc, today, 1480, 600, -40);
+    expectAt(*dc, today, 1480, 600, -40);
     expectAt(*dc, "Kopf", 1480, 200, -40);
     expectAt(*dc, "Betreff", 220, 900, -40);
     expectAt(*dc, "Fusszeile", 220, 2520, -40);
@@ -224,7 +223,7 @@ void TestPrintedForms::layoutRowsPlaceEveryElement() {
     QVERIFY(runsIn(*dc, 69, 142, 143).size() == 1);
     QCOMPARE(runsIn(*dc, 69, 142, 143)[0].font.lfFaceName, QString("Face2"));
     QCOMPARE(runsIn(*dc, 69, 142, 143)[0].font.lfHeight, -11);
-    const QString today = records::TodayUtcText();
+    const QString today = SheetFixture::kTodayText;
     if (runOf(*dc, today))
         expectAt(*dc, today, 382, 167, -12, 400, "Face3");
     expectAt(*dc, "Betreff", 69, 242, -13, 700, "Face4");
@@ -258,7 +257,7 @@ void TestPrintedForms::fontIsCarriedToElementsWithoutRow() {
     // The address has its own size and weight but keeps the face; the date, drawn before the head, keeps the
     // address's font.
     expectAt(*dc, "Herr", 220, 490, -40, 400, "Arial");
-    const QString today = records::TodayUtcText();
+    const QString today = SheetFixture::kTodayText;
     if (runOf(*dc, today))
         expectAt(*dc, today, 1480, 600, -40, 400, "Arial");
     // From the head on, every element is 6 mm high in the head's face.

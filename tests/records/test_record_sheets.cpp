@@ -85,7 +85,7 @@ void TestRecordSheets::entryWithPreviousOwnerIsFoundInTheBook() {
 
     // Today's UTC date; the calendar opens on a full date of 10 characters, else on today.
     auto* date = child<QLineEdit>(waffe, 1003);
-    QCOMPARE(date->text(), records::TodayUtcText());
+    QCOMPARE(date->text(), SheetFixture::kTodayText);
     date->setText("07.03.2026");
     auto opened = onModal<CKalender>([](CKalender* k) {
         QCOMPARE(k->calendar()->selectedDate(), QDate(2026, 3, 7));
@@ -218,7 +218,7 @@ void TestRecordSheets::removalToCustomerFromTheBookLocksStoredFields() {
         activate(&sheet);
         QCOMPARE(sheet.tabControl()->currentIndex(), 0);
         CAustragung* page = &sheet.austragung();
-        QCOMPARE(child<QLineEdit>(page, 1017)->text(), records::TodayUtcText());
+        QCOMPARE(child<QLineEdit>(page, 1017)->text(), SheetFixture::kTodayText);
         QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(page, 1019));
         // Weapon and previous owner are read-only here but their remarks.
         QVERIFY(!child<QComboBox>(&sheet.waffe(), 1050)->isEnabled());
@@ -242,7 +242,7 @@ void TestRecordSheets::removalToCustomerFromTheBookLocksStoredFields() {
     }
     using F = CWaffenDaten;
     const CWaffenDaten row = SheetFixture::row(position);
-    QCOMPARE(row.value(F::Ausgangsdatum), records::TodayUtcText());
+    QCOMPARE(row.value(F::Ausgangsdatum), SheetFixture::kTodayText);
     QCOMPARE(row.value(F::AustragungAnrede), QString("Herr"));
     QCOMPARE(row.value(F::AustragungName), QString("Brandt"));
     QCOMPARE(row.value(F::AustragungGeburtsdatum), QString("14.02.1980"));
