@@ -157,22 +157,6 @@ void CRecordSheet::OnDruckVorschau() {
         printing::PreviewEntryForm(this, printForm().previewKind, Position);
 }
 
-void CRecordSheet::DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags) {
-    m_printPage.DrawPrintPage(dc, printForm(), Position, originX, originY, scale, textFlags);
-}
-
-void CRecordSheet::DrawSenderLine(gdi::CDC& dc, int left, int top, double scale, int width, int height,
-                                  const QString& faceName, int fontSize, int weight, const QString& format) const {
-    m_printPage.DrawSenderLine(dc, left, top, scale, width, height, faceName, fontSize, weight, format);
-}
-
-void CRecordSheet::DrawLabelValue(gdi::CDC& dc, const QString& label, const QString& value, int left, int top,
-                                  double scale, int labelColumn, int boxHeight, const QString& faceName, int fontSize,
-                                  int weight) const {
-    records::LetterPage::DrawLabelValue(dc, label, value, left, top, scale, labelColumn, boxHeight, faceName, fontSize,
-                                        weight, printForm().valueColumn);
-}
-
 void CRecordSheet::keyPressEvent(QKeyEvent* event) {
     if (records::IsEnterKey(event)) {
         event->accept();

@@ -2,7 +2,6 @@
 
 #include "controls/CommandTarget.h"
 #include "controls/SheetToolbar.h"
-#include "platform/gdi/CDC.h"
 #include "records/LetterPage.h"
 
 #include <QDialog>
@@ -21,8 +20,8 @@ class QToolBar;
 // close paths — Escape and the window's close box — runs the sheet's close check first; Enter does
 // nothing.
 //
-// Each sheet prints one page for its entry, a receipt or a letter to the authority; the page renderer is a
-// method of the sheet, so the preview and the printing can draw it on a sheet object that has no window.
+// Each sheet prints one page for its entry, a receipt or a letter to the authority; the page is drawn from the
+// form table beside LetterPage, so the preview and the printing need no sheet.
 class CRecordSheet : public QDialog, public controls::CommandTarget {
     Q_OBJECT
 public:
@@ -50,19 +49,8 @@ public:
     // Command 2222 "Druck Vorschau": the preview of the sheet's page; its "Drucken" prints.
     void OnDruckVorschau();
 
-    // The page renderer: draws the sheet's printed form for the entry at Position with the page's corner at
-    // originX, originY (device units) and `scale` device units per millimetre; `textFlags` are the DrawTextRect
-    // flags of the opening text, the sentence and the closing text.
-    void DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags);
-    // The renderer's sender line (from the dealer's data it read last) and label lines.
-    void DrawSenderLine(gdi::CDC& dc, int left, int top, double scale, int width, int height, const QString& faceName,
-                        int fontSize, int weight, const QString& format) const;
-    void DrawLabelValue(gdi::CDC& dc, const QString& label, const QString& value, int left, int top, double scale,
-                        int labelColumn, int boxHeight, const QString& faceName, int fontSize, int weight) const;
-    // What the sheet's printed form is.
+    // What the sheet's printed form is (its entry of the form table).
     virtual const records::LetterForm& printForm() const = 0;
-    // The texts the renderer read for its last page.
-    const records::LetterPage& printTexts() const { return m_printPage; }
 
     QTabWidget* tabControl() const { return m_tabs; }
     QToolBar* toolbar() const { return m_toolbar; }
@@ -117,5 +105,4 @@ private:
     QString m_helpNone;
     bool m_initialised = false;
     bool m_building = false;
-    records::LetterPage m_printPage;
 };

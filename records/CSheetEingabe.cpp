@@ -73,21 +73,7 @@ bool CSheetEingabe::canClose() {
 }
 
 const records::LetterForm& CSheetEingabe::printForm() const {
-    static const records::LetterForm form{
-        .previewKind = printing::EntryReceipt,
-        .layoutTable = QStringLiteral("Eintragung"),
-        .briefArt = 1,
-        .personTop = 193,
-        .closingTop = 246,
-        .closingHeight = 12,
-        .valueColumn = 120,
-        .buyer = false,
-        .letter = false,
-        .openingText = 542,
-        .sentenceText = 543,
-        .closingText = 547,
-    };
-    return form;
+    return records::FormOf(printing::EntryReceipt);
 }
 
 bool CSheetEingabe::prepareForPrint() {

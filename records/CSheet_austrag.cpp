@@ -42,19 +42,5 @@ bool CSheet_austrag::canClose() {
 }
 
 const records::LetterForm& CSheet_austrag::printForm() const {
-    static const records::LetterForm form{
-        .previewKind = printing::RemovalReceipt,
-        .layoutTable = QStringLiteral("Austragung"),
-        .briefArt = 0,
-        .personTop = 187,
-        .closingTop = 245,
-        .closingHeight = 6,
-        .valueColumn = 110,
-        .buyer = true,
-        .letter = false,
-        .openingText = 548,
-        .sentenceText = 546,
-        .closingText = 547,
-    };
-    return form;
+    return records::FormOf(printing::RemovalReceipt);
 }

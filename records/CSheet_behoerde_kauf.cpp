@@ -30,19 +30,5 @@ void CSheet_behoerde_kauf::OnInitDialog() {
 }
 
 const records::LetterForm& CSheet_behoerde_kauf::printForm() const {
-    static const records::LetterForm form{
-        .previewKind = printing::PurchaseLetter,
-        .layoutTable = QStringLiteral("Behörde_Kauf"),
-        .briefArt = 2,
-        .personTop = 193,
-        .closingTop = 245,
-        .closingHeight = 12,
-        .valueColumn = 120,
-        .buyer = false,
-        .letter = true,
-        .openingText = 550,
-        .sentenceText = 543,
-        .closingText = 547,
-    };
-    return form;
+    return records::FormOf(printing::PurchaseLetter);
 }

@@ -31,19 +31,5 @@ void CSheet_behoerde_verkauf::OnInitDialog() {
 }
 
 const records::LetterForm& CSheet_behoerde_verkauf::printForm() const {
-    static const records::LetterForm form{
-        .previewKind = printing::SaleLetter,
-        .layoutTable = QStringLiteral("Behörde_Verkauf"),
-        .briefArt = 3,
-        .personTop = 187,
-        .closingTop = 245,
-        .closingHeight = 6,
-        .valueColumn = 120,
-        .buyer = true,
-        .letter = true,
-        .openingText = 549,
-        .sentenceText = 551,
-        .closingText = 552,
-    };
-    return form;
+    return records::FormOf(printing::SaleLetter);
 }

@@ -4,12 +4,78 @@
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/gdi/CFont.h"
+#include "printing/PreviewKind.h"
 #include "printing/TextOutput.h"
 #include "records/CRecordPage.h"
 #include "resources/StringTable.h"
 #include "store/CDruckFeld.h"
 
 namespace records {
+
+const LetterForm& FormOf(int previewKind) {
+    // In the order of the kinds, so that a kind is its own index.
+    static const LetterForm forms[] = {
+        records::LetterForm{
+            .previewKind = printing::RemovalReceipt,
+            .layoutTable = QStringLiteral("Austragung"),
+            .briefArt = 0,
+            .personTop = 187,
+            .closingTop = 245,
+            .closingHeight = 6,
+            .valueColumn = 110,
+            .buyer = true,
+            .letter = false,
+            .openingText = 548,
+            .sentenceText = 546,
+            .closingText = 547,
+        },
+        records::LetterForm{
+            .previewKind = printing::EntryReceipt,
+            .layoutTable = QStringLiteral("Eintragung"),
+            .briefArt = 1,
+            .personTop = 193,
+            .closingTop = 246,
+            .closingHeight = 12,
+            .valueColumn = 120,
+            .buyer = false,
+            .letter = false,
+            .openingText = 542,
+            .sentenceText = 543,
+            .closingText = 547,
+        },
+        records::LetterForm{
+            .previewKind = printing::PurchaseLetter,
+            .layoutTable = QStringLiteral("Behörde_Kauf"),
+            .briefArt = 2,
+            .personTop = 193,
+            .closingTop = 245,
+            .closingHeight = 12,
+            .valueColumn = 120,
+            .buyer = false,
+            .letter = true,
+            .openingText = 550,
+            .sentenceText = 543,
+            .closingText = 547,
+        },
+        records::LetterForm{
+            .previewKind = printing::SaleLetter,
+            .layoutTable = QStringLiteral("Behörde_Verkauf"),
+            .briefArt = 3,
+            .personTop = 187,
+            .closingTop = 245,
+            .closingHeight = 6,
+            .valueColumn = 120,
+            .buyer = true,
+            .letter = true,
+            .openingText = 549,
+            .sentenceText = 551,
+            .closingText = 552,
+        },
+    };
+    static_assert(printing::RemovalReceipt == 0 && printing::SaleLetter == 3);
+    const int kind = previewKind >= printing::RemovalReceipt && previewKind <= printing::SaleLetter ? previewKind : 0;
+    return forms[kind];
+}
 namespace {
 
 using F = CWaffenDaten;

@@ -27,6 +27,10 @@ struct LetterForm {
     int closingText;
 };
 
+// The form of kind `previewKind`: the removal receipt, the entry receipt, the letter to the authority after
+// a purchase or after a sale (any other kind: the removal receipt).
+const LetterForm& FormOf(int previewKind);
+
 // One line of the weapon or person block: label and value; a remark line is printed only when it has a value.
 struct LabelLine {
     QString label;

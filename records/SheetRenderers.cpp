@@ -2,35 +2,30 @@
 
 #include "printing/PageRendererRegistry.h"
 #include "printing/PreviewKind.h"
-#include "records/CSheetEingabe.h"
-#include "records/CSheet_austrag.h"
-#include "records/CSheet_behoerde_kauf.h"
-#include "records/CSheet_behoerde_verkauf.h"
+#include "records/LetterPage.h"
 
 namespace records {
 namespace {
 
-// One page of a sheet's form: the sheet object lives only while its page is drawn.
-template <class Sheet> class SheetPageRenderer : public printing::PageRenderer {
+// One page of a receipt or letter, drawn from the form's table entry: no sheet is built for it, so an open
+// sheet and its mode stay as they are.
+class LetterPageRenderer : public printing::PageRenderer {
 public:
+    explicit LetterPageRenderer(int kind) : m_kind(kind) {}
     void DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags) override {
-        Sheet sheet;
-        sheet.Position = Position;
-        sheet.DrawPrintPage(dc, originX, originY, scale, textFlags);
+        LetterPage page;
+        page.DrawPrintPage(dc, FormOf(m_kind), Position, originX, originY, scale, textFlags);
     }
-};
 
-template <class Sheet> void registerSheet(int kind) {
-    printing::registerPageRenderer(kind, [] { return std::make_unique<SheetPageRenderer<Sheet>>(); });
-}
+private:
+    int m_kind;
+};
 
 } // namespace
 
 void RegisterSheetRenderers() {
-    registerSheet<CSheet_austrag>(printing::RemovalReceipt);
-    registerSheet<CSheetEingabe>(printing::EntryReceipt);
-    registerSheet<CSheet_behoerde_kauf>(printing::PurchaseLetter);
-    registerSheet<CSheet_behoerde_verkauf>(printing::SaleLetter);
+    for (int kind : {printing::RemovalReceipt, printing::EntryReceipt, printing::PurchaseLetter, printing::SaleLetter})
+        printing::registerPageRenderer(kind, [kind] { return std::make_unique<LetterPageRenderer>(kind); });
 }
 
 } // namespace records

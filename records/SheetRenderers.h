@@ -4,8 +4,8 @@
 // letters to the authority. The program registers them when it starts; tests register them the same way.
 namespace records {
 
-// Registers, for each of the four forms' kinds, a renderer that builds the form's sheet without a window,
-// gives it the entry's Position, draws its page and destroys it again.
+// Registers, for each of the four forms' kinds, a renderer that draws the form's page for the entry's
+// Position from the form table (FormOf).
 void RegisterSheetRenderers();
 
 } // namespace records
