@@ -3,7 +3,7 @@
 #include "base/Globals.h"
 #include "base/SheetMode.h"
 #include "controls/ErrorReport.h"
-#include "records/CAdr_Kunde.h"
+#include "records/CustomerPicker.h"
 #include "ui_CAustragung.h"
 
 namespace {
@@ -133,18 +133,14 @@ void CAustragung::OnOrtAusPlz() {
 }
 
 void CAustragung::OnKundeWaehlen() {
-    CAdr_Kunde book(this);
-    book.DatabaseName = QStringLiteral("Adresse_Kunde");
-    if (book.exec() != QDialog::Accepted)
-        return;
     auto& u = *m_ui;
-    setControlText(u.id1019, book.Name);
-    setControlText(u.id1021, book.Vorname);
-    setControlText(u.id1038, book.Geburtstag);
-    setControlText(u.id1027, book.Strasse);
-    setControlText(u.id1071, book.PLZ);
-    setControlText(u.id1072, book.Ort);
-    setControlText(u.id1029, book.WBK);
-    setControlText(u.id1040, book.GueltigkeitEWB);
-    setControlText(u.id1036, book.Behoerde);
+    records::PickCustomer(this, {.name = u.id1019,
+                                 .vorname = u.id1021,
+                                 .geburtstag = u.id1038,
+                                 .strasse = u.id1027,
+                                 .plz = u.id1071,
+                                 .ort = u.id1072,
+                                 .wbk = u.id1029,
+                                 .gueltigkeitEwb = u.id1040,
+                                 .behoerde = u.id1036});
 }

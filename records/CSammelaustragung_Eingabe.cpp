@@ -4,8 +4,8 @@
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
-#include "records/CAdr_Kunde.h"
 #include "records/CRecordPage.h"
+#include "records/CustomerPicker.h"
 #include "records/EntryForm.h"
 #include "store/CWaffenDaten.h"
 
@@ -169,17 +169,14 @@ void CSammelaustragung_Eingabe::OnOrtAusPlz() {
 }
 
 void CSammelaustragung_Eingabe::OnKundeWaehlen() {
-    CAdr_Kunde picker(this);
-    picker.DatabaseName = QStringLiteral("Adresse_Kunde");
-    if (picker.exec() != QDialog::Accepted)
-        return;
-    m_ui->id1019->setText(picker.Name);
-    m_ui->id1021->setText(picker.Vorname);
-    m_ui->id1038->setText(picker.Geburtstag);
-    m_ui->id1027->setText(picker.Strasse);
-    m_ui->id1071->setEditText(picker.PLZ);
-    m_ui->id1072->setEditText(picker.Ort);
-    m_ui->id1029->setText(picker.WBK);
-    m_ui->id1040->setText(picker.GueltigkeitEWB);
-    m_ui->id1036->setText(picker.Behoerde);
+    auto& u = *m_ui;
+    records::PickCustomer(this, {.name = u.id1019,
+                                 .vorname = u.id1021,
+                                 .geburtstag = u.id1038,
+                                 .strasse = u.id1027,
+                                 .plz = u.id1071,
+                                 .ort = u.id1072,
+                                 .wbk = u.id1029,
+                                 .gueltigkeitEwb = u.id1040,
+                                 .behoerde = u.id1036});
 }

@@ -3,7 +3,7 @@
 #include "base/Globals.h"
 #include "base/SheetMode.h"
 #include "controls/ErrorReport.h"
-#include "records/CAdr_Kunde.h"
+#include "records/CustomerPicker.h"
 #include "ui_CVorbesitzer.h"
 
 namespace {
@@ -83,15 +83,13 @@ void CVorbesitzer::OnOrtAusPlz() {
 }
 
 void CVorbesitzer::OnKundeWaehlen() {
-    CAdr_Kunde book(this);
-    book.DatabaseName = QStringLiteral("Adresse_Kunde");
-    if (book.exec() != QDialog::Accepted)
-        return;
-    setControlText(m_ui->id1009, book.Name);
-    setControlText(m_ui->id1036, book.Vorname);
-    setControlText(m_ui->id1011, book.Strasse);
-    setControlText(m_ui->id1070, book.PLZ);
-    setControlText(m_ui->id1071, book.Ort);
-    setControlText(m_ui->id1015, book.WBK);
-    setControlText(m_ui->id1020, book.Behoerde);
+    // The previous owner's block has no birth date and no validity.
+    auto& u = *m_ui;
+    records::PickCustomer(this, {.name = u.id1009,
+                                 .vorname = u.id1036,
+                                 .strasse = u.id1011,
+                                 .plz = u.id1070,
+                                 .ort = u.id1071,
+                                 .wbk = u.id1015,
+                                 .behoerde = u.id1020});
 }
