@@ -13,8 +13,8 @@
 
 using uninstall::UninstallString;
 
-DeletePage::DeletePage(RemovalResult& result, QWidget* parent)
-    : UninstallPage(parent), m_ui(std::make_unique<Ui::DeletePage>()), m_result(result) {
+DeletePage::DeletePage(RemovalResult& result, int nextPage, QWidget* parent)
+    : UninstallPage(parent), m_ui(std::make_unique<Ui::DeletePage>()), m_result(result), m_nextPage(nextPage) {
     m_ui->setupUi(this);
     decorate();
 }

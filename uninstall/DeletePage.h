@@ -17,13 +17,14 @@ class DeletePage;
 class DeletePage : public UninstallPage, public RemovalProgress {
     Q_OBJECT
 public:
-    // The removal's outcome goes into `result`, which the finish page reports.
-    explicit DeletePage(RemovalResult& result, QWidget* parent = nullptr);
+    // The removal's outcome goes into `result`, which the page `nextPage` reports.
+    DeletePage(RemovalResult& result, int nextPage, QWidget* parent = nullptr);
     ~DeletePage() override;
 
     void initializePage() override;
     // Next: asks for the confirmation and removes on Yes; stays on the page on No.
     bool validatePage() override;
+    int nextId() const override { return m_nextPage; }
 
     // RemovalProgress
     void redrawBackground() override;
@@ -34,6 +35,7 @@ public:
 private:
     std::unique_ptr<Ui::DeletePage> m_ui;
     RemovalResult& m_result;
+    int m_nextPage;
     std::optional<UninstallLog> m_log;
     bool m_removed = false;
 };

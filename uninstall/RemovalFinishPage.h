@@ -19,6 +19,7 @@ public:
     void initializePage() override;
     // Finish: the closing note, then the wizard ends.
     bool validatePage() override;
+    int nextId() const override { return -1; }
 
 private:
     std::unique_ptr<Ui::RemovalFinishPage> m_ui;

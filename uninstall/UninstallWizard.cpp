@@ -19,7 +19,7 @@ UninstallWizard::UninstallWizard(QWidget* parent) : QWizard(parent) {
     setButtonText(QWizard::BackButton, UninstallString(171));
     setButtonText(QWizard::CancelButton, UninstallString(172));
     setButtonText(QWizard::FinishButton, UninstallString(173));
-    setPage(RemovalPageId, new DeletePage(m_result, this));
+    setPage(RemovalPageId, new DeletePage(m_result, FinishPageId, this));
     setPage(FinishPageId, new RemovalFinishPage(m_result, this));
     setStartId(RemovalPageId);
     connect(this, &QWizard::currentIdChanged, this, [this](int) { setWindowTitle(UninstallString(1)); });

@@ -12,7 +12,7 @@ public:
 
     explicit UninstallWizard(QWidget* parent = nullptr);
 
-    const RemovalResult& result() const { return m_result; }
+    const RemovalResult& removalResult() const { return m_result; }
 
     // Cancel, Escape and closing the window ask whether to stop; Yes ends the wizard at once.
     void reject() override;
