@@ -1,6 +1,7 @@
 #include "uninstall/PageHeader.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QWidget>
@@ -35,8 +36,13 @@ QPixmap SidePicture(const QSize& size, const QString& caption) {
     painter.fillRect(picture.rect(), shade);
     painter.setPen(QColor(255, 255, 255, 200));
     QFont font = painter.font();
-    font.setPointSize(16);
     font.setBold(true);
+    // As large as fits along the picture's height.
+    for (int points = 16; points > 6; --points) {
+        font.setPointSize(points);
+        if (QFontMetrics(font).horizontalAdvance(caption) <= size.height() - 40)
+            break;
+    }
     painter.setFont(font);
     painter.translate(size.width() / 2 + 8, size.height() - 20);
     painter.rotate(-90);

@@ -17,13 +17,21 @@ void UninstallPage::setHeaderText(const QString& text) {
 void UninstallPage::decorate() {
     if (auto* picture = findChild<QLabel*>(QStringLiteral("id999")))
         picture->setPixmap(SidePicture(picture->minimumSize(), uninstall::UninstallString(116)));
+    // The style's pictures, the first one it has of each list.
     const struct {
         const char* name;
-        QStyle::StandardPixmap icon;
-    } icons[] = {{"id110", QStyle::SP_ComputerIcon}, {"id142", QStyle::SP_TrashIcon}};
+        QList<QStyle::StandardPixmap> icons;
+    } icons[] = {{"id110", {QStyle::SP_ComputerIcon, QStyle::SP_DesktopIcon}},
+                 {"id142", {QStyle::SP_TrashIcon, QStyle::SP_DialogDiscardButton, QStyle::SP_MessageBoxWarning}}};
     for (const auto& icon : icons) {
-        if (auto* label = findChild<QLabel*>(QString::fromLatin1(icon.name)))
-            label->setPixmap(style()->standardIcon(icon.icon).pixmap(32, 32));
+        auto* label = findChild<QLabel*>(QString::fromLatin1(icon.name));
+        for (QStyle::StandardPixmap candidate : icon.icons) {
+            const QPixmap pixmap = style()->standardIcon(candidate).pixmap(32, 32);
+            if (label && !pixmap.isNull()) {
+                label->setPixmap(pixmap);
+                break;
+            }
+        }
     }
 }
 

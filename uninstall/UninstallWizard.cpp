@@ -13,7 +13,7 @@ using uninstall::UninstallString;
 
 UninstallWizard::UninstallWizard(QWidget* parent) : QWizard(parent) {
     setWizardStyle(QWizard::ClassicStyle);
-    setOptions(QWizard::NoBackButtonOnStartPage | QWizard::NoBackButtonOnLastPage | QWizard::NoDefaultButton);
+    setOptions(QWizard::NoBackButtonOnStartPage | QWizard::NoBackButtonOnLastPage);
     setWindowTitle(UninstallString(1));
     setButtonText(QWizard::NextButton, UninstallString(170));
     setButtonText(QWizard::BackButton, UninstallString(171));
@@ -22,6 +22,11 @@ UninstallWizard::UninstallWizard(QWidget* parent) : QWizard(parent) {
     setPage(RemovalPageId, new DeletePage(m_result, FinishPageId, this));
     setPage(FinishPageId, new RemovalFinishPage(m_result, this));
     setStartId(RemovalPageId);
+    // The wizard does not grow to its pages' minimum size by itself: room for a page and the buttons.
+    QSize pages;
+    for (int id : pageIds())
+        pages = pages.expandedTo(page(id)->minimumSize());
+    setMinimumSize(pages + QSize(40, 100));
     connect(this, &QWizard::currentIdChanged, this, [this](int) { setWindowTitle(UninstallString(1)); });
 }
 
@@ -45,7 +50,8 @@ int RunUninstallWizard(QWidget* parent) {
     UninstallWizard wizard(parent);
     uninstall::SheetParent = parent;
     uninstall::SheetWindow = &wizard;
-    wizard.adjustSize();
+    // Shown first, so that the wizard has its full size before it is centred.
+    wizard.show();
     wizard.CentreSheet();
     wizard.exec();
     uninstall::SheetWindow = nullptr;

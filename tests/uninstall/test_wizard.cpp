@@ -118,6 +118,23 @@ private slots:
         }
     }
 
+    void headerBandIsPaintedLevelWithTheFootOfTheSidePicture() {
+        InstalledTree tree;
+        tree.install();
+        UiScript script;
+        UninstallWizard wizard;
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QWidget* page = wizard.currentPage();
+        const QRect picture = page->findChild<QWidget*>("id999")->geometry();
+        const QImage shot = page->grab().toImage();
+        const int inBand = picture.bottom() - 2;
+        QCOMPARE(shot.pixelColor(page->width() - 3, inBand), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(picture.right() + 13, inBand), QColor(Qt::white));
+        QVERIFY(shot.pixelColor(picture.right() + 5, inBand) != QColor(Qt::white));
+        QVERIFY(shot.pixelColor(page->width() - 3, picture.bottom() - 40) != QColor(Qt::white));
+    }
+
     void missingLogShowsTheDefaultFolder() {
         InstalledTree tree;
         UiScript script;
