@@ -68,7 +68,15 @@ private slots:
         script.answer(ui::IDYES);
         wizard.button(QWizard::NextButton)->click();
         QCOMPARE(wizard.currentId(), int(UninstallWizard::FinishPageId));
-        QVERIFY(field->filledWidth() > 3);
+        // The bar moved for each deleted file only: 11 of the 12 logged files went, the changed eigentum.mdb
+        // stayed.
+        const double step = (field->contentsRect().width() - 2) / double(tree.loggedFiles().size());
+        double last = 3.0;
+        for (int i = 1; i < 11; ++i)
+            last += step;
+        QCOMPARE(field->filledWidth(), int(last));
+        auto* removal = qobject_cast<UninstallPage*>(wizard.page(UninstallWizard::RemovalPageId));
+        QCOMPARE(removal->headerText(), UninstallString(3));
         QCOMPARE(labelText(wizard.page(UninstallWizard::RemovalPageId), "id105"), QString("Users.mdb"));
         auto* finish = qobject_cast<UninstallPage*>(wizard.currentPage());
         QCOMPARE(finish->headerText(), QString("Deinstallation abgeschlossen!"));
