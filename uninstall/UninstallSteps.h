@@ -48,7 +48,9 @@ void DeleteDesktopShortcut(const QString& folder, const QString& program, const 
 // memory). Returns the result of DdeDeleteGroup.
 int DeleteProgramGroup();
 
-// Removes the group's menu folder and its ".desktop" entries. Returns 1, or 0 when there was no work memory.
+// Removes the program group: the menu folder ApplicationsFolder() plus the group name, after deleting the
+// ".desktop" entries (and a ".directory" file) the setup put into it. A group that is not there needs no
+// removal; one that keeps other entries, or a name that is no folder name, gives message 150. Returns 1.
 int DdeDeleteGroup(const QString& groupName);
 
 // The menu folder of the program group `groupName`, or an empty text when the name cannot name a folder
