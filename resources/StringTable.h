@@ -16,6 +16,10 @@ bool HasString(int id);
 // A string whose parts are separated by NUL characters (the toolbar button texts), split into its parts.
 QStringList LoadStringList(int id);
 
+// The text of string `id` of another program's table: the "*.tsv" files of the resource folder `tableFolder`
+// (such as ":/uinst32kmd"), so that the numbers of different programs never mix; empty when it has no such number.
+QString LoadStringFrom(const QString& tableFolder, int id);
+
 // Every number of the table, ascending (for checks over the whole table).
 QList<int> AllStringIds();
 

@@ -1,12 +1,13 @@
-#include <QApplication>
-#include <QWidget>
+#include "uninstall/UninstallWindow.h"
+#include "uninstall/UninstallWizard.h"
 
-// The uninstallation wizard; for now its window only.
+#include <QApplication>
+
+// The uninstallation wizard over its blue full-screen window.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Deinstallation"));
-    window.resize(480, 360);
+    UninstallWindow window;
     window.show();
-    return app.exec();
+    RunUninstallWizard(&window);
+    return 0;
 }

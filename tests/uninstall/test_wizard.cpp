@@ -1,0 +1,168 @@
+#include "tests/support/UiScript.h"
+#include "tests/uninstall/InstalledTree.h"
+#include "uninstall/ProgressBarField.h"
+#include "uninstall/UninstallGlobals.h"
+#include "uninstall/UninstallPage.h"
+#include "uninstall/UninstallStrings.h"
+#include "uninstall/UninstallWindow.h"
+#include "uninstall/UninstallWizard.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QtTest>
+
+using uninstall::UninstallString;
+
+namespace {
+
+QString labelText(QWidget* page, const char* id) {
+    auto* label = page->findChild<QLabel*>(QString::fromLatin1(id));
+    return label ? label->text() : QStringLiteral("<fehlt>");
+}
+
+QString confirmation(const QString& folder) {
+    return UninstallString(146).replace(QStringLiteral("%s"), folder);
+}
+
+} // namespace
+
+class TestUninstallWizard : public QObject {
+    Q_OBJECT
+private slots:
+    void removalPageShowsTheLoggedFolderAndChangesNothingOnNo() {
+        InstalledTree tree;
+        tree.install();
+        UiScript script;
+        UninstallWizard wizard;
+        wizard.show();
+        QCOMPARE(wizard.currentId(), int(UninstallWizard::RemovalPageId));
+        auto* page = qobject_cast<UninstallPage*>(wizard.currentPage());
+        QVERIFY(page);
+        QCOMPARE(labelText(page, "id1015"), tree.target());
+        QCOMPARE(labelText(page, "id301"), QString("Verzeichnis"));
+        QCOMPARE(labelText(page, "id100"), QString("Korvalisto Mervale Vela"));
+        QCOMPARE(page->headerText(), QString("Programm entfernen"));
+        QCOMPARE(uninstall::RemovalGroupName, QString::fromUtf8(InstalledTree::kGroup));
+        QVERIFY(!wizard.button(QWizard::BackButton)->isVisible());
+
+        script.answer(ui::IDNO);
+        wizard.button(QWizard::NextButton)->click();
+        QCOMPARE(script.messages(), QStringList{confirmation(tree.target())});
+        QCOMPARE(script.requests().first().caption, UninstallString(138));
+        QCOMPARE(script.requests().first().type, unsigned(ui::MB_YESNO | ui::MB_ICONWARNING));
+        QCOMPARE(wizard.currentId(), int(UninstallWizard::RemovalPageId));
+        for (const QString& f : tree.loggedFiles())
+            QVERIFY2(QFileInfo::exists(f), qPrintable(f));
+        QVERIFY(QFileInfo::exists(tree.groupFolder()));
+    }
+
+    void yesRemovesFillsTheBarAndTheCompletionPageSaysWhatWasLeft() {
+        InstalledTree tree;
+        tree.install();
+        tree.useProgram();
+        UiScript script;
+        UninstallWizard wizard;
+        wizard.show();
+        auto* field = wizard.currentPage()->findChild<ProgressBarField*>("id104");
+        QVERIFY(field);
+        script.answer(ui::IDYES);
+        wizard.button(QWizard::NextButton)->click();
+        QCOMPARE(wizard.currentId(), int(UninstallWizard::FinishPageId));
+        // The bar moved for each deleted file only: 11 of the 12 logged files went, the changed eigentum.mdb
+        // stayed.
+        const double step = (field->contentsRect().width() - 2) / double(tree.loggedFiles().size());
+        double last = 3.0;
+        for (int i = 1; i < 11; ++i)
+            last += step;
+        QCOMPARE(field->filledWidth(), int(last));
+        auto* removal = qobject_cast<UninstallPage*>(wizard.page(UninstallWizard::RemovalPageId));
+        QCOMPARE(removal->headerText(), UninstallString(3));
+        QCOMPARE(labelText(wizard.page(UninstallWizard::RemovalPageId), "id105"), QString("Users.mdb"));
+        auto* finish = qobject_cast<UninstallPage*>(wizard.currentPage());
+        QCOMPARE(finish->headerText(), QString("Deinstallation abgeschlossen!"));
+        QCOMPARE(labelText(finish, "textLeft"), UninstallString(154).arg(1).arg(2));
+        QVERIFY(!wizard.button(QWizard::BackButton)->isVisible());
+        QVERIFY(!QFileInfo::exists(tree.target() + "Korvalisto_Mervale_Vela"));
+        QVERIFY(QFileInfo::exists(tree.target() + "Data/2024.MDB"));
+        QVERIFY(QFileInfo::exists(tree.logPath()));
+
+        script.clear();
+        wizard.button(QWizard::FinishButton)->click();
+        QCOMPARE(script.messages(), QStringList{UninstallString(153)});
+        QCOMPARE(script.requests().first().caption, UninstallString(103));
+        QCOMPARE(wizard.result(), int(QDialog::Accepted));
+    }
+
+    void nothingLeftShowsNoCount() {
+        InstalledTree tree;
+        tree.install();
+        UiScript script;
+        UninstallWizard wizard;
+        wizard.show();
+        script.answer(ui::IDYES);
+        wizard.button(QWizard::NextButton)->click();
+        QCOMPARE(wizard.currentId(), int(UninstallWizard::FinishPageId));
+        QVERIFY(!wizard.currentPage()->findChild<QLabel*>("textLeft")->isVisible());
+        QVERIFY(!QFileInfo::exists(tree.target()));
+    }
+
+    void cancelAsksAndYesEndsWithoutRemoving() {
+        struct Case {
+            int answer;
+            bool ends;
+        };
+        for (const Case c : {Case{ui::IDNO, false}, Case{ui::IDYES, true}}) {
+            InstalledTree tree;
+            tree.install();
+            UiScript script;
+            UninstallWizard wizard;
+            wizard.show();
+            script.answer(c.answer);
+            wizard.button(QWizard::CancelButton)->click();
+            QCOMPARE(script.messages(), QStringList{UninstallString(110)});
+            QCOMPARE(script.requests().first().caption, UninstallString(103));
+            QCOMPARE(wizard.isVisible(), !c.ends);
+            QVERIFY(QFileInfo::exists(tree.target() + "Korvalisto_Mervale_Vela"));
+        }
+    }
+
+    void headerBandIsPaintedLevelWithTheFootOfTheSidePicture() {
+        InstalledTree tree;
+        tree.install();
+        UiScript script;
+        UninstallWizard wizard;
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QWidget* page = wizard.currentPage();
+        const QRect picture = page->findChild<QWidget*>("id999")->geometry();
+        const QImage shot = page->grab().toImage();
+        const int inBand = picture.bottom() - 2;
+        QCOMPARE(shot.pixelColor(page->width() - 3, inBand), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(picture.right() + 13, inBand), QColor(Qt::white));
+        QVERIFY(shot.pixelColor(picture.right() + 5, inBand) != QColor(Qt::white));
+        QVERIFY(shot.pixelColor(page->width() - 3, picture.bottom() - 40) != QColor(Qt::white));
+    }
+
+    void missingLogShowsTheDefaultFolder() {
+        InstalledTree tree;
+        UiScript script;
+        UninstallWizard wizard;
+        wizard.show();
+        QCOMPARE(labelText(wizard.currentPage(), "id1015"), QDir::homePath() + "/Korvalisto_Mervale_Vela/");
+    }
+
+    void mainWindowIsBlueAndFillsTheScreen() {
+        UninstallWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.windowTitle(), QString("DeInstall"));
+        QCOMPARE(window.size(), QSize(uninstall::ScreenWidth, uninstall::ScreenHeight));
+        const QImage shot = window.grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(0, 0, 255));
+        window.showMinimized();
+        QTRY_COMPARE(window.windowTitle(), UninstallString(138));
+    }
+};
+
+QTEST_MAIN(TestUninstallWizard)
+#include "test_wizard.moc"

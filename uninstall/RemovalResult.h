@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+
+// What the removal left in place, for the completion page.
+struct RemovalResult {
+    int filesLeft = 0;        // logged files that are still there: changed since the installation, in use, guarded
+    int foldersLeft = 0;      // logged folders that still hold entries or could not be removed
+    QStringList changedFiles; // logged files kept because they changed after the installation
+};

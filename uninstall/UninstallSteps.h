@@ -1,0 +1,63 @@
+#pragma once
+
+#include "uninstall/RemovalGuard.h"
+#include "uninstall/RemovalResult.h"
+#include "uninstall/UninstallLog.h"
+
+class RemovalProgress;
+
+// The removal steps, in the order the removal page runs them. Each works from the uninstaller's state
+// (InstallFolder, RemovalGroupName) and never asks the user.
+namespace uninstall {
+
+// The uninstall log in the Windows folder.
+UninstallLog ReadUninstallLog();
+
+// Takes the installation folder and the program group from `log` into InstallFolder and RemovalGroupName,
+// with the default folder and group name when the log gives none.
+void TakeLogState(const UninstallLog& log);
+
+// Runs every removal step in order: the logged files and folders, the settings files, the desktop
+// launcher and the program group. Changes nothing that the guard does not allow.
+void RunRemovalSteps(const UninstallLog& log, RemovalProgress* progress, RemovalResult& result);
+
+// The guard for this installation: the installation folder (when plausible), the Windows folder and the
+// program group's menu folder; the log and the uninstaller's program are kept.
+RemovalGuard MakeRemovalGuard(const UninstallLog& log);
+
+// Deletes every logged file the guard allows that has not changed since the installation, advancing the
+// progress bar for each deleted file, then removes every logged folder that is empty, from the highest
+// number down. Returns 0.
+int DeleteLoggedFiles(const UninstallLog& log, const RemovalGuard& guard, RemovalProgress* progress,
+                      RemovalResult& result);
+
+// Removes every logged folder the guard allows that is empty, from the highest number down, and counts
+// the logged folders that are still there.
+void RemoveLoggedFolders(const UninstallLog& log, const RemovalGuard& guard, RemovalResult& result);
+
+// Deletes the product's settings files: the one in the Windows folder, those of the programs in the
+// folder "QVTSYS" of the installation folder, a copy of the log there, and the installation's "inst.ini"
+// when the log named the folder; then removes "QVTSYS" and "0#tmps" of the installation folder when empty.
+void DeleteSettingsFiles(const RemovalGuard& guard, bool folderFromLog);
+
+// Deletes the desktop launcher `name` plus ".desktop" from the desktop folder. `folder` and `program`
+// name the installation the launcher starts; the launcher is found by its name alone.
+void DeleteDesktopShortcut(const QString& folder, const QString& program, const QString& name);
+
+// Removes the program group RemovalGroupName (message 150 when it cannot be removed, 151 without work
+// memory). Returns the result of DdeDeleteGroup.
+int DeleteProgramGroup();
+
+// Removes the program group: the menu folder ApplicationsFolder() plus the group name, after deleting the
+// ".desktop" entries (and a ".directory" file) the setup put into it. A group that is not there needs no
+// removal; one that keeps other entries, or a name that is no folder name, gives message 150. Returns 1.
+int DdeDeleteGroup(const QString& groupName);
+
+// The menu folder of the program group `groupName`, or an empty text when the name cannot name a folder
+// of its own (empty, ".", "..", or holding "/").
+QString GroupFolder(const QString& groupName);
+
+// The settings file name of a program: `program` with the part from its last "." replaced by ".ini".
+QString SettingsFileName(const QString& program);
+
+} // namespace uninstall
