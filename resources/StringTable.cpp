@@ -21,12 +21,25 @@ QString unescape(const QString& raw) {
         }
         const QChar n = raw.at(++i);
         switch (n.unicode()) {
-        case 'n': out.append(u'\n'); break;
-        case 'r': out.append(u'\r'); break;
-        case 't': out.append(u'\t'); break;
-        case '0': out.append(QChar(0)); break;
-        case '\\': out.append(u'\\'); break;
-        default: out.append(u'\\'); out.append(n); break;
+        case 'n':
+            out.append(u'\n');
+            break;
+        case 'r':
+            out.append(u'\r');
+            break;
+        case 't':
+            out.append(u'\t');
+            break;
+        case '0':
+            out.append(QChar(0));
+            break;
+        case '\\':
+            out.append(u'\\');
+            break;
+        default:
+            out.append(u'\\');
+            out.append(n);
+            break;
         }
     }
     return out;
@@ -66,9 +79,13 @@ const QHash<int, QString>& table() {
 
 } // namespace
 
-QString LoadString(int id) { return table().value(id); }
+QString LoadString(int id) {
+    return table().value(id);
+}
 
-bool HasString(int id) { return table().contains(id); }
+bool HasString(int id) {
+    return table().contains(id);
+}
 
 QStringList LoadStringList(int id) {
     QStringList parts = LoadString(id).split(QChar(0));
