@@ -19,17 +19,24 @@ Handler& handler() {
 
 QMessageBox::Icon iconOf(unsigned type) {
     switch (type & 0xF0) {
-    case MB_ICONERROR: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONWARNING: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
 } // namespace
 
-void setHandler(Handler h) { handler() = std::move(h); }
+void setHandler(Handler h) {
+    handler() = std::move(h);
+}
 
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type) {
     if (handler()) {
@@ -49,14 +56,20 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
     };
     QList<ButtonDef> defs;
     switch (type & 0x0F) {
-    case MB_OKCANCEL: defs = {{"OK", IDOK, QMessageBox::AcceptRole}, {"Abbrechen", IDCANCEL, QMessageBox::RejectRole}}; break;
+    case MB_OKCANCEL:
+        defs = {{"OK", IDOK, QMessageBox::AcceptRole}, {"Abbrechen", IDCANCEL, QMessageBox::RejectRole}};
+        break;
     case MB_YESNOCANCEL:
         defs = {{"&Ja", IDYES, QMessageBox::YesRole},
                 {"&Nein", IDNO, QMessageBox::NoRole},
                 {"Abbrechen", IDCANCEL, QMessageBox::RejectRole}};
         break;
-    case MB_YESNO: defs = {{"&Ja", IDYES, QMessageBox::YesRole}, {"&Nein", IDNO, QMessageBox::NoRole}}; break;
-    default: defs = {{"OK", IDOK, QMessageBox::AcceptRole}}; break;
+    case MB_YESNO:
+        defs = {{"&Ja", IDYES, QMessageBox::YesRole}, {"&Nein", IDNO, QMessageBox::NoRole}};
+        break;
+    default:
+        defs = {{"OK", IDOK, QMessageBox::AcceptRole}};
+        break;
     }
     QList<QPushButton*> buttons;
     for (const ButtonDef& def : defs)
@@ -90,10 +103,14 @@ QString askPath(Request::Kind kind, QWidget* owner, const QString& title, const 
         return handler()(request).path;
     }
     switch (kind) {
-    case Request::Folder: return QFileDialog::getExistingDirectory(owner, title, start);
-    case Request::OpenFile: return QFileDialog::getOpenFileName(owner, title, start, filter);
-    case Request::SaveFile: return QFileDialog::getSaveFileName(owner, title, start, filter);
-    case Request::Message: break;
+    case Request::Folder:
+        return QFileDialog::getExistingDirectory(owner, title, start);
+    case Request::OpenFile:
+        return QFileDialog::getOpenFileName(owner, title, start, filter);
+    case Request::SaveFile:
+        return QFileDialog::getSaveFileName(owner, title, start, filter);
+    case Request::Message:
+        break;
     }
     return {};
 }

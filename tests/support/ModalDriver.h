@@ -14,8 +14,7 @@
 // dialog's own event loop once a visible modal dialog of type T is there. When the action leaves the
 // dialog open, or no such dialog appears, the dialog is rejected after `timeoutMs` so a test never hangs.
 // Returns a flag that becomes true once the action has run.
-template <class T>
-std::shared_ptr<bool> onModal(std::function<void(T*)> action, int timeoutMs = 5000) {
+template <class T> std::shared_ptr<bool> onModal(std::function<void(T*)> action, int timeoutMs = 5000) {
     auto done = std::make_shared<bool>(false);
     auto* timer = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();

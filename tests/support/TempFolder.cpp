@@ -6,7 +6,9 @@
 
 TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/korvalisto-test-XXXXXX")) {}
 
-QString TempFolder::path() const { return m_dir.path() + u'/'; }
+QString TempFolder::path() const {
+    return m_dir.path() + u'/';
+}
 
 QString TempFolder::file(const QString& relative) const {
     const QString full = path() + relative;

@@ -4,11 +4,17 @@ UiScript::UiScript() {
     ui::setHandler([this](const ui::Request& request) { return respond(request); });
 }
 
-UiScript::~UiScript() { ui::setHandler({}); }
+UiScript::~UiScript() {
+    ui::setHandler({});
+}
 
-void UiScript::answer(int button) { m_buttons.enqueue(button); }
+void UiScript::answer(int button) {
+    m_buttons.enqueue(button);
+}
 
-void UiScript::answerPath(const QString& path) { m_paths.enqueue(path); }
+void UiScript::answerPath(const QString& path) {
+    m_paths.enqueue(path);
+}
 
 QStringList UiScript::messages() const {
     QStringList texts;
