@@ -1,6 +1,7 @@
 #include "platform/dao/SqlCipherBackend.h"
 
 #include "platform/dao/CDaoException.h"
+#include "platform/dao/DaoFaultHook.h"
 #include "platform/dao/DaoKeyCache.h"
 #include "platform/dao/SqlCipherCriteria.h"
 
@@ -377,6 +378,7 @@ void SqlCipherBackend::beforeWrite() {
         CDaoException::Throw(ErrObjectClosed);
     if (m_readOnly)
         CDaoException::Throw(ErrReadOnly, m_path);
+    m_changed = true;
     for (SqlCipherCursor* cursor : std::as_const(m_cursors))
         cursor->invalidate();
 }
@@ -632,6 +634,7 @@ std::unique_ptr<RowCursor> SqlCipherBackend::openCursor(const TableSchema& table
 void SqlCipherBackend::insertRow(const TableSchema& table, int position,
                                  const QVector<std::optional<QVariant>>& values) {
     beforeWrite();
+    checkWriteFault(m_path);
     QByteArray sql = "INSERT INTO " + quoted(table.name) + " (__seq";
     QByteArray params = "?1";
     for (int i = 0; i < table.fields.size(); ++i) {
@@ -648,6 +651,7 @@ void SqlCipherBackend::insertRow(const TableSchema& table, int position,
 void SqlCipherBackend::updateRow(const TableSchema& table, int position,
                                  const QVector<std::optional<QVariant>>& values) {
     beforeWrite();
+    checkWriteFault(m_path);
     QByteArray sets;
     QVector<int> changed;
     for (int i = 0; i < table.fields.size() && i < values.size(); ++i) {
@@ -675,6 +679,7 @@ void SqlCipherBackend::updateRow(const TableSchema& table, int position,
 
 void SqlCipherBackend::deleteRow(const TableSchema& table, int position) {
     beforeWrite();
+    checkWriteFault(m_path);
     const QByteArray name = quoted(table.name);
     Statement del(*this, "DELETE FROM " + name + " WHERE __seq = ?1");
     del.bind(1, qint64(position));
@@ -759,8 +764,11 @@ void SqlCipherBackend::commit() {
         return;
     for (SqlCipherCursor* cursor : std::as_const(m_cursors))
         cursor->invalidate();
+    if (m_changed)
+        checkCommitFault(m_path);
     exec("COMMIT");
     m_inTransaction = false;
+    m_changed = false;
 }
 
 void SqlCipherBackend::rollback() {
@@ -770,6 +778,7 @@ void SqlCipherBackend::rollback() {
         cursor->invalidate();
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_inTransaction = false;
+    m_changed = false;
 }
 
 } // namespace dao

@@ -62,6 +62,7 @@ private:
     bool m_exclusive;
     bool m_readOnly;
     bool m_inTransaction = false;
+    bool m_changed = false;        // the open transaction has written
     bool m_hasScanIndexes = false; // the file has the table __dao_scan
     bool m_hasSeekIndexes = false; // the file has the table __dao_seek
     sqlite3* m_db = nullptr;
