@@ -56,6 +56,7 @@ void LoadListIntoCombo(QComboBox* combo, const QString& fileName) {
     if (count <= 0 || !combo)
         return;
     combo->clear();
-    for (int i = 1; i <= count; ++i)
-        combo->addItem(read(QString::number(i), QString()));
+    // The entries that are there, from one reading of the file: the count is only a bound.
+    for (const QString& item : profile::GetPrivateProfileList(QStringLiteral("Eintrag"), count, path))
+        combo->addItem(item.left(254));
 }
