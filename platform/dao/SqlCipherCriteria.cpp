@@ -113,6 +113,15 @@ bool isTextField(const CDaoFieldInfo& field) {
     return field.m_nType == dbText || field.m_nType == dbMemo;
 }
 
+// The seek index of `kind` on `field` that has a hidden column, or none.
+const SeekIndex* hiddenSeek(const TableSchema& table, int field, SeekIndex::Kind kind) {
+    for (const SeekIndex& index : table.seekIndexes) {
+        if (index.field == field && index.kind == kind && !index.column.isEmpty())
+            return &index;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 SqlCipherCriteria::SqlCipherCriteria(const DaoCriteria& criteria, const TableSchema& table,
@@ -122,8 +131,33 @@ SqlCipherCriteria::SqlCipherCriteria(const DaoCriteria& criteria, const TableSch
     m_sql = condition(criteria.root());
 }
 
-QByteArray SqlCipherCriteria::seekExpression(SeekIndex::Kind kind, const QByteArray& column) {
-    return (kind == SeekIndex::DateKey ? "dao_datekey(" : "dao_fold(") + column + ")";
+QByteArray SqlCipherCriteria::seekExpression(const SeekIndex& index, const QByteArray& column) {
+    if (!index.column.isEmpty())
+        return '"' + index.column.toUtf8() + '"';
+    return (index.kind == SeekIndex::DateKey ? "dao_datekey(" : "dao_fold(") + column + ")";
+}
+
+QVariant SqlCipherCriteria::seekKey(SeekIndex::Kind kind, const QVariant& value) {
+    Value v;
+    const QByteArray utf8 = value.typeId() == QMetaType::QString ? value.toString().toUtf8() : QByteArray();
+    if (value.isNull()) {
+        v.kind = Value::Null;
+    } else if (value.typeId() == QMetaType::QString) {
+        v.kind = Value::Text;
+        v.text = utf8.constData();
+        v.length = int(utf8.size());
+    } else if (value.typeId() == QMetaType::Double) {
+        v.kind = Value::Real;
+        v.real = value.toDouble();
+    } else {
+        v.kind = Value::Integer;
+        v.integer = value.toLongLong();
+    }
+    if (kind == SeekIndex::DateKey)
+        return QVariant(dateKey(textOf(v)));
+    if (v.kind == Value::Null)
+        return QVariant();
+    return QVariant(textOf(v).toCaseFolded());
 }
 
 // The first term of the top AND chain that a seek index serves: every match satisfies it, so the
@@ -172,7 +206,10 @@ QByteArray SqlCipherCriteria::condition(const DaoCriteria::Node& node) {
         return "(" + column + " IS NULL)";
     case Node::DateKeyBetween: {
         const QByteArray from = parameter(node.literal.text());
-        return "(dao_datekey(" + column + ") BETWEEN " + from + " AND " + parameter(node.upper.text()) + ")";
+        // A hidden key column holds exactly the function's value, so the index on it serves the term.
+        const SeekIndex* hidden = hiddenSeek(m_table, node.field, SeekIndex::DateKey);
+        const QByteArray key = hidden ? seekExpression(*hidden, column) : "dao_datekey(" + column + ")";
+        return "(" + key + " BETWEEN " + from + " AND " + parameter(node.upper.text()) + ")";
     }
     case Node::Like:
         return "dao_like(" + column + ", " + parameter(node.literal.text()) + ")";
@@ -184,7 +221,7 @@ QByteArray SqlCipherCriteria::condition(const DaoCriteria::Node& node) {
     QByteArray equal;
     if (&node == m_seekNode) {
         // The indexed term: equal values have equal folded texts (Null has none).
-        const QByteArray folded = seekExpression(SeekIndex::Folded, column);
+        const QByteArray folded = seekExpression(m_table.seekIndexes.at(m_seekIndex), column);
         equal = folded + " = dao_fold(" + parameter(node.literal.text()) + ") AND ";
     }
     if (isTextField(m_table.fields.at(node.field)) && node.literal.comparesAsAscii())

@@ -3,6 +3,7 @@
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoFaultHook.h"
 #include "resources/StringTable.h"
+#include "tests/support/DaoFailure.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,20 +40,6 @@ void edit(CDaoRecordset& rs, const QString& value) {
     rs.Edit();
     rs.SetFieldValue(0, value);
     rs.Update();
-}
-
-struct Failure {
-    long code = 0;
-    QString text;
-};
-
-Failure failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const CDaoException& e) {
-        return {e.GetErrorCode(), e.GetDescription()};
-    }
-    return {};
 }
 
 class FaultHookTest : public ::testing::Test {
@@ -102,7 +89,7 @@ TEST_F(FaultHookTest, EachKindOfWriteFailsWithTheChosenErrorAndTheOperationIsRol
                 dao::failCommitAfter(c.n, error);
             else
                 dao::failWriteAfter(c.n, error);
-            const Failure failure = failureOf([&] { operation(m_path, c.work); });
+            const DaoFailure failure = daoFailureOf([&] { operation(m_path, c.work); });
             EXPECT_EQ(failure.code, error) << c.name;
             EXPECT_EQ(failure.text, resources::LoadString(60000 + error).arg(m_path)) << c.name;
             EXPECT_EQ(fileBytes(m_path), before) << c.name;
@@ -113,12 +100,12 @@ TEST_F(FaultHookTest, EachKindOfWriteFailsWithTheChosenErrorAndTheOperationIsRol
 
 TEST_F(FaultHookTest, CountsWritesAcrossOperationsFiresOnceAndCanBeCleared) {
     dao::failWriteAfter(2, dao::ErrReadOnly);
-    EXPECT_EQ(failureOf([&] { operation(m_path, [](CDaoRecordset& rs) { append(rs, QStringLiteral("c")); }); }).code,
+    EXPECT_EQ(daoFailureOf([&] { operation(m_path, [](CDaoRecordset& rs) { append(rs, QStringLiteral("c")); }); }).code,
               0);
-    EXPECT_EQ(failureOf([&] { operation(m_path, [](CDaoRecordset& rs) { append(rs, QStringLiteral("d")); }); }).code,
+    EXPECT_EQ(daoFailureOf([&] { operation(m_path, [](CDaoRecordset& rs) { append(rs, QStringLiteral("d")); }); }).code,
               dao::ErrReadOnly);
     // fired: the next write goes through
-    EXPECT_EQ(failureOf([&] { operation(m_path, [](CDaoRecordset& rs) { append(rs, QStringLiteral("e")); }); }).code,
+    EXPECT_EQ(daoFailureOf([&] { operation(m_path, [](CDaoRecordset& rs) { append(rs, QStringLiteral("e")); }); }).code,
               0);
     // reads and commits of unchanged opens are not writes
     dao::failWriteAfter(1, dao::ErrReadOnly);
@@ -126,7 +113,7 @@ TEST_F(FaultHookTest, CountsWritesAcrossOperationsFiresOnceAndCanBeCleared) {
     EXPECT_EQ(values(),
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("e")}));
     dao::clearWriteFault();
-    EXPECT_EQ(failureOf([&] { operation(m_path, [](CDaoRecordset& rs) { append(rs, QStringLiteral("f")); }); }).code,
+    EXPECT_EQ(daoFailureOf([&] { operation(m_path, [](CDaoRecordset& rs) { append(rs, QStringLiteral("f")); }); }).code,
               0);
     EXPECT_EQ(values().size(), 5);
 }
