@@ -805,14 +805,17 @@ void SqlCipherBackend::deleteRow(const TableSchema& table, int position) {
 int SqlCipherBackend::findRow(const TableSchema& table, const DaoCriteria& criteria, int from, int end, int skip) {
     if (from >= end)
         return -1;
-    const SqlCipherCriteria condition(criteria, table, quotedFields(table), 4);
     // The rows are wanted in order: a covering scan walks in that order and stops at the row, where a
     // date range may hold most of the table and its candidates would all be sorted first. An equal
     // term's few candidates are sorted at once.
+    const QList<QByteArray> fields = quotedFields(table);
     QByteArray index = coveringScanIndex(table, criteria.fields());
-    const int seek = condition.seekIndex();
-    if (seek >= 0 && (index.isEmpty() || table.seekIndexes[seek].kind == SeekIndex::Folded))
+    const int seek = SqlCipherCriteria(criteria, table, fields, 4).seekIndex();
+    const bool useSeek = seek >= 0 && (index.isEmpty() || table.seekIndexes[seek].kind == SeekIndex::Folded);
+    if (useSeek)
         index = coveringScanIndex(table, criteria.fields(), seek);
+    // A condition that does not go through the seek index reads nothing outside the scan index.
+    const SqlCipherCriteria condition(criteria, table, fields, 4, useSeek);
     Statement s(*this, "SELECT __seq FROM " + quoted(table.name) + index + " WHERE __seq >= ?1 AND __seq < ?2 AND " +
                            condition.where() + " ORDER BY __seq LIMIT 1 OFFSET ?3");
     s.bind(1, qint64(from));

@@ -113,21 +113,13 @@ bool isTextField(const CDaoFieldInfo& field) {
     return field.m_nType == dbText || field.m_nType == dbMemo;
 }
 
-// The seek index of `kind` on `field` that has a hidden column, or none.
-const SeekIndex* hiddenSeek(const TableSchema& table, int field, SeekIndex::Kind kind) {
-    for (const SeekIndex& index : table.seekIndexes) {
-        if (index.field == field && index.kind == kind && !index.column.isEmpty())
-            return &index;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 SqlCipherCriteria::SqlCipherCriteria(const DaoCriteria& criteria, const TableSchema& table,
-                                     const QList<QByteArray>& quotedFields, int firstParameter)
+                                     const QList<QByteArray>& quotedFields, int firstParameter, bool seek)
     : m_firstParameter(firstParameter), m_table(table), m_fields(quotedFields) {
-    chooseSeek(criteria.root());
+    if (seek)
+        chooseSeek(criteria.root());
     m_sql = condition(criteria.root());
 }
 
@@ -206,9 +198,10 @@ QByteArray SqlCipherCriteria::condition(const DaoCriteria::Node& node) {
         return "(" + column + " IS NULL)";
     case Node::DateKeyBetween: {
         const QByteArray from = parameter(node.literal.text());
-        // A hidden key column holds exactly the function's value, so the index on it serves the term.
-        const SeekIndex* hidden = hiddenSeek(m_table, node.field, SeekIndex::DateKey);
-        const QByteArray key = hidden ? seekExpression(*hidden, column) : "dao_datekey(" + column + ")";
+        // The indexed term reads the key from the seek index (its hidden column holds exactly the
+        // function's value); any other term computes it from the field, which a covering scan index holds.
+        const QByteArray key = &node == m_seekNode ? seekExpression(m_table.seekIndexes.at(m_seekIndex), column)
+                                                   : "dao_datekey(" + column + ")";
         return "(" + key + " BETWEEN " + from + " AND " + parameter(node.upper.text()) + ")";
     }
     case Node::Like:

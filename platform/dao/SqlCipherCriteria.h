@@ -22,9 +22,9 @@ namespace dao {
 class SqlCipherCriteria {
 public:
     // `quotedFields`: the quoted column name of each field of the table; the condition's parameters
-    // are numbered from `firstParameter` on.
+    // are numbered from `firstParameter` on. Without `seek` the condition uses no seek index.
     SqlCipherCriteria(const DaoCriteria& criteria, const TableSchema& table, const QList<QByteArray>& quotedFields,
-                      int firstParameter);
+                      int firstParameter, bool seek = true);
 
     // The condition.
     const QByteArray& where() const { return m_sql; }
