@@ -71,6 +71,17 @@ TEST_F(IntegrityTest, APlainCopyInPlaceOfAKeyedBookIsRefusedByName) {
     EXPECT_NO_THROW(plain.Open(path, false, true, QString()));
 }
 
+TEST_F(IntegrityTest, AFileUnderABooksNameThatIsNoBookIsNamedPlainlyAndLeftAsItIs) {
+    for (const QByteArray& content : {QByteArray(), QByteArray("halb geschrieben")}) {
+        const QString path = m_folder.write(QStringLiteral("Korvalisto 2008.MDB"), content);
+        const DaoFailure failure = daoFailureOf([&] { W::Count(path); });
+        EXPECT_EQ(failure.code, dao::ErrUnrecognizedFormat);
+        EXPECT_EQ(failure.text, resources::LoadString(63343).arg(path));
+        EXPECT_EQ(daoFailureOf([&] { W::CreateYearDatabase(path); }).code, dao::ErrDatabaseExists);
+        EXPECT_EQ(bytes(path), content);
+    }
+}
+
 TEST_F(IntegrityTest, WithoutTheKeyFileNoKeyedBookIsMadeOrWritten) {
     EXPECT_FALSE(store::LoadPasswords(m_folder.file(QStringLiteral("fehlt.key"))));
     const QString book = makeBook(QStringLiteral("Korvalisto 2006"), 1);
