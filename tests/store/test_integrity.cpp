@@ -6,6 +6,7 @@
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/DaoBackend.h"
 #include "platform/dao/DaoKeyCache.h"
+#include "platform/dao/SqlCipherCriteria.h"
 #include "resources/StringTable.h"
 #include "store/CKundeDaten.h"
 #include "store/Passwords.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+
+#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
@@ -293,6 +296,60 @@ TEST_F(IntegrityTest, ANewBookPassesTheStandardShellsIntegrityCheck) {
     ASSERT_EQ(entry.Read(path, 0), 1);
     EXPECT_EQ(entry.value(W::Waffenart), QStringLiteral("Kurzwaffe"));
     EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.01.2006"), QStringLiteral("31.12.2006"), 1), 5);
+}
+
+} // namespace
+
+namespace {
+
+// Turns a new book into the form of the earlier build: seek indexes on expressions over the engine's
+// functions and no hidden key columns in the engine's description.
+void makeEarlierForm(const QString& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(dao::SqlCipherCriteria::registerFunctions(db), SQLITE_OK);
+    const QByteArray key = "PRAGMA key = \"" +
+                           dao::DaoKeyCache::rawKeyText(store::Password(store::PasswordRole::YearBook)) +
+                           "\"; PRAGMA cipher_page_size = 4096;";
+    ASSERT_EQ(sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    QByteArray sql = "BEGIN;";
+    sqlite3_stmt* seeks = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT field, kind FROM __dao_seek ORDER BY rowid", -1, &seeks, nullptr),
+              SQLITE_OK);
+    for (int i = 0; sqlite3_step(seeks) == SQLITE_ROW; ++i) {
+        const QByteArray name = "\"__dao_seek_Waffen_" + QByteArray::number(i) + "\"";
+        const QByteArray field = reinterpret_cast<const char*>(sqlite3_column_text(seeks, 0));
+        const QByteArray function =
+            sqlite3_column_int(seeks, 1) == dao::SeekIndex::DateKey ? "dao_datekey" : "dao_fold";
+        sql += "DROP INDEX " + name + "; CREATE INDEX " + name + " ON Waffen (" + function + "(\"" + field + "\"));";
+    }
+    sqlite3_finalize(seeks);
+    sql += "CREATE TABLE earlier (tbl TEXT NOT NULL, field TEXT NOT NULL, kind INTEGER NOT NULL);"
+           "INSERT INTO earlier SELECT tbl, field, kind FROM __dao_seek ORDER BY rowid; DROP TABLE __dao_seek;"
+           "ALTER TABLE earlier RENAME TO __dao_seek; COMMIT;";
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close_v2(db);
+}
+
+TEST_F(IntegrityTest, BooksOfTheEarlierFormGiveTheSameAnswers) {
+    const QString path = makeBook(QStringLiteral("Korvalisto 2006"), 4);
+    makeEarlierForm(path);
+    W entry;
+    entry.setValue(W::Eingangsdatum, QStringLiteral("15.03.2006"));
+    entry.setValue(W::Waffennummer, QStringLiteral("Neu-1"));
+    entry.setValue(W::Waffenhersteller, QStringLiteral("H"));
+    entry.setValue(W::Waffenkaliber, QStringLiteral("K"));
+    entry.setValue(W::VorbesitzerName, QStringLiteral("Meier"));
+    ASSERT_EQ(entry.Write(path, -1, 1, 1, 0, 0, 0), 1);
+    EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.03.2006"), QStringLiteral("31.03.2006"), 1), 1);
+    EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.01.2006"), QStringLiteral("31.12.2006"), 1), 5);
+    EXPECT_EQ(W::IndexInPeriod(path, 0, QStringLiteral("01.03.2006"), QStringLiteral("31.03.2006"), 1), 4);
+    EXPECT_EQ(W::FindDuplicate(path, QStringLiteral("neu-1"), QStringLiteral("h"), QStringLiteral("k"),
+                               QStringLiteral("meier")),
+              1);
+    EXPECT_EQ(W::AppendNew(path), 5);
 }
 
 } // namespace
