@@ -52,7 +52,8 @@ QStringList ReadPickList(const QString& fileName) {
     };
     const int count = NumberValue(read(QStringLiteral("Anzahl"), QStringLiteral("0")));
     QStringList entries;
-    for (int i = 1; i <= count; ++i)
-        entries << read(QString::number(i), QString());
+    // The entries that are there, from one reading of the file: the count is only a bound.
+    for (const QString& item : profile::GetPrivateProfileList(QStringLiteral("Eintrag"), count, path))
+        entries << item.left(254);
     return entries;
 }

@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "controls/ErrorReport.h"
 #include "platform/help/Help.h"
+#include "platform/profile/Profile.h"
 #include "platform/ui/Ui.h"
 #include "records/CTextEingabe.h"
 #include "resources/StringTable.h"
@@ -42,8 +43,9 @@ void CTextEditList::showEvent(QShowEvent* event) {
 void CTextEditList::OnInitDialog() {
     setWindowTitle(Title);
     const int count = NumberValue(ReadSettingString(kSection, kAnzahl, QStringLiteral("0"), path()));
-    for (int i = 1; i <= count; ++i)
-        m_ui->id1084->addItem(ReadSettingString(kSection, QString::number(i), QString(), path()));
+    // The entries that are there, from one reading of the file: the count is only a bound.
+    for (const QString& item : profile::GetPrivateProfileList(kSection, count, path()))
+        m_ui->id1084->addItem(item.left(511));
 }
 
 void CTextEditList::Save() {

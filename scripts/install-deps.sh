@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     g++ cmake ninja-build pkg-config clang-format git
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libsqlcipher-dev
+    libsqlcipher-dev sqlcipher
     mdbtools-dev libfreexl-dev libshp-dev
     libminizip-dev zlib1g-dev
     libchm-dev fp-utils qt6-translations-l10n

@@ -105,6 +105,9 @@ void CKorvalistoApp::loadPasswords() {
     if (!store::LoadPasswords(keyFile))
         ui::MessageBox(QApplication::focusWidget(), resources::LoadString(2092).arg(keyFile),
                        resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
+    else if (store::KeyFileReadableByOthers(keyFile))
+        ui::MessageBox(QApplication::focusWidget(), resources::LoadString(2093).arg(keyFile),
+                       resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
 }
 
 void CKorvalistoApp::findDataFolder() {

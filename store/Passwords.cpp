@@ -1,5 +1,7 @@
 #include "store/Passwords.h"
 
+#include "platform/dao/CDaoException.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -42,7 +44,7 @@ bool LoadPasswords(const QString& keyFilePath) {
         const QString key = line.left(eq).trimmed();
         for (size_t i = 0; i < kKeys.size(); ++i) {
             if (key.compare(QLatin1String(kKeys[i]), Qt::CaseInsensitive) == 0)
-                read[i] = line.mid(eq + 1);
+                read[i] = line.mid(eq + 1).trimmed();
         }
     }
     for (const QString& value : read) {
@@ -51,6 +53,16 @@ bool LoadPasswords(const QString& keyFilePath) {
     }
     passwords() = read;
     return true;
+}
+
+bool KeyFileReadableByOthers(const QString& keyFilePath) {
+    const QFileDevice::Permissions permissions = QFile::permissions(keyFilePath);
+    return QFile::exists(keyFilePath) && (permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) != 0;
+}
+
+void RequirePassword(PasswordRole role, const QString& path) {
+    if (role != PasswordRole::None && Password(role).isEmpty())
+        CDaoException::Throw(ErrPasswordMissing, path);
 }
 
 void SetPassword(PasswordRole role, const QString& password) {

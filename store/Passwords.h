@@ -16,10 +16,18 @@ enum class PasswordRole {
 };
 
 // Reads the five passwords from the key file: an ini-like text, section [Kennwoerter], keys
-// Jahrbuch, Behoerden, Kunden, Layout and Katalog, one "key=value" a line (value up to the line's end),
-// lines beginning with "#" or ";" ignored. False, and the passwords left as they were, when the file
-// is missing or unreadable or a role has no value.
+// Jahrbuch, Behoerden, Kunden, Layout and Katalog, one "key=value" a line, the value trimmed of
+// surrounding blanks as every profile value is; lines beginning with "#" or ";" ignored. False, and the
+// passwords left as they were, when the file is missing or unreadable or a role has no value.
 bool LoadPasswords(const QString& keyFilePath);
+// True when the key file can be read by others than its owner (group or world).
+bool KeyFileReadableByOthers(const QString& keyFilePath);
+
+// Engine error number of a store operation on a keyed file whose role has no password (text 63902).
+constexpr long ErrPasswordMissing = 3902;
+// Raises ErrPasswordMissing, naming `path`, when `role` has a password by rule but none was loaded: no
+// keyed file is ever made, opened or written without its key.
+void RequirePassword(PasswordRole role, const QString& path);
 
 // Sets one password (tests and the builder of the installed files).
 void SetPassword(PasswordRole role, const QString& password);

@@ -1,13 +1,12 @@
 #include "store/StoreTable.h"
 
-#include <QFile>
-
 StoreTable::StoreTable(const QString& path, store::PasswordRole role, const QString& table, bool readOnly)
     : StoreTable(path, role, table, readOnly, false) {}
 
 StoreTable::StoreTable(const QString& path, store::PasswordRole role, const QString& table, bool readOnly,
                        bool deferRecordset)
     : m_tableDef(&m_database), m_recordset(&m_database), m_table(table) {
+    store::RequirePassword(role, path);
     m_database.Open(path, false, readOnly, store::ConnectText(role));
     m_tableDef.Open(table);
     if (!deferRecordset)
@@ -86,36 +85,30 @@ void StoreTable::createDatabase(const QString& path, const QString& table, const
 }
 
 void StoreTable::createDatabase(const QString& path, const QList<TableFields>& tables, store::PasswordRole role) {
-    {
-        CDaoDatabase database;
-        database.Create(path, QString::fromLatin1(dao::dbLangGeneral), dao::dbVersion40);
-        database.Close();
+    store::RequirePassword(role, path);
+    // The file is keyed from its first page on and takes its name only when it is whole (at Close); a
+    // failure or a kill before that leaves no file of that name.
+    CDaoDatabase database;
+    QString locale = QString::fromLatin1(dao::dbLangGeneral);
+    if (role != store::PasswordRole::None)
+        locale += QStringLiteral(";pwd=") + store::Password(role);
+    database.Create(path, locale, dao::dbVersion40);
+    for (const TableFields& table : tables) {
+        CDaoTableDef tableDef(&database);
+        tableDef.Create(table.table);
+        for (const CDaoFieldInfo& field : table.fields)
+            tableDef.CreateField(field);
+        tableDef.Append();
+        for (const QStringList& scanIndex : table.scanIndexes)
+            tableDef.CreateScanIndex(scanIndex);
+        for (const SeekFields& seek : table.seekIndexes)
+            tableDef.CreateSeekIndex(seek.field, seek.kind, seek.covering);
+        CDaoRecordset recordset(&database);
+        recordset.Open(&tableDef);
+        recordset.Close();
+        tableDef.Close();
     }
-    // From here on a failure removes the new file again, so that no half-made book stays behind.
-    try {
-        CDaoDatabase database;
-        database.Open(path);
-        for (const TableFields& table : tables) {
-            CDaoTableDef tableDef(&database);
-            tableDef.Create(table.table);
-            for (const CDaoFieldInfo& field : table.fields)
-                tableDef.CreateField(field);
-            tableDef.Append();
-            for (const QStringList& scanIndex : table.scanIndexes)
-                tableDef.CreateScanIndex(scanIndex);
-            for (const SeekFields& seek : table.seekIndexes)
-                tableDef.CreateSeekIndex(seek.field, seek.kind, seek.covering);
-            CDaoRecordset recordset(&database);
-            recordset.Open(&tableDef);
-            recordset.Close();
-            tableDef.Close();
-        }
-        database.Close();
-        setPassword(path, QString(), store::Password(role));
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
+    database.Close();
 }
 
 void StoreTable::setPassword(const QString& path, const QString& oldPassword, const QString& newPassword) {

@@ -54,8 +54,8 @@ public:
         // Hidden seek indexes for the finds of the store (CDaoTableDef::CreateSeekIndex).
         QList<SeekFields> seekIndexes = {};
     };
-    // Creates a new file with one table of these fields, then gives it the role's password. A failure
-    // removes the new file again.
+    // Creates a new file with one table of these fields, keyed with the role's password. The file is
+    // whole or not there: a failure or a kill leaves no file of that name.
     static void createDatabase(const QString& path, const QString& table, const QVector<CDaoFieldInfo>& fields,
                                store::PasswordRole role, const QList<QStringList>& scanIndexes = {},
                                const QList<SeekFields>& seekIndexes = {});

@@ -3,6 +3,10 @@
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoBackend.h"
 
+#include <QFile>
+
+#include <utility>
+
 CDaoDatabase::CDaoDatabase() = default;
 
 CDaoDatabase::~CDaoDatabase() {
@@ -10,13 +14,24 @@ CDaoDatabase::~CDaoDatabase() {
         m_backend->rollback();
         m_backend->close();
     }
+    // A creation that did not reach Close leaves nothing behind.
+    if (!m_creating.isEmpty())
+        QFile::remove(m_creating);
 }
 
-void CDaoDatabase::Create(const QString& path, const QString& /*locale*/, int /*options*/) {
+void CDaoDatabase::Create(const QString& path, const QString& locale, int /*options*/) {
     if (m_backend)
         Close();
-    dao::createDatabaseFile(path);
-    Open(path);
+    const QString temporary = dao::createDatabaseFile(path, locale);
+    const QString password = dao::passwordOf(locale);
+    try {
+        Open(temporary, false, false, password.isEmpty() ? QString() : QStringLiteral(";PWD=") + password);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    m_path = path;
+    m_creating = temporary;
 }
 
 void CDaoDatabase::Open(const QString& path, bool exclusive, bool readOnly, const QString& connect) {
@@ -39,6 +54,10 @@ void CDaoDatabase::Close() {
         throw;
     }
     backend->close();
+    if (!m_creating.isEmpty()) {
+        const QString temporary = std::exchange(m_creating, QString());
+        dao::moveIntoPlace(temporary, m_path);
+    }
 }
 
 bool CDaoDatabase::IsOpen() const {

@@ -21,8 +21,12 @@ public:
     CDaoDatabase(const CDaoDatabase&) = delete;
     CDaoDatabase& operator=(const CDaoDatabase&) = delete;
 
-    // Creates a new, empty file without password and opens it. `locale` and `options` are accepted
-    // for the general locale and Jet 4.0; the file is always of the engine's one format.
+    // Creates a new, empty file and opens it; a ";pwd=" in `locale` gives the file that password from
+    // its first page on. `locale` is otherwise accepted for the general locale and `options` for Jet
+    // 4.0; the file is always of the engine's one format. The file is made under a temporary name in
+    // the same folder and takes its own name only at Close, when all the work of the open is
+    // committed: a creation that is ended early (error, kill, power failure) leaves no file of that
+    // name.
     void Create(const QString& path, const QString& locale = QString::fromLatin1(dao::dbLangGeneral), int options = 0);
     // Opens an existing file. `connect`: empty for none, ";PWD=" or ";pwd=" plus the password.
     void Open(const QString& path, bool exclusive = false, bool readOnly = false, const QString& connect = {});
@@ -43,5 +47,6 @@ public:
 private:
     std::shared_ptr<dao::Backend> m_backend;
     QString m_path;
+    QString m_creating; // the temporary file of a creation until Close
     bool m_exclusive = false;
 };

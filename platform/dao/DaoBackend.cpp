@@ -10,17 +10,15 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace dao {
 
 namespace {
-
-// The password of a connect text ";PWD=..." (any case); empty for none.
-QString passwordOf(const QString& connect) {
-    const int at = connect.indexOf(QLatin1String("PWD="), 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return {};
-    return connect.mid(at + 4);
-}
 
 // Walks rows `from` to `end` - 1 and calls `found` with the position of each that matches, until it
 // returns false.
@@ -38,6 +36,13 @@ void walkMatches(Backend& backend, const TableSchema& table, const DaoCriteria& 
 }
 
 } // namespace
+
+QString passwordOf(const QString& connect) {
+    const int at = connect.indexOf(QLatin1String("PWD="), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    return connect.mid(at + 4);
+}
 
 int Backend::findRow(const TableSchema& table, const DaoCriteria& criteria, int from, int end, int skip) {
     int result = -1;
@@ -74,8 +79,14 @@ std::unique_ptr<Backend> openBackend(const QString& path, bool exclusive, bool r
     const qint64 size = file.size();
     file.close();
 
-    if (head.startsWith(QByteArray("SQLite format 3\0", 16)))
-        return std::make_unique<SqlCipherBackend>(path, false, exclusive, readOnly, passwordOf(connect));
+    const QString password = passwordOf(connect);
+    if (head.startsWith(QByteArray("SQLite format 3\0", 16))) {
+        // A file that must have a key is never taken in its plain form: a plain copy put in its place
+        // would otherwise be read and written as if it were the book.
+        if (!password.isEmpty())
+            CDaoException::Throw(ErrNotKeyed, path);
+        return std::make_unique<SqlCipherBackend>(path, false, exclusive, readOnly, password);
+    }
     if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB") {
         // Access files are read by their own back end, which is not part of this build yet.
         CDaoException::Throw(ErrNotSupported, path);
@@ -83,16 +94,59 @@ std::unique_ptr<Backend> openBackend(const QString& path, bool exclusive, bool r
     // A keyed file is whole pages of random-looking bytes; anything else is not one of ours.
     if (size < 512 || size % 512 != 0)
         CDaoException::Throw(ErrUnrecognizedFormat, path);
-    return std::make_unique<SqlCipherBackend>(path, true, exclusive, readOnly, passwordOf(connect));
+    return std::make_unique<SqlCipherBackend>(path, true, exclusive, readOnly, password);
 }
 
-void createDatabaseFile(const QString& path) {
+QString createDatabaseFile(const QString& path, const QString& locale) {
     const QFileInfo info(path);
     if (path.isEmpty() || info.fileName().isEmpty() || !info.absoluteDir().exists())
         CDaoException::Throw(ErrInvalidPath, path);
     if (info.exists())
         CDaoException::Throw(ErrDatabaseExists, path);
-    SqlCipherBackend::createFile(path);
+    const QString temporary = temporaryPathOf(path);
+    // What a creation that was ended half-way left behind is no file of anyone's.
+    QFile::remove(temporary);
+    SqlCipherBackend::createFile(temporary, passwordOf(locale));
+    return temporary;
+}
+
+QString temporaryPathOf(const QString& path) {
+    const QFileInfo info(path);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".anlegen");
+}
+
+void moveIntoPlace(const QString& temporary, const QString& path) {
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(path);
+    const auto fail = [&](long error) {
+        ::unlink(from.constData());
+        CDaoException::Throw(error, path);
+    };
+    const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(ErrCannotOpen);
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced)
+        fail(ErrIoError);
+    // The name is taken only when nobody else has made a file of that name in the meantime.
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST)
+            fail(ErrDatabaseExists);
+        if (errno != EINVAL && errno != ENOSYS)
+            fail(ErrCannotOpen);
+        // A file system without that kind of rename: a second name, then the first one goes.
+        if (::link(from.constData(), to.constData()) != 0)
+            fail(errno == EEXIST ? ErrDatabaseExists : ErrCannotOpen);
+        ::unlink(from.constData());
+    }
+    // The new name itself must survive a power failure: the folder is synced too.
+    const int dir =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 } // namespace dao

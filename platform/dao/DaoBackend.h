@@ -33,6 +33,10 @@ struct SeekIndex {
     // Fields the index carries besides the key, so that a query reading only these needs no row of the
     // table (used when the index is made; the file does not record them).
     QVector<int> covering = {};
+    // The hidden column that holds the key, filled by the engine on every write of the field. Books of
+    // the earlier form have none: their index is on the expression itself, which needs the engine's
+    // functions to be read or written.
+    QString column = {};
 };
 
 // A table as the engine sees it: its fields in field order and its indexes; `nextCounter` of a field
@@ -106,7 +110,15 @@ public:
 
 // Opens `path` with the back end its first bytes ask for. `password` is empty for a file without one.
 std::unique_ptr<Backend> openBackend(const QString& path, bool exclusive, bool readOnly, const QString& connect);
-// Creates a new, empty database file of the system's own kind (no password).
-void createDatabaseFile(const QString& path);
+// The password of a connect text ";PWD=..." or a locale text with ";pwd=..." (any case); empty for none.
+QString passwordOf(const QString& connect);
+// Creates a new, empty database file of the system's own kind for `path`, under the temporary name
+// temporaryPathOf(path) in the same folder, keyed from its first page on with the password of `locale`
+// (none when it names none), and returns that temporary name. Raises 3204 when `path` exists.
+QString createDatabaseFile(const QString& path, const QString& locale);
+QString temporaryPathOf(const QString& path);
+// Puts a finished new file under its name: synced, renamed into place without replacing a file of that
+// name (3204 then), and the folder synced. The temporary file is gone afterwards, whatever happened.
+void moveIntoPlace(const QString& temporary, const QString& path);
 
 } // namespace dao

@@ -41,8 +41,11 @@ enum Error : long {
     ErrNoCurrentRecord = 3021,
     ErrDuplicateValue = 3022,
     ErrFileNotFound = 3024,
+    ErrDiskFull = 3026,
     ErrReadOnly = 3027,
     ErrWrongPassword = 3031,
+    ErrOutOfMemory = 3035,
+    ErrIoError = 3043,
     ErrInvalidPath = 3044,
     ErrFileLocked = 3045,
     ErrNullInIndex = 3058,
@@ -68,6 +71,9 @@ enum Error : long {
     ErrUnrecognizedFormat = 3343,
     ErrObjectClosed = 3420,
     ErrConversion = 3421,
+    // Numbers of this engine without a counterpart: a file without key opened with a password (a keyed
+    // file must never be replaced by a plain one unnoticed).
+    ErrNotKeyed = 3901,
 };
 
 } // namespace dao

@@ -1,6 +1,7 @@
 #include "platform/dao/SqlCipherBackend.h"
 
 #include "platform/dao/CDaoException.h"
+#include "platform/dao/DaoFaultHook.h"
 #include "platform/dao/DaoKeyCache.h"
 #include "platform/dao/SqlCipherCriteria.h"
 
@@ -50,6 +51,19 @@ QByteArray coveringScanIndex(const TableSchema& table, const QVector<int>& field
             return " INDEXED BY " + scanIndexName(table.name, i);
     }
     return {};
+}
+
+// The seek indexes with a hidden column whose field `values` sets (all of them for a new row): their keys
+// are written with the field.
+QVector<const SeekIndex*> hiddenSeekColumns(const TableSchema& table, const QVector<std::optional<QVariant>>& values,
+                                            bool newRow = false) {
+    QVector<const SeekIndex*> hidden;
+    for (const SeekIndex& index : table.seekIndexes) {
+        if (!index.column.isEmpty() && index.field >= 0 &&
+            (newRow || (index.field < values.size() && values[index.field])))
+            hidden << &index;
+    }
+    return hidden;
 }
 
 QList<QByteArray> quotedFields(const TableSchema& table) {
@@ -274,18 +288,17 @@ SqlCipherBackend::~SqlCipherBackend() {
     close();
 }
 
-void SqlCipherBackend::open(bool encrypted, const QString& password) {
-    const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, flags, nullptr);
+void SqlCipherBackend::connect(int flags, bool encrypted, const QString& password) {
+    const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         close();
         CDaoException::Throw(ErrCannotOpen, m_path);
     }
     sqlite3_busy_timeout(m_db, 1000);
     try {
-        rc = SqlCipherCriteria::registerFunctions(m_db);
-        if (rc != SQLITE_OK)
-            fail(rc);
+        const int registered = SqlCipherCriteria::registerFunctions(m_db);
+        if (registered != SQLITE_OK)
+            fail(registered);
         if (encrypted) {
             if (password.isEmpty())
                 CDaoException::Throw(ErrWrongPassword, m_path);
@@ -293,11 +306,42 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
             exec(sql.constData());
             exec(kCipherPageSize);
         }
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void SqlCipherBackend::recoverHotJournal(bool encrypted, const QString& password) {
+    // A write that was ended half-way (a kill, a power failure) leaves its rollback journal beside the
+    // file, and only rolling it back makes the file whole again. A connection that may only read
+    // cannot do that, so a writing one does it first; it fails like any writing open would.
+    const QFileInfo journal(m_path + QStringLiteral("-journal"));
+    if (!journal.exists() || journal.size() == 0)
+        return;
+    connect(SQLITE_OPEN_READWRITE, encrypted, password);
+    try {
+        exec("SELECT count(*) FROM sqlite_master");
+    } catch (...) {
+        close();
+        throw;
+    }
+    close();
+}
+
+void SqlCipherBackend::open(bool encrypted, const QString& password) {
+    m_encrypted = encrypted;
+    if (m_readOnly)
+        recoverHotJournal(encrypted, password);
+    connect(m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, encrypted, password);
+    int rc = SQLITE_OK;
+    try {
         if (m_exclusive)
             exec("PRAGMA locking_mode = EXCLUSIVE");
         sqlite3_stmt* check = nullptr;
         rc = sqlite3_prepare_v2(m_db,
-                                "SELECT count(*), sum(name = '__dao_scan'), sum(name = '__dao_seek') FROM sqlite_master"
+                                "SELECT count(*), sum(name = '__dao_scan'), sum(name = '__dao_seek'),"
+                                " sum(name = '__dao_seek' AND instr(sql, 'hidden TEXT') > 0) FROM sqlite_master"
                                 " WHERE name IN ('__dao_field', '__dao_scan', '__dao_seek')",
                                 -1, &check, nullptr);
         bool known = false;
@@ -306,6 +350,7 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
             known = rc == SQLITE_ROW && sqlite3_column_int(check, 0) >= 1;
             m_hasScanIndexes = rc == SQLITE_ROW && sqlite3_column_int(check, 1) == 1;
             m_hasSeekIndexes = rc == SQLITE_ROW && sqlite3_column_int(check, 2) == 1;
+            m_hasHiddenSeekColumns = rc == SQLITE_ROW && sqlite3_column_int(check, 3) == 1;
         }
         sqlite3_finalize(check);
         if (rc == SQLITE_NOTADB)
@@ -345,15 +390,35 @@ void SqlCipherBackend::close() {
 }
 
 void SqlCipherBackend::fail(int rc) const {
+    // Every result of the library has a German text of its own that names the file; the library's
+    // English text is never shown.
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         CDaoException::Throw(ErrFileLocked, m_path);
     case SQLITE_READONLY:
         CDaoException::Throw(ErrReadOnly, m_path);
+    case SQLITE_ERROR:
+        // Outside the engine's own statements, which are checked, this is what the cipher reports
+        // for a page that fails its check.
+        if (m_encrypted)
+            CDaoException::Throw(ErrDamaged, m_path);
+        CDaoException::Throw(ErrGeneric, m_path);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
         CDaoException::Throw(ErrDamaged, m_path);
+    case SQLITE_FULL:
+        CDaoException::Throw(ErrDiskFull, m_path);
+    case SQLITE_IOERR:
+        if (rc == SQLITE_IOERR_NOMEM)
+            CDaoException::Throw(ErrOutOfMemory, m_path);
+        CDaoException::Throw(ErrIoError, m_path);
+    case SQLITE_NOMEM:
+    case SQLITE_TOOBIG:
+        CDaoException::Throw(ErrOutOfMemory, m_path);
     case SQLITE_CONSTRAINT:
         CDaoException::Throw(ErrDuplicateValue);
     case SQLITE_CANTOPEN:
@@ -361,7 +426,7 @@ void SqlCipherBackend::fail(int rc) const {
     case SQLITE_AUTH:
         CDaoException::Throw(ErrCannotOpen, m_path);
     default:
-        CDaoException::Throw(ErrGeneric, QString::fromUtf8(sqlite3_errstr(rc)));
+        CDaoException::Throw(ErrGeneric, m_path);
     }
 }
 
@@ -377,14 +442,21 @@ void SqlCipherBackend::beforeWrite() {
         CDaoException::Throw(ErrObjectClosed);
     if (m_readOnly)
         CDaoException::Throw(ErrReadOnly, m_path);
+    m_changed = true;
     for (SqlCipherCursor* cursor : std::as_const(m_cursors))
         cursor->invalidate();
 }
 
-void SqlCipherBackend::createFile(const QString& path) {
+void SqlCipherBackend::createFile(const QString& path, const QString& password) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK && !password.isEmpty()) {
+        const QByteArray key = "PRAGMA key = \"" + DaoKeyCache::rawKeyText(password) + "\"";
+        rc = sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, kCipherPageSize, nullptr, nullptr, nullptr);
+    }
     const char* schema = "BEGIN;"
                          "CREATE TABLE __dao_table (name TEXT NOT NULL);"
                          "CREATE TABLE __dao_field (tbl TEXT NOT NULL, ord INTEGER, name TEXT, type INTEGER,"
@@ -468,7 +540,9 @@ std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
         }
     }
     if (m_hasSeekIndexes) {
-        Statement seeks(*this, "SELECT field, kind FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid");
+        Statement seeks(*this, m_hasHiddenSeekColumns
+                                   ? "SELECT field, kind, hidden FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid"
+                                   : "SELECT field, kind, NULL FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid");
         seeks.bind(1, schema.name);
         while (seeks.step()) {
             SeekIndex index;
@@ -477,6 +551,8 @@ std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
                     index.field = i;
             }
             index.kind = seeks.integer(1) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey;
+            if (!seeks.isNull(2))
+                index.column = seeks.text(2);
             schema.seekIndexes << index; // kept even when unusable, so the numbering matches the names
         }
     }
@@ -597,15 +673,36 @@ void SqlCipherBackend::addScanIndex(const TableSchema& table, const QVector<int>
 void SqlCipherBackend::addSeekIndex(const TableSchema& table, const SeekIndex& index) {
     beforeWrite();
     const QString& field = table.fields.at(index.field).m_strName;
+    // The key lives in a hidden column of the table that every write of the engine fills, so the
+    // schema holds no function of the program and any SQLite tool can check or read the file.
     Statement(*this, "CREATE TABLE IF NOT EXISTS __dao_seek (tbl TEXT NOT NULL, field TEXT NOT NULL,"
-                     " kind INTEGER NOT NULL)")
+                     " kind INTEGER NOT NULL, hidden TEXT)")
         .run();
-    Statement add(*this, "INSERT INTO __dao_seek (tbl, field, kind) VALUES (?1, ?2, ?3)");
+    if (!m_hasHiddenSeekColumns) {
+        // A table of the earlier form lacks the column.
+        sqlite3_stmt* probe = nullptr;
+        const bool hasColumn =
+            sqlite3_prepare_v2(m_db, "SELECT hidden FROM __dao_seek LIMIT 0", -1, &probe, nullptr) == SQLITE_OK;
+        sqlite3_finalize(probe);
+        if (!hasColumn)
+            Statement(*this, "ALTER TABLE __dao_seek ADD COLUMN hidden TEXT").run();
+        m_hasHiddenSeekColumns = true;
+    }
+    SeekIndex hidden = index;
+    hidden.column = QStringLiteral("__seek%1").arg(table.seekIndexes.size());
+    Statement add(*this, "INSERT INTO __dao_seek (tbl, field, kind, hidden) VALUES (?1, ?2, ?3, ?4)");
     add.bind(1, table.name);
     add.bind(2, field);
     add.bind(3, qint64(index.kind));
+    add.bind(4, hidden.column);
     add.run();
-    QByteArray columns = SqlCipherCriteria::seekExpression(index.kind, quoted(field));
+    const QByteArray column = SqlCipherCriteria::seekExpression(hidden, quoted(field));
+    Statement(*this, "ALTER TABLE " + quoted(table.name) + " ADD COLUMN " + column).run();
+    // Rows that are already there get their keys now, from the same functions the queries use.
+    Statement(*this, "UPDATE " + quoted(table.name) + " SET " + column + " = " +
+                         (index.kind == SeekIndex::DateKey ? "dao_datekey(" : "dao_fold(") + quoted(field) + ")")
+        .run();
+    QByteArray columns = column;
     for (int carried : index.covering)
         columns += ", " + quoted(table.fields.at(carried).m_strName);
     Statement(*this, "CREATE INDEX " + seekIndexName(table.name, table.seekIndexes.size()) + " ON " +
@@ -632,22 +729,33 @@ std::unique_ptr<RowCursor> SqlCipherBackend::openCursor(const TableSchema& table
 void SqlCipherBackend::insertRow(const TableSchema& table, int position,
                                  const QVector<std::optional<QVariant>>& values) {
     beforeWrite();
+    checkWriteFault(m_path);
     QByteArray sql = "INSERT INTO " + quoted(table.name) + " (__seq";
     QByteArray params = "?1";
     for (int i = 0; i < table.fields.size(); ++i) {
         sql += ", " + quoted(table.fields[i].m_strName);
         params += ", ?" + QByteArray::number(i + 2);
     }
+    const QVector<const SeekIndex*> hidden = hiddenSeekColumns(table, values, true);
+    int parameter = int(table.fields.size()) + 2;
+    for (const SeekIndex* index : hidden) {
+        sql += ", " + SqlCipherCriteria::seekExpression(*index, {});
+        params += ", ?" + QByteArray::number(parameter++);
+    }
     Statement s(*this, sql + ") VALUES (" + params + ")");
     s.bind(1, qint64(position));
     for (int i = 0; i < table.fields.size(); ++i)
         s.bind(i + 2, values.value(i).value_or(QVariant()));
+    parameter = int(table.fields.size()) + 2;
+    for (const SeekIndex* index : hidden)
+        s.bind(parameter++, SqlCipherCriteria::seekKey(index->kind, values.value(index->field).value_or(QVariant())));
     s.run();
 }
 
 void SqlCipherBackend::updateRow(const TableSchema& table, int position,
                                  const QVector<std::optional<QVariant>>& values) {
     beforeWrite();
+    checkWriteFault(m_path);
     QByteArray sets;
     QVector<int> changed;
     for (int i = 0; i < table.fields.size() && i < values.size(); ++i) {
@@ -664,10 +772,17 @@ void SqlCipherBackend::updateRow(const TableSchema& table, int position,
             CDaoException::Throw(ErrNoCurrentRecord);
         return;
     }
+    const QVector<const SeekIndex*> hidden = hiddenSeekColumns(table, values);
+    int parameter = int(changed.size()) + 2;
+    for (const SeekIndex* index : hidden)
+        sets += ", " + SqlCipherCriteria::seekExpression(*index, {}) + " = ?" + QByteArray::number(parameter++);
     Statement s(*this, "UPDATE " + quoted(table.name) + " SET " + sets + " WHERE __seq = ?1");
     s.bind(1, qint64(position));
     for (int k = 0; k < changed.size(); ++k)
         s.bind(k + 2, *values[changed[k]]);
+    parameter = int(changed.size()) + 2;
+    for (const SeekIndex* index : hidden)
+        s.bind(parameter++, SqlCipherCriteria::seekKey(index->kind, *values[index->field]));
     s.run();
     if (sqlite3_changes(m_db) == 0)
         CDaoException::Throw(ErrNoCurrentRecord);
@@ -675,6 +790,7 @@ void SqlCipherBackend::updateRow(const TableSchema& table, int position,
 
 void SqlCipherBackend::deleteRow(const TableSchema& table, int position) {
     beforeWrite();
+    checkWriteFault(m_path);
     const QByteArray name = quoted(table.name);
     Statement del(*this, "DELETE FROM " + name + " WHERE __seq = ?1");
     del.bind(1, qint64(position));
@@ -689,14 +805,17 @@ void SqlCipherBackend::deleteRow(const TableSchema& table, int position) {
 int SqlCipherBackend::findRow(const TableSchema& table, const DaoCriteria& criteria, int from, int end, int skip) {
     if (from >= end)
         return -1;
-    const SqlCipherCriteria condition(criteria, table, quotedFields(table), 4);
     // The rows are wanted in order: a covering scan walks in that order and stops at the row, where a
     // date range may hold most of the table and its candidates would all be sorted first. An equal
     // term's few candidates are sorted at once.
+    const QList<QByteArray> fields = quotedFields(table);
     QByteArray index = coveringScanIndex(table, criteria.fields());
-    const int seek = condition.seekIndex();
-    if (seek >= 0 && (index.isEmpty() || table.seekIndexes[seek].kind == SeekIndex::Folded))
+    const int seek = SqlCipherCriteria(criteria, table, fields, 4).seekIndex();
+    const bool useSeek = seek >= 0 && (index.isEmpty() || table.seekIndexes[seek].kind == SeekIndex::Folded);
+    if (useSeek)
         index = coveringScanIndex(table, criteria.fields(), seek);
+    // A condition that does not go through the seek index reads nothing outside the scan index.
+    const SqlCipherCriteria condition(criteria, table, fields, 4, useSeek);
     Statement s(*this, "SELECT __seq FROM " + quoted(table.name) + index + " WHERE __seq >= ?1 AND __seq < ?2 AND " +
                            condition.where() + " ORDER BY __seq LIMIT 1 OFFSET ?3");
     s.bind(1, qint64(from));
@@ -759,8 +878,11 @@ void SqlCipherBackend::commit() {
         return;
     for (SqlCipherCursor* cursor : std::as_const(m_cursors))
         cursor->invalidate();
+    if (m_changed)
+        checkCommitFault(m_path);
     exec("COMMIT");
     m_inTransaction = false;
+    m_changed = false;
 }
 
 void SqlCipherBackend::rollback() {
@@ -770,6 +892,7 @@ void SqlCipherBackend::rollback() {
         cursor->invalidate();
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_inTransaction = false;
+    m_changed = false;
 }
 
 } // namespace dao

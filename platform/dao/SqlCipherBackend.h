@@ -24,7 +24,9 @@ public:
     SqlCipherBackend(const QString& path, bool encrypted, bool exclusive, bool readOnly, const QString& password);
     ~SqlCipherBackend() override;
 
-    static void createFile(const QString& path);
+    // Creates the file with the engine's tables, keyed with `password` from its first page on (plain
+    // when it is empty).
+    static void createFile(const QString& path, const QString& password);
 
     bool isReadOnly() const override { return m_readOnly; }
     QStringList tableNames() override;
@@ -54,6 +56,9 @@ public:
 
 private:
     void open(bool encrypted, const QString& password);
+    // Opens the connection with `flags` and sets the key.
+    void connect(int flags, bool encrypted, const QString& password);
+    void recoverHotJournal(bool encrypted, const QString& password);
     void exec(const char* sql);
     void beforeWrite();
     std::optional<TableSchema> loadTable(const QString& exactName);
@@ -61,9 +66,12 @@ private:
     QString m_path;
     bool m_exclusive;
     bool m_readOnly;
+    bool m_encrypted = false;
     bool m_inTransaction = false;
-    bool m_hasScanIndexes = false; // the file has the table __dao_scan
-    bool m_hasSeekIndexes = false; // the file has the table __dao_seek
+    bool m_changed = false;              // the open transaction has written
+    bool m_hasScanIndexes = false;       // the file has the table __dao_scan
+    bool m_hasSeekIndexes = false;       // the file has the table __dao_seek
+    bool m_hasHiddenSeekColumns = false; // its seek indexes may have hidden key columns
     sqlite3* m_db = nullptr;
     QSet<SqlCipherCursor*> m_cursors;
     QHash<QString, TableSchema> m_schemas; // loaded tables, until the next change

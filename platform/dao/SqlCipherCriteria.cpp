@@ -116,14 +116,40 @@ bool isTextField(const CDaoFieldInfo& field) {
 } // namespace
 
 SqlCipherCriteria::SqlCipherCriteria(const DaoCriteria& criteria, const TableSchema& table,
-                                     const QList<QByteArray>& quotedFields, int firstParameter)
+                                     const QList<QByteArray>& quotedFields, int firstParameter, bool seek)
     : m_firstParameter(firstParameter), m_table(table), m_fields(quotedFields) {
-    chooseSeek(criteria.root());
+    if (seek)
+        chooseSeek(criteria.root());
     m_sql = condition(criteria.root());
 }
 
-QByteArray SqlCipherCriteria::seekExpression(SeekIndex::Kind kind, const QByteArray& column) {
-    return (kind == SeekIndex::DateKey ? "dao_datekey(" : "dao_fold(") + column + ")";
+QByteArray SqlCipherCriteria::seekExpression(const SeekIndex& index, const QByteArray& column) {
+    if (!index.column.isEmpty())
+        return '"' + index.column.toUtf8() + '"';
+    return (index.kind == SeekIndex::DateKey ? "dao_datekey(" : "dao_fold(") + column + ")";
+}
+
+QVariant SqlCipherCriteria::seekKey(SeekIndex::Kind kind, const QVariant& value) {
+    Value v;
+    const QByteArray utf8 = value.typeId() == QMetaType::QString ? value.toString().toUtf8() : QByteArray();
+    if (value.isNull()) {
+        v.kind = Value::Null;
+    } else if (value.typeId() == QMetaType::QString) {
+        v.kind = Value::Text;
+        v.text = utf8.constData();
+        v.length = int(utf8.size());
+    } else if (value.typeId() == QMetaType::Double) {
+        v.kind = Value::Real;
+        v.real = value.toDouble();
+    } else {
+        v.kind = Value::Integer;
+        v.integer = value.toLongLong();
+    }
+    if (kind == SeekIndex::DateKey)
+        return QVariant(dateKey(textOf(v)));
+    if (v.kind == Value::Null)
+        return QVariant();
+    return QVariant(textOf(v).toCaseFolded());
 }
 
 // The first term of the top AND chain that a seek index serves: every match satisfies it, so the
@@ -172,7 +198,11 @@ QByteArray SqlCipherCriteria::condition(const DaoCriteria::Node& node) {
         return "(" + column + " IS NULL)";
     case Node::DateKeyBetween: {
         const QByteArray from = parameter(node.literal.text());
-        return "(dao_datekey(" + column + ") BETWEEN " + from + " AND " + parameter(node.upper.text()) + ")";
+        // The indexed term reads the key from the seek index (its hidden column holds exactly the
+        // function's value); any other term computes it from the field, which a covering scan index holds.
+        const QByteArray key = &node == m_seekNode ? seekExpression(m_table.seekIndexes.at(m_seekIndex), column)
+                                                   : "dao_datekey(" + column + ")";
+        return "(" + key + " BETWEEN " + from + " AND " + parameter(node.upper.text()) + ")";
     }
     case Node::Like:
         return "dao_like(" + column + ", " + parameter(node.literal.text()) + ")";
@@ -184,7 +214,7 @@ QByteArray SqlCipherCriteria::condition(const DaoCriteria::Node& node) {
     QByteArray equal;
     if (&node == m_seekNode) {
         // The indexed term: equal values have equal folded texts (Null has none).
-        const QByteArray folded = seekExpression(SeekIndex::Folded, column);
+        const QByteArray folded = seekExpression(m_table.seekIndexes.at(m_seekIndex), column);
         equal = folded + " = dao_fold(" + parameter(node.literal.text()) + ") AND ";
     }
     if (isTextField(m_table.fields.at(node.field)) && node.literal.comparesAsAscii())

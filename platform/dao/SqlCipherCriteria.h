@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 struct sqlite3;
 
@@ -21,17 +22,20 @@ namespace dao {
 class SqlCipherCriteria {
 public:
     // `quotedFields`: the quoted column name of each field of the table; the condition's parameters
-    // are numbered from `firstParameter` on.
+    // are numbered from `firstParameter` on. Without `seek` the condition uses no seek index.
     SqlCipherCriteria(const DaoCriteria& criteria, const TableSchema& table, const QList<QByteArray>& quotedFields,
-                      int firstParameter);
+                      int firstParameter, bool seek = true);
 
     // The condition.
     const QByteArray& where() const { return m_sql; }
     // The number of the table's seek index (TableSchema::seekIndexes) that a term the condition
     // requires can use, or -1.
     int seekIndex() const { return m_seekIndex; }
-    // The indexed expression of a seek index over the quoted column.
-    static QByteArray seekExpression(SeekIndex::Kind kind, const QByteArray& column);
+    // The indexed value of a seek index over the quoted column: its hidden column, or the expression of
+    // a book of the earlier form.
+    static QByteArray seekExpression(const SeekIndex& index, const QByteArray& column);
+    // The key a seek index holds for `value` (null, qint64, double or QString), as its expression gives it.
+    static QVariant seekKey(SeekIndex::Kind kind, const QVariant& value);
     // The texts to bind, in parameter order.
     const QStringList& parameters() const { return m_parameters; }
 

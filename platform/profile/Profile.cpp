@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace profile {
@@ -110,6 +112,35 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
     const IniText ini = readIni(file);
     const Location at = locate(ini.lines, section, key);
     return at.key < 0 ? defaultValue : valueOf(ini.lines[at.key]);
+}
+
+QStringList GetPrivateProfileList(const QString& section, int count, const QString& file) {
+    const IniText ini = readIni(file);
+    QHash<QString, QString> numbered; // the first line of each key counts, as for a single read
+    qsizetype highest = 0;
+    bool inside = false;
+    for (const QString& line : ini.lines) {
+        if (const auto name = sectionName(line)) {
+            if (inside)
+                break;
+            inside = same(*name, section);
+            continue;
+        }
+        const auto key = inside ? keyName(line) : std::nullopt;
+        if (!key || numbered.contains(*key))
+            continue;
+        bool isNumber = false;
+        const qsizetype number = key->toLongLong(&isNumber);
+        if (!isNumber || number < 1 || number > count || *key != QString::number(number))
+            continue;
+        numbered.insert(*key, valueOf(line));
+        highest = std::max(highest, number);
+    }
+    QStringList values;
+    values.reserve(highest);
+    for (qsizetype i = 1; i <= highest; ++i)
+        values << numbered.value(QString::number(i));
+    return values;
 }
 
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value, const QString& file) {

@@ -70,8 +70,9 @@ TEST(EngineFailures, BadFilesRaiseClearErrorsAndStayAsTheyWere) {
         {damaged, ";PWD=pw", dao::ErrDamaged},
         {access, "", dao::ErrNotSupported},
         {access, "Excel 8.0;DATABASE=x.xls", dao::ErrNotSupported},
-        // a file without password opens with any, as the engine always did
-        {plain, ";PWD=egal", 0},
+        // a file without password opens without one, never in place of a keyed file
+        {plain, "", 0},
+        {plain, ";PWD=egal", dao::ErrNotKeyed},
     };
     for (const auto& c : cases) {
         const QByteArray before = fileBytes(c.path);

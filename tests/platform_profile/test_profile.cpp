@@ -98,3 +98,23 @@ TEST(Profile, AbsoluteNamesStayRelativeNamesGoIntoTheBaseFolder) {
     for (const Case& c : cases)
         EXPECT_EQ(profile::ResolveProfilePath(c.name, c.base), QString(c.path)) << c.name << " in " << c.base;
 }
+
+TEST(Profile, ACountedListReadsTheEntriesThatAreThereWhateverTheCountSays) {
+    TempFolder folder;
+    const QString path = folder.write(QStringLiteral("Waffenart.ini"),
+                                      "[Eintrag]\nAnzahl=2000000000\n1=Büchse\n2= \"Flinte\" \n4=Revolver\n"
+                                      "x=kein Eintrag\n01=auch keiner\n[Andere]\n5=fremd\n");
+    const struct {
+        int count;
+        QStringList entries;
+    } cases[] = {
+        {2000000000, {QStringLiteral("Büchse"), QStringLiteral("Flinte"), QString(), QStringLiteral("Revolver")}},
+        {2, {QStringLiteral("Büchse"), QStringLiteral("Flinte")}},
+        {0, {}},
+        {-5, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(profile::GetPrivateProfileList(QStringLiteral("eintrag"), c.count, path), c.entries) << c.count;
+    EXPECT_TRUE(profile::GetPrivateProfileList(QStringLiteral("Eintrag"), 10, folder.file(QStringLiteral("fehlt.ini")))
+                    .isEmpty());
+}

@@ -2,6 +2,7 @@
 #include "records/CAdr_Kunde.h"
 
 #include "BookFixture.h"
+#include "platform/dao/CDaoException.h"
 #include "tests/support/ModalDriver.h"
 
 #include <QAction>
@@ -45,6 +46,7 @@ private slots:
     void pickingAnAuthority();
     void pickingACustomerGivesAllNine();
     void missingBookIsCreatedAndEmpty();
+    void withoutTheKeyFileTheCustomerBookIsNotCreated();
     void withoutSelectionMessage2002();
     void sortTogglesPerColumn();
     void everyCustomerColumnStartsAscending();
@@ -124,6 +126,36 @@ void TestAddressBooks::missingBookIsCreatedAndEmpty() {
         QCOMPARE(book->list()->horizontalHeaderItem(0)->text(), QString("Record"));
         QCOMPARE(kunde ? CKundeDaten::Count(book->path()) : CBehoerdeDaten::Count(book->path()), 0);
     }
+}
+
+void TestAddressBooks::withoutTheKeyFileTheCustomerBookIsNotCreated() {
+    BookFixture fixture;
+    const QString password = store::Password(store::PasswordRole::CustomerBook);
+    QVERIFY(!store::LoadPasswords(fixture.temp.path() + QStringLiteral("fehlt.key")));
+    store::SetPassword(store::PasswordRole::CustomerBook, QString());
+    {
+        CAdr_Kunde book;
+        book.DatabaseName = QStringLiteral("Adresse_Kunde");
+        long error = 0;
+        try {
+            book.OnInitDialog();
+        } catch (const CDaoException& e) {
+            error = e.GetErrorCode();
+            QVERIFY(e.GetDescription().contains(book.path()));
+        }
+        QCOMPARE(error, store::ErrPasswordMissing);
+        QVERIFY(!QFileInfo::exists(book.path()));
+    }
+    // With the key back, the picker makes the book, keyed.
+    store::SetPassword(store::PasswordRole::CustomerBook, password);
+    CAdr_Kunde book;
+    book.DatabaseName = QStringLiteral("Adresse_Kunde");
+    book.show();
+    QVERIFY(QFileInfo::exists(book.path()));
+    QCOMPARE(CKundeDaten::Count(book.path()), 0);
+    QFile file(book.path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.read(16).startsWith("SQLite format 3"));
 }
 
 void TestAddressBooks::withoutSelectionMessage2002() {

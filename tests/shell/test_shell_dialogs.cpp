@@ -309,6 +309,8 @@ private slots:
             << QByteArray("[Eintrag]\nAnzahl=3\n1=Büchse\n3=Flinte\n") << QStringList({"Büchse", "", "Flinte"});
         QTest::newRow("keys beyond the count")
             << QByteArray("[eintrag]\nanzahl=1\n1=Pistole\n2=Revolver\n") << QStringList({"Pistole"});
+        QTest::newRow("an absurd count gives the items that are there")
+            << QByteArray("[Eintrag]\nAnzahl=2000000000\n1=Büchse\n2=Flinte\n") << QStringList({"Büchse", "Flinte"});
         QTest::newRow("count 0 keeps the items")
             << QByteArray("[Eintrag]\nAnzahl=0\n1=Pistole\n") << QStringList({"alt1", "alt2"});
         QTest::newRow("no file keeps the items") << QByteArray() << QStringList({"alt1", "alt2"});

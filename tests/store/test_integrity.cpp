@@ -1,0 +1,355 @@
+#include "StoreFixture.h"
+
+#include "tests/support/DaoFailure.h"
+
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoRecordset.h"
+#include "platform/dao/DaoBackend.h"
+#include "platform/dao/DaoKeyCache.h"
+#include "platform/dao/SqlCipherCriteria.h"
+#include "resources/StringTable.h"
+#include "store/CKundeDaten.h"
+#include "store/Passwords.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using W = CWaffenDaten;
+
+bool isPlainSqlite(const QByteArray& bytes) {
+    return bytes.startsWith(QByteArray("SQLite format 3\0", 16));
+}
+
+// Runs `child` in a forked process and waits for it; its exit status.
+int inChild(const std::function<int()>& child) {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(child());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+using IntegrityTest = StoreFixture;
+
+TEST_F(IntegrityTest, APlainCopyInPlaceOfAKeyedBookIsRefusedByName) {
+    const QString path = makeBook(QStringLiteral("Korvalisto 2006"), 2);
+    // The same book without its key, as a copy made with another tool would be.
+    W::SetPassword(path, store::Password(store::PasswordRole::YearBook), QString());
+    ASSERT_TRUE(isPlainSqlite(bytes(path)));
+    const QByteArray before = bytes(path);
+    const QString expected = resources::LoadString(63901).arg(path);
+    const std::function<void()> operations[] = {
+        [&] { W::Count(path); },
+        [&] { W().Read(path, 0); },
+        [&] { W().Write(path, -1, 1, 0, 0, 0, 0); },
+        [&] { W::AppendNew(path); },
+        [&] { W::CountInPeriod(path, QStringLiteral("01.01.2006"), QStringLiteral("31.12.2006"), 1); },
+    };
+    for (const auto& operation : operations) {
+        const DaoFailure failure = daoFailureOf(operation);
+        EXPECT_EQ(failure.code, dao::ErrNotKeyed);
+        EXPECT_EQ(failure.text, expected);
+    }
+    EXPECT_EQ(bytes(path), before);
+    // A role without a password still opens plain files.
+    CDaoDatabase plain;
+    EXPECT_NO_THROW(plain.Open(path, false, true, QString()));
+}
+
+TEST_F(IntegrityTest, AFileUnderABooksNameThatIsNoBookIsNamedPlainlyAndLeftAsItIs) {
+    for (const QByteArray& content : {QByteArray(), QByteArray("halb geschrieben")}) {
+        const QString path = m_folder.write(QStringLiteral("Korvalisto 2008.MDB"), content);
+        const DaoFailure failure = daoFailureOf([&] { W::Count(path); });
+        EXPECT_EQ(failure.code, dao::ErrUnrecognizedFormat);
+        EXPECT_EQ(failure.text, resources::LoadString(63343).arg(path));
+        EXPECT_EQ(daoFailureOf([&] { W::CreateYearDatabase(path); }).code, dao::ErrDatabaseExists);
+        EXPECT_EQ(bytes(path), content);
+    }
+}
+
+TEST_F(IntegrityTest, WithoutTheKeyFileNoKeyedBookIsMadeOrWritten) {
+    EXPECT_FALSE(store::LoadPasswords(m_folder.file(QStringLiteral("fehlt.key"))));
+    const QString book = makeBook(QStringLiteral("Korvalisto 2006"), 1);
+    const QByteArray before = bytes(book);
+    for (int role = 0; role < int(store::PasswordRole::None); ++role)
+        store::SetPassword(store::PasswordRole(role), QString());
+    // The customer picker finds no address book and creates it: refused, and no file is left.
+    const QString customers = m_folder.file(QStringLiteral("Adresse_Kunde.MDB"));
+    const DaoFailure created = daoFailureOf([&] { CKundeDaten::CreateDatabase(customers); });
+    EXPECT_EQ(created.code, store::ErrPasswordMissing);
+    EXPECT_EQ(created.text, resources::LoadString(63902).arg(customers));
+    EXPECT_FALSE(QFileInfo::exists(customers));
+    EXPECT_FALSE(QFileInfo::exists(dao::temporaryPathOf(customers)));
+    EXPECT_EQ(daoFailureOf([&] { W::CreateYearDatabase(m_folder.file(QStringLiteral("Neu.MDB"))); }).code,
+              store::ErrPasswordMissing);
+    EXPECT_EQ(daoFailureOf([&] { W().Write(book, -1, 1, 0, 0, 0, 0); }).code, store::ErrPasswordMissing);
+    EXPECT_EQ(daoFailureOf([&] { W::Count(book); }).code, store::ErrPasswordMissing);
+    EXPECT_EQ(bytes(book), before);
+}
+
+TEST_F(IntegrityTest, TheKeyFileIsTrimmedAndItsPermissionsAreChecked) {
+    const QString key =
+        m_folder.write(QStringLiteral("blank.key"), "[Kennwoerter]\nJahrbuch = jahr-pw \t\nBehoerden=b \n"
+                                                    "Kunden=k\nLayout=l\nKatalog=  kat\n");
+    ASSERT_TRUE(store::LoadPasswords(key));
+    EXPECT_EQ(store::Password(store::PasswordRole::YearBook), QStringLiteral("jahr-pw"));
+    EXPECT_EQ(store::Password(store::PasswordRole::AuthorityBook), QStringLiteral("b"));
+    EXPECT_EQ(store::Password(store::PasswordRole::Catalogue), QStringLiteral("kat"));
+    const struct {
+        QFile::Permissions permissions;
+        bool readableByOthers;
+    } cases[] = {
+        {QFile::ReadOwner | QFile::WriteOwner, false},
+        {QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup, true},
+        {QFile::ReadOwner | QFile::ReadOther, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QFile::setPermissions(key, c.permissions));
+        EXPECT_EQ(store::KeyFileReadableByOthers(key), c.readableByOthers) << int(c.permissions);
+    }
+}
+
+// Classifies what a creation left under the book's name.
+enum class Left { Nothing, Whole, Plain, Broken };
+
+Left whatIsLeft(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return Left::Nothing;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && isPlainSqlite(file.read(16)))
+        return Left::Plain;
+    try {
+        if (W::Count(path) != 0 || W().Write(path, -1, 1, 0, 0, 0, 0) != 1 || W::Count(path) != 1)
+            return Left::Broken;
+    } catch (const CDaoException&) {
+        return Left::Broken;
+    }
+    return Left::Whole;
+}
+
+TEST_F(IntegrityTest, ACreationKilledAtAnyMomentLeavesAWholeBookOrNone) {
+    const QString path = m_folder.file(QStringLiteral("Korvalisto 2007.MDB"));
+    // One creation here derives the key, so the children need not; one whole creation in a child sets the
+    // range of the kill moments.
+    W::CreateYearDatabase(path);
+    QFile::remove(path);
+    QElapsedTimer clock;
+    clock.start();
+    inChild([&] {
+        W::CreateYearDatabase(path);
+        return 0;
+    });
+    const qint64 lasting = std::max<qint64>(clock.nsecsElapsed() / 1000, 1000);
+    ASSERT_EQ(whatIsLeft(path), Left::Whole);
+    QFile::remove(path);
+    constexpr int kRuns = 60;
+    int left[4] = {};
+    for (int run = 0; run < kRuns; ++run) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            try {
+                W::CreateYearDatabase(path);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        ::usleep(useconds_t(QRandomGenerator::global()->bounded(int(lasting * 5 / 4))));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        const Left what = whatIsLeft(path);
+        ++left[int(what)];
+        EXPECT_TRUE(what == Left::Nothing || what == Left::Whole) << "run " << run << ": " << int(what);
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+    }
+    std::printf("creations killed: %d; whole books %d, none %d, plain %d, broken %d\n", kRuns, left[int(Left::Whole)],
+                left[int(Left::Nothing)], left[int(Left::Plain)], left[int(Left::Broken)]);
+    // A creation after the kills finds the name free, whatever the last one left in its temporary file.
+    W::CreateYearDatabase(path);
+    EXPECT_EQ(whatIsLeft(path), Left::Whole);
+}
+
+TEST_F(IntegrityTest, AJournalLeftByAKilledWriteIsRolledBackByTheFirstOpenEvenReadOnly) {
+    const QString path = makeBook(QStringLiteral("Korvalisto 2006"), 3);
+    const QString journal = path + QStringLiteral("-journal");
+    const int status = inChild([&] {
+        CDaoDatabase db;
+        db.Open(path, false, false, store::ConnectText(store::PasswordRole::YearBook));
+        CDaoRecordset rs(&db);
+        rs.Open(dao::dbOpenDynaset, QStringLiteral("Select * from Waffen"));
+        // Enough rows that the write spills into the file itself before the kill.
+        for (int i = 0; i < 3000; ++i) {
+            rs.AddNew();
+            rs.SetFieldValue(QStringLiteral("Waffe Bemerkung"), QString(200, QLatin1Char('x')));
+            rs.Update();
+        }
+        ::raise(SIGKILL);
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(QFileInfo(journal).size() > 0);
+    EXPECT_EQ(W::Count(path), 3); // the list's read-only count
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    for (int i = 0; i < 3; ++i) {
+        W entry;
+        ASSERT_EQ(entry.Read(path, i), 1);
+        EXPECT_EQ(entry.value(W::Waffennummer), QStringLiteral("N%1").arg(i));
+    }
+}
+
+// In a child: a small file system of its own (a tmpfs in a private mount namespace) or, where mounting is
+// not allowed, a file-size limit; writes entries into a new book there until one fails and hands back that
+// failure through a pipe: "<code>\n<text>".
+QByteArray fillUntilFull(const QString& folder) {
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return {};
+    inChild([&] {
+        ::close(pipe[0]);
+        const QByteArray where = QFile::encodeName(folder);
+        const bool mounted = ::unshare(CLONE_NEWNS) == 0 &&
+                             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                             ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=160k") == 0;
+        if (!mounted) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{160 * 1024, 160 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        const QString path = folder + QStringLiteral("Korvalisto 2006.MDB");
+        DaoFailure failure = daoFailureOf([&] {
+            W::CreateYearDatabase(path);
+            for (int i = 0; i < 100000; ++i) {
+                W entry;
+                entry.setValue(W::Waffennummer, QString(250, QLatin1Char('0' + i % 10)));
+                entry.Write(path, -1, 1, 0, 0, 0, 0);
+            }
+        });
+        const QByteArray report = QByteArray(mounted ? "tmpfs" : "rlimit") + '\n' +
+                                  QByteArray::number(qint64(failure.code)) + '\n' + failure.text.toUtf8();
+        const bool written = ::write(pipe[1], report.constData(), size_t(report.size())) == ssize_t(report.size());
+        ::close(pipe[1]);
+        return written ? 0 : 1;
+    });
+    ::close(pipe[1]);
+    QByteArray report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof(buffer))) > 0;)
+        report.append(buffer, n);
+    ::close(pipe[0]);
+    return report;
+}
+
+TEST_F(IntegrityTest, AFullDiskIsReportedInGermanWithTheFileName) {
+    const QString folder = m_folder.file(QStringLiteral("klein/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QList<QByteArray> report = fillUntilFull(folder).split('\n');
+    ASSERT_EQ(report.size(), 3);
+    std::printf("full file system made with: %s\n", report[0].constData());
+    const long code = report[1].toLong();
+    const QString text = QString::fromUtf8(report[2]);
+    // A file-size limit shows as an error of the medium rather than as a full disk.
+    if (report[0] == "tmpfs")
+        EXPECT_EQ(code, dao::ErrDiskFull) << text.toStdString();
+    else
+        EXPECT_TRUE(code == dao::ErrDiskFull || code == dao::ErrIoError) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Korvalisto 2006.MDB"))) << text.toStdString();
+    EXPECT_EQ(text,
+              resources::LoadString(60000 + int(code)).arg(text.mid(text.indexOf(u'\'') + 1).section(u'\'', 0, 0)));
+    for (const char* english : {"disk", "full", "database", "error"})
+        EXPECT_FALSE(text.contains(QLatin1String(english), Qt::CaseInsensitive)) << text.toStdString();
+}
+
+TEST_F(IntegrityTest, ANewBookPassesTheStandardShellsIntegrityCheck) {
+    const QString path = makeBook(QStringLiteral("Korvalisto 2006"), 5);
+    W::CountInPeriod(path, QStringLiteral("01.01.2006"), QStringLiteral("31.12.2006"), 1);
+    QProcess shell;
+    shell.start(QStringLiteral("sqlcipher"), {path});
+    ASSERT_TRUE(shell.waitForStarted()) << "the sqlcipher shell is needed (Debian package sqlcipher)";
+    const QByteArray key = dao::DaoKeyCache::rawKeyText(store::Password(store::PasswordRole::YearBook));
+    shell.write("PRAGMA key = \"" + key +
+                "\";\nPRAGMA cipher_page_size = 4096;\nPRAGMA integrity_check;\n"
+                "UPDATE Waffen SET Waffenart = 'Kurzwaffe' WHERE __seq = 0;\n");
+    shell.closeWriteChannel();
+    ASSERT_TRUE(shell.waitForFinished());
+    EXPECT_EQ(shell.readAllStandardOutput().trimmed(), QByteArray("ok"));
+    EXPECT_EQ(shell.readAllStandardError(), QByteArray());
+    W entry;
+    ASSERT_EQ(entry.Read(path, 0), 1);
+    EXPECT_EQ(entry.value(W::Waffenart), QStringLiteral("Kurzwaffe"));
+    EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.01.2006"), QStringLiteral("31.12.2006"), 1), 5);
+}
+
+} // namespace
+
+namespace {
+
+// Turns a new book into the form of the earlier build: seek indexes on expressions over the engine's
+// functions and no hidden key columns in the engine's description.
+void makeEarlierForm(const QString& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(dao::SqlCipherCriteria::registerFunctions(db), SQLITE_OK);
+    const QByteArray key = "PRAGMA key = \"" +
+                           dao::DaoKeyCache::rawKeyText(store::Password(store::PasswordRole::YearBook)) +
+                           "\"; PRAGMA cipher_page_size = 4096;";
+    ASSERT_EQ(sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    QByteArray sql = "BEGIN;";
+    sqlite3_stmt* seeks = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT field, kind FROM __dao_seek ORDER BY rowid", -1, &seeks, nullptr),
+              SQLITE_OK);
+    for (int i = 0; sqlite3_step(seeks) == SQLITE_ROW; ++i) {
+        const QByteArray name = "\"__dao_seek_Waffen_" + QByteArray::number(i) + "\"";
+        const QByteArray field = reinterpret_cast<const char*>(sqlite3_column_text(seeks, 0));
+        const QByteArray function =
+            sqlite3_column_int(seeks, 1) == dao::SeekIndex::DateKey ? "dao_datekey" : "dao_fold";
+        sql += "DROP INDEX " + name + "; CREATE INDEX " + name + " ON Waffen (" + function + "(\"" + field + "\"));";
+    }
+    sqlite3_finalize(seeks);
+    sql += "CREATE TABLE earlier (tbl TEXT NOT NULL, field TEXT NOT NULL, kind INTEGER NOT NULL);"
+           "INSERT INTO earlier SELECT tbl, field, kind FROM __dao_seek ORDER BY rowid; DROP TABLE __dao_seek;"
+           "ALTER TABLE earlier RENAME TO __dao_seek; COMMIT;";
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close_v2(db);
+}
+
+TEST_F(IntegrityTest, BooksOfTheEarlierFormGiveTheSameAnswers) {
+    const QString path = makeBook(QStringLiteral("Korvalisto 2006"), 4);
+    makeEarlierForm(path);
+    W entry;
+    entry.setValue(W::Eingangsdatum, QStringLiteral("15.03.2006"));
+    entry.setValue(W::Waffennummer, QStringLiteral("Neu-1"));
+    entry.setValue(W::Waffenhersteller, QStringLiteral("H"));
+    entry.setValue(W::Waffenkaliber, QStringLiteral("K"));
+    entry.setValue(W::VorbesitzerName, QStringLiteral("Meier"));
+    ASSERT_EQ(entry.Write(path, -1, 1, 1, 0, 0, 0), 1);
+    EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.03.2006"), QStringLiteral("31.03.2006"), 1), 1);
+    EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.01.2006"), QStringLiteral("31.12.2006"), 1), 5);
+    EXPECT_EQ(W::IndexInPeriod(path, 0, QStringLiteral("01.03.2006"), QStringLiteral("31.03.2006"), 1), 4);
+    EXPECT_EQ(W::FindDuplicate(path, QStringLiteral("neu-1"), QStringLiteral("h"), QStringLiteral("k"),
+                               QStringLiteral("meier")),
+              1);
+    EXPECT_EQ(W::AppendNew(path), 5);
+}
+
+} // namespace
