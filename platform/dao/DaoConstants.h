@@ -68,6 +68,9 @@ enum Error : long {
     ErrUnrecognizedFormat = 3343,
     ErrObjectClosed = 3420,
     ErrConversion = 3421,
+    // Outside files of the import: damaged or not of the kind chosen; an Excel workbook of another version.
+    ErrExternalFormat = 3274,
+    ErrWorkbookVersion = 3275,
 };
 
 } // namespace dao

@@ -68,8 +68,8 @@ TEST(EngineFailures, BadFilesRaiseClearErrorsAndStayAsTheyWere) {
         {text, "", dao::ErrUnrecognizedFormat},
         {zeros, ";PWD=pw", dao::ErrWrongPassword},
         {damaged, ";PWD=pw", dao::ErrDamaged},
-        {access, "", dao::ErrNotSupported},
-        {access, "Excel 8.0;DATABASE=x.xls", dao::ErrNotSupported},
+        {access, "", dao::ErrExternalFormat},
+        {access, "Excel 8.0;DATABASE=x.xls", dao::ErrFileNotFound},
         // a file without password opens with any, as the engine always did
         {plain, ";PWD=egal", 0},
     };
