@@ -1,11 +1,14 @@
 #include "platform/dao/FreeXlBackend.h"
 
 #include "platform/dao/CDaoException.h"
+#include "platform/dao/IsolatedRead.h"
 
 #include <freexl.h>
 
 #include <QFile>
 #include <QSet>
+
+#include <memory>
 
 namespace dao {
 
@@ -79,6 +82,79 @@ std::optional<QByteArray> cellText(const FreeXL_CellValue& cell) {
     }
 }
 
+// One sheet: its first row names the fields, every later row with a value is a row.
+SourceTable readSheet(const void* handle, const QString& path, unsigned short index, const char* name) {
+    SourceTable table;
+    table.name = QString::fromUtf8(name);
+    unsigned int rowCount = 0;
+    unsigned short columnCount = 0;
+    if (freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
+        freexl_worksheet_dimensions(handle, &rowCount, &columnCount) != FREEXL_OK)
+        CDaoException::Throw(ErrExternalFormat, path);
+    const auto cell = [handle](unsigned int row, unsigned short column) -> std::optional<QByteArray> {
+        FreeXL_CellValue value;
+        if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK)
+            return std::nullopt;
+        return cellText(value);
+    };
+    QSet<QString> used;
+    for (unsigned short c = 0; c < columnCount; ++c) {
+        const std::optional<QByteArray> header = rowCount > 0 ? cell(0, c) : std::nullopt;
+        QString fieldName = header ? QString::fromUtf8(*header).trimmed() : QString();
+        if (fieldName.isEmpty() || used.contains(fieldName.toCaseFolded()))
+            fieldName = QStringLiteral("F%1").arg(c + 1);
+        used.insert(fieldName.toCaseFolded());
+        CDaoFieldInfo field;
+        field.m_strName = fieldName;
+        field.m_nType = dbText;
+        field.m_lSize = 255;
+        field.m_lAttributes = 0;
+        table.fields << field;
+    }
+    for (unsigned int r = 1; r < rowCount; ++r) {
+        SourceTable::Row row(columnCount);
+        bool any = false;
+        for (unsigned short c = 0; c < columnCount; ++c) {
+            row[c] = cell(r, c);
+            any = any || row[c].has_value();
+        }
+        // A row without any value is the space between blocks of a sheet, not a record.
+        if (any)
+            table.rows << row;
+    }
+    return table;
+}
+
+QVector<SourceTable> readWorkbook(const QString& path) {
+    const void* handle = nullptr;
+    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
+        if (handle)
+            freexl_close(handle);
+        CDaoException::Throw(ErrExternalFormat, path);
+    }
+    // The handle is closed on every way out.
+    const std::unique_ptr<const void, int (*)(const void*)> closer(handle, freexl_close);
+    unsigned int version = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_VERSION, &version) != FREEXL_OK)
+        CDaoException::Throw(ErrExternalFormat, path);
+    if (version != FREEXL_BIFF_VER_8) {
+        CDaoException::Throw(ErrWorkbookVersion, path,
+                             version == FREEXL_BIFF_VER_5 ? QStringLiteral("Excel 5.0/95")
+                                                          : QStringLiteral("BIFF%1").arg(version));
+    }
+    unsigned int sheets = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
+        CDaoException::Throw(ErrExternalFormat, path);
+    QVector<SourceTable> tables;
+    for (unsigned short i = 0; i < sheets; ++i) {
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(handle, i, &name) != FREEXL_OK || !name)
+            CDaoException::Throw(ErrExternalFormat, path);
+        tables << readSheet(handle, path, i, name);
+    }
+    return tables;
+}
+
 } // namespace
 
 FreeXlBackend::FreeXlBackend(const QString& path) : ReadOnlyBackend(path) {
@@ -94,88 +170,7 @@ FreeXlBackend::FreeXlBackend(const QString& path) : ReadOnlyBackend(path) {
     case WorkbookKind::Other:
         CDaoException::Throw(ErrExternalFormat, path);
     }
-    if (freexl_open(QFile::encodeName(path).constData(), &m_handle) != FREEXL_OK) {
-        release();
-        CDaoException::Throw(ErrExternalFormat, path);
-    }
-    unsigned int version = 0;
-    if (freexl_get_info(m_handle, FREEXL_BIFF_VERSION, &version) != FREEXL_OK) {
-        release();
-        CDaoException::Throw(ErrExternalFormat, path);
-    }
-    if (version != FREEXL_BIFF_VER_8) {
-        release();
-        // Excel 5.0 and 95 keep the same container as Excel 97, only the records inside differ.
-        CDaoException::Throw(ErrWorkbookVersion, path,
-                             version == FREEXL_BIFF_VER_5 ? QStringLiteral("Excel 5.0/95")
-                                                          : QStringLiteral("BIFF%1").arg(version));
-    }
-    unsigned int sheets = 0;
-    if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK) {
-        release();
-        CDaoException::Throw(ErrExternalFormat, path);
-    }
-    QStringList names;
-    for (unsigned short i = 0; i < sheets; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(m_handle, i, &name) != FREEXL_OK || !name) {
-            release();
-            CDaoException::Throw(ErrExternalFormat, path);
-        }
-        names << QString::fromUtf8(name);
-    }
-    setTableNames(names);
-}
-
-FreeXlBackend::~FreeXlBackend() {
-    release();
-}
-
-void FreeXlBackend::release() {
-    if (m_handle)
-        freexl_close(m_handle);
-    m_handle = nullptr;
-}
-
-void FreeXlBackend::loadTable(int index, TableSchema& schema, Rows& rows) {
-    if (!m_handle)
-        CDaoException::Throw(ErrObjectClosed);
-    unsigned int rowCount = 0;
-    unsigned short columnCount = 0;
-    if (freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index)) != FREEXL_OK ||
-        freexl_worksheet_dimensions(m_handle, &rowCount, &columnCount) != FREEXL_OK)
-        CDaoException::Throw(ErrExternalFormat, path());
-    const auto cell = [this](unsigned int row, unsigned short column) -> std::optional<QByteArray> {
-        FreeXL_CellValue value;
-        if (freexl_get_cell_value(m_handle, row, column, &value) != FREEXL_OK)
-            return std::nullopt;
-        return cellText(value);
-    };
-    QSet<QString> used;
-    for (unsigned short c = 0; c < columnCount; ++c) {
-        const std::optional<QByteArray> header = rowCount > 0 ? cell(0, c) : std::nullopt;
-        QString name = header ? QString::fromUtf8(*header).trimmed() : QString();
-        if (name.isEmpty() || used.contains(name.toCaseFolded()))
-            name = QStringLiteral("F%1").arg(c + 1);
-        used.insert(name.toCaseFolded());
-        CDaoFieldInfo field;
-        field.m_strName = name;
-        field.m_nType = dbText;
-        field.m_lSize = 255;
-        field.m_lAttributes = 0;
-        schema.fields << field;
-    }
-    for (unsigned int r = 1; r < rowCount; ++r) {
-        Row row(columnCount);
-        bool any = false;
-        for (unsigned short c = 0; c < columnCount; ++c) {
-            row[c] = cell(r, c);
-            any = any || row[c].has_value();
-        }
-        // A row without any value is the space between blocks of a sheet, not a record.
-        if (any)
-            rows.rows << row;
-    }
+    setTables(IsolatedRead(path, [&path] { return readWorkbook(path); }));
 }
 
 } // namespace dao

@@ -1,6 +1,7 @@
 #include "platform/dao/MdbBackend.h"
 
 #include "platform/dao/CDaoException.h"
+#include "platform/dao/IsolatedRead.h"
 
 // glib first: mdbtools.h includes it inside its extern "C" block.
 #include <glib.h>
@@ -79,58 +80,16 @@ bool hasWholePages(const QString& path) {
     return size >= 2 * page && size % page == 0;
 }
 
-MdbHandle* handle(void* mdb) {
-    return static_cast<MdbHandle*>(mdb);
-}
-
-} // namespace
-
-MdbBackend::MdbBackend(const QString& path) : ReadOnlyBackend(path) {
-    if (!hasWholePages(path))
-        CDaoException::Throw(ErrExternalFormat, path);
-    MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-    if (!mdb)
-        CDaoException::Throw(ErrExternalFormat, path);
-    m_mdb = mdb;
-    mdb_set_date_fmt(mdb, "%d.%m.%Y %H:%M:%S");
-    mdb_set_boolean_fmt_numbers(mdb);
-    if (!mdb_read_catalog(mdb, MDB_TABLE)) {
-        release();
-        CDaoException::Throw(ErrExternalFormat, path);
-    }
-    QStringList names;
-    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
-            continue;
-        names << QString::fromUtf8(entry->object_name);
-        m_catalogIndex << int(i);
-    }
-    setTableNames(names);
-}
-
-MdbBackend::~MdbBackend() {
-    release();
-}
-
-void MdbBackend::release() {
-    if (m_mdb)
-        mdb_close(handle(m_mdb));
-    m_mdb = nullptr;
-}
-
-void MdbBackend::loadTable(int index, TableSchema& schema, Rows& rows) {
-    if (!m_mdb)
-        CDaoException::Throw(ErrObjectClosed);
-    MdbHandle* mdb = handle(m_mdb);
-    auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, guint(m_catalogIndex[index])));
+// One table with all its rows; null when mdbtools cannot read it.
+bool readTable(MdbHandle* mdb, MdbCatalogEntry* entry, SourceTable& result) {
     MdbTableDef* table = mdb_read_table(entry);
     if (!table)
-        CDaoException::Throw(ErrExternalFormat, path());
+        return false;
     if (!mdb_read_columns(table)) {
         mdb_free_tabledef(table);
-        CDaoException::Throw(ErrExternalFormat, path());
+        return false;
     }
+    result.name = QString::fromUtf8(entry->object_name);
     const int count = int(table->num_cols);
     std::vector<QByteArray> buffers(size_t(count), QByteArray(int(mdb->bind_size), '\0'));
     std::vector<int> lengths(size_t(count), 0);
@@ -142,7 +101,7 @@ void MdbBackend::loadTable(int index, TableSchema& schema, Rows& rows) {
         field.m_nType = fieldTypeOf(column->col_type);
         field.m_lSize = column->col_type == MDB_TEXT ? 255 : column->col_size;
         field.m_lAttributes = 0;
-        schema.fields << field;
+        result.fields << field;
         types << column->col_type;
         // Binary contents are not texts: they stay unbound and read as Null.
         if (column->col_type != MDB_OLE && column->col_type != MDB_BINARY)
@@ -150,16 +109,48 @@ void MdbBackend::loadTable(int index, TableSchema& schema, Rows& rows) {
     }
     mdb_rewind_table(table);
     while (mdb_fetch_row(table)) {
-        Row row(count);
+        SourceTable::Row row(count);
         for (int c = 0; c < count; ++c) {
             if (types[c] == MDB_OLE || types[c] == MDB_BINARY || lengths[size_t(c)] <= 0)
                 continue;
             const int length = std::min(lengths[size_t(c)], int(mdb->bind_size) - 1);
             row[c] = displayText(types[c], buffers[size_t(c)].constData(), length);
         }
-        rows.rows << row;
+        result.rows << row;
     }
     mdb_free_tabledef(table);
+    return true;
+}
+
+QVector<SourceTable> readAccessFile(const QString& path) {
+    MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!mdb)
+        CDaoException::Throw(ErrExternalFormat, path);
+    mdb_set_date_fmt(mdb, "%d.%m.%Y %H:%M:%S");
+    mdb_set_shortdate_fmt(mdb, "%d.%m.%Y");
+    mdb_set_boolean_fmt_numbers(mdb);
+    QVector<SourceTable> tables;
+    bool ok = mdb_read_catalog(mdb, MDB_TABLE) != nullptr;
+    for (unsigned i = 0; ok && i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
+            continue;
+        SourceTable table;
+        ok = readTable(mdb, entry, table);
+        tables << table;
+    }
+    mdb_close(mdb);
+    if (!ok)
+        CDaoException::Throw(ErrExternalFormat, path);
+    return tables;
+}
+
+} // namespace
+
+MdbBackend::MdbBackend(const QString& path) : ReadOnlyBackend(path) {
+    if (!hasWholePages(path))
+        CDaoException::Throw(ErrExternalFormat, path);
+    setTables(IsolatedRead(path, [&path] { return readAccessFile(path); }));
 }
 
 } // namespace dao

@@ -10,10 +10,10 @@ namespace {
 
 class MemoryCursor : public RowCursor {
 public:
-    explicit MemoryCursor(std::shared_ptr<const ReadOnlyBackend::Rows> rows) : m_rows(std::move(rows)) {}
+    explicit MemoryCursor(std::shared_ptr<const QVector<SourceTable::Row>> rows) : m_rows(std::move(rows)) {}
 
     bool seek(int position) override {
-        m_current = position >= 0 && position < m_rows->rows.size() ? position : -1;
+        m_current = position >= 0 && position < m_rows->size() ? position : -1;
         return m_current >= 0;
     }
 
@@ -21,7 +21,7 @@ public:
         Value result;
         if (m_current < 0)
             return result;
-        const ReadOnlyBackend::Row& row = m_rows->rows[m_current];
+        const SourceTable::Row& row = (*m_rows)[m_current];
         if (field < 0 || field >= row.size() || !row[field])
             return result;
         result.kind = Value::Text;
@@ -33,7 +33,7 @@ public:
     void invalidate() override {}
 
 private:
-    std::shared_ptr<const ReadOnlyBackend::Rows> m_rows;
+    std::shared_ptr<const QVector<SourceTable::Row>> m_rows;
     int m_current = -1;
 };
 
@@ -41,11 +41,19 @@ private:
 
 ReadOnlyBackend::ReadOnlyBackend(QString path) : m_path(std::move(path)) {}
 
-void ReadOnlyBackend::setTableNames(const QStringList& names) {
+void ReadOnlyBackend::setTables(QVector<SourceTable> tables) {
     m_tables.clear();
-    for (const QString& name : names) {
+    for (SourceTable& source : tables) {
         Table table;
-        table.schema.name = name;
+        table.schema.name = source.name;
+        table.schema.fields = source.fields;
+        for (int f = 0; f < table.schema.fields.size(); ++f)
+            table.schema.fields[f].m_nOrdinalPosition = short(f);
+        table.schema.nextCounter = QVector<qint64>(table.schema.fields.size(), 1);
+        // A row never holds more values than the table has fields.
+        for (SourceTable::Row& row : source.rows)
+            row.resize(table.schema.fields.size());
+        table.rows = std::make_shared<const QVector<SourceTable::Row>>(std::move(source.rows));
         m_tables << table;
     }
 }
@@ -59,48 +67,32 @@ QStringList ReadOnlyBackend::tableNames() {
     return names;
 }
 
-ReadOnlyBackend::Table& ReadOnlyBackend::loaded(const QString& name) {
+const ReadOnlyBackend::Table& ReadOnlyBackend::find(const QString& name) const {
     if (m_closed)
         CDaoException::Throw(ErrObjectClosed);
-    for (int i = 0; i < m_tables.size(); ++i) {
-        Table& table = m_tables[i];
-        if (table.schema.name.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (!table.rows) {
-            TableSchema schema;
-            schema.name = table.schema.name;
-            auto rows = std::make_shared<Rows>();
-            loadTable(i, schema, *rows);
-            for (int f = 0; f < schema.fields.size(); ++f)
-                schema.fields[f].m_nOrdinalPosition = short(f);
-            schema.nextCounter = QVector<qint64>(schema.fields.size(), 1);
-            // A row never holds more values than the table has fields.
-            for (Row& row : rows->rows)
-                row.resize(schema.fields.size());
-            table.schema = schema;
-            table.rows = std::move(rows);
-        }
-        return table;
+    for (const Table& table : m_tables) {
+        if (table.schema.name.compare(name, Qt::CaseInsensitive) == 0)
+            return table;
     }
     CDaoException::Throw(ErrTableNotFound, name);
 }
 
 std::optional<TableSchema> ReadOnlyBackend::table(const QString& name) {
-    for (const Table& table : std::as_const(m_tables)) {
-        if (table.schema.name.compare(name, Qt::CaseInsensitive) == 0)
-            return loaded(name).schema;
-    }
     if (m_closed)
         CDaoException::Throw(ErrObjectClosed);
+    for (const Table& table : std::as_const(m_tables)) {
+        if (table.schema.name.compare(name, Qt::CaseInsensitive) == 0)
+            return table.schema;
+    }
     return std::nullopt;
 }
 
 int ReadOnlyBackend::rowCount(const TableSchema& table) {
-    return int(loaded(table.name).rows->rows.size());
+    return int(find(table.name).rows->size());
 }
 
 std::unique_ptr<RowCursor> ReadOnlyBackend::openCursor(const TableSchema& table) {
-    return std::make_unique<MemoryCursor>(loaded(table.name).rows);
+    return std::make_unique<MemoryCursor>(find(table.name).rows);
 }
 
 void ReadOnlyBackend::refuseChange() const {
@@ -147,7 +139,7 @@ void ReadOnlyBackend::close() {
     if (m_closed)
         return;
     m_closed = true;
-    release();
+    m_tables.clear();
 }
 
 QByteArray germanNumberText(double value) {

@@ -9,18 +9,20 @@
 
 namespace dao {
 
+// One table of an outside file as it was read: its fields and its rows. A row holds a value per field,
+// std::nullopt for Null, each value a UTF-8 text.
+struct SourceTable {
+    using Row = QVector<std::optional<QByteArray>>;
+    QString name;
+    QVector<CDaoFieldInfo> fields;
+    QVector<Row> rows;
+};
+
 // The common part of the back ends for outside files that are only read (Access databases, Excel
-// workbooks): the table names are known at the open, a table's fields and rows are read into memory the
-// first time it is used and stay unchanged, and every change raises 3027. Values are kept as UTF-8
-// texts (whole numbers as numbers), so a cursor's text pointers stay valid as long as the open.
+// workbooks): the file is read whole at the open, into tables that stay unchanged, and every change
+// raises 3027. Each value is a text, so a cursor's text pointers stay valid as long as the open.
 class ReadOnlyBackend : public Backend {
 public:
-    // One row: a value per field, std::nullopt for Null; a whole number is kept as its decimal text.
-    using Row = QVector<std::optional<QByteArray>>;
-    struct Rows {
-        QVector<Row> rows;
-    };
-
     explicit ReadOnlyBackend(QString path);
 
     bool isReadOnly() const override { return true; }
@@ -43,19 +45,15 @@ public:
 
 protected:
     // Called by the derived class's constructor with the tables of the file, in the file's order.
-    void setTableNames(const QStringList& names);
-    // Reads table `index` of the list: its fields into `schema` (name already set) and its rows.
-    virtual void loadTable(int index, TableSchema& schema, Rows& rows) = 0;
-    // Frees what the derived class holds open; called once by close().
-    virtual void release() {}
+    void setTables(QVector<SourceTable> tables);
     const QString& path() const { return m_path; }
 
 private:
     struct Table {
         TableSchema schema;
-        std::shared_ptr<Rows> rows; // null until loaded
+        std::shared_ptr<const QVector<SourceTable::Row>> rows;
     };
-    Table& loaded(const QString& name);
+    const Table& find(const QString& name) const;
     [[noreturn]] void refuseChange() const;
 
     QString m_path;

@@ -1,6 +1,7 @@
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoRecordset.h"
+#include "platform/dao/IsolatedRead.h"
 #include "platform/dbload/DbLoad.h"
 #include "platform/dbload/DbfFile.h"
 #include "resources/StringTable.h"
@@ -9,6 +10,8 @@
 #include "transfer/ImportSource.h"
 
 #include <QFile>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -320,5 +323,48 @@ TEST(ImportSources, BadFilesGiveAMessage) {
         }
         EXPECT_EQ(result.result, -1) << c.name;
         EXPECT_FALSE(result.message.isEmpty()) << c.name;
+    }
+}
+
+TEST(IsolatedRead, CrashesHangsAndErrorsOfTheParserStayInTheChild) {
+    const auto tables = dao::IsolatedRead(QStringLiteral("x.mdb"), [] {
+        dao::SourceTable table;
+        table.name = QStringLiteral("Kunden");
+        CDaoFieldInfo field;
+        field.m_strName = QStringLiteral("Name");
+        table.fields << field;
+        table.rows << dao::SourceTable::Row{QByteArray("Müller")} << dao::SourceTable::Row{std::nullopt};
+        return QVector<dao::SourceTable>{table};
+    });
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(tables[0].name, QStringLiteral("Kunden"));
+    EXPECT_EQ(tables[0].fields[0].m_strName, QStringLiteral("Name"));
+    ASSERT_EQ(tables[0].rows.size(), 2);
+    EXPECT_EQ(tables[0].rows[0][0], QByteArray("Müller"));
+    EXPECT_FALSE(tables[0].rows[1][0]);
+
+    const struct {
+        const char* name;
+        std::function<QVector<dao::SourceTable>()> read;
+        long error;
+    } cases[] = {
+        {"crash", []() -> QVector<dao::SourceTable> { std::abort(); }, dao::ErrExternalFormat},
+        {"hang",
+         []() -> QVector<dao::SourceTable> {
+             for (;;)
+                 ::pause();
+         },
+         dao::ErrExternalFormat},
+        {"engine error", []() -> QVector<dao::SourceTable> { CDaoException::Throw(dao::ErrWorkbookVersion, "a", "b"); },
+         dao::ErrWorkbookVersion},
+    };
+    for (const auto& c : cases) {
+        try {
+            dao::IsolatedRead(QStringLiteral("x.mdb"), c.read, 1);
+            ADD_FAILURE() << c.name;
+        } catch (const CDaoException& e) {
+            EXPECT_EQ(e.GetErrorCode(), c.error) << c.name;
+            EXPECT_FALSE(e.GetDescription().isEmpty()) << c.name;
+        }
     }
 }
