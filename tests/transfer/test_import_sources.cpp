@@ -229,6 +229,15 @@ TEST(DbaseSource, VisualFoxProWithMemoFileInOtherCase) {
     EXPECT_TRUE(anyMemo);
 }
 
+TEST(DbaseSource, MissingMemoFileIsNamed) {
+    TempFolder folder;
+    const QString path = folder.write(QStringLiteral("contacts.dbf"), bytesOf(sample("contacts.dbf")));
+    const transfer::SourceFields result = transfer::ReadDbaseSource(path);
+    EXPECT_EQ(result.result, 29);
+    EXPECT_EQ(result.message, resources::LoadString(5212).arg(path));
+    EXPECT_EQ(recordsOf(transfer::ImportSource::Dbase, path, {}, {QStringLiteral("LAST_NAME")}).size(), 5);
+}
+
 TEST(DbaseSource, CodePagesAndFieldNames) {
     TempFolder folder;
     const struct {

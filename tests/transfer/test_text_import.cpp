@@ -258,6 +258,21 @@ TEST(TextSourceReader, MissingFileAndLongLine) {
     EXPECT_EQ(rows[0][1], QStringLiteral("Bonn"));
 }
 
+TEST(TextSourceReader, FilesThatAreNoTextGiveAMessageOrAPlainResult) {
+    for (const char* name : {"Adressen.mdb", "SampleSS.xls", "contacts.dbf"}) {
+        for (const bool header : {true, false}) {
+            TempFolder folder;
+            const transfer::SourceFields result =
+                transfer::ReadTextSource(QStringLiteral(IMPORT_TEST_DATA) + QString::fromLatin1(name),
+                                         options(kSemicolon, header), transfer::TempDatabasePath(folder.path()));
+            if (result.result > 0)
+                EXPECT_EQ(tempRows(result.sourcePath).isEmpty(), false) << name;
+            else
+                EXPECT_FALSE(result.message.isEmpty()) << name;
+        }
+    }
+}
+
 TEST(TextSourceReader, RealQuotedFileWithCarriageReturnLines) {
     TempFolder folder;
     const QString temp = transfer::TempDatabasePath(folder.path());
