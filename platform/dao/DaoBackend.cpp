@@ -2,6 +2,8 @@
 
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoCriteria.h"
+#include "platform/dao/FreeXlBackend.h"
+#include "platform/dao/MdbBackend.h"
 #include "platform/dao/SqlCipherBackend.h"
 
 #include <QDir>
@@ -35,6 +37,16 @@ void walkMatches(Backend& backend, const TableSchema& table, const DaoCriteria& 
     }
 }
 
+// An Excel workbook: the connect text "Excel 8.0;DATABASE=" names the file (the database name may be empty).
+std::unique_ptr<Backend> openWorkbook(const QString& path, const QString& connect) {
+    const int at = connect.indexOf(QLatin1String("DATABASE="), 0, Qt::CaseInsensitive);
+    const QString file = at >= 0 ? connect.mid(at + 9) : path;
+    const QFileInfo info(file);
+    if (file.isEmpty() || !info.exists() || info.isDir())
+        CDaoException::Throw(ErrFileNotFound, file);
+    return std::make_unique<FreeXlBackend>(file);
+}
+
 } // namespace
 
 QString passwordOf(const QString& connect) {
@@ -65,10 +77,8 @@ int Backend::countRows(const TableSchema& table, const DaoCriteria& criteria, in
 }
 
 std::unique_ptr<Backend> openBackend(const QString& path, bool exclusive, bool readOnly, const QString& connect) {
-    if (connect.startsWith(QLatin1String("Excel"), Qt::CaseInsensitive)) {
-        // Excel 8.0 workbooks are read by their own back end, which is not part of this build yet.
-        CDaoException::Throw(ErrNotSupported, path);
-    }
+    if (connect.startsWith(QLatin1String("Excel"), Qt::CaseInsensitive))
+        return openWorkbook(path, connect);
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir())
         CDaoException::Throw(ErrFileNotFound, path);
@@ -87,10 +97,8 @@ std::unique_ptr<Backend> openBackend(const QString& path, bool exclusive, bool r
             CDaoException::Throw(ErrNotKeyed, path);
         return std::make_unique<SqlCipherBackend>(path, false, exclusive, readOnly, password);
     }
-    if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB") {
-        // Access files are read by their own back end, which is not part of this build yet.
-        CDaoException::Throw(ErrNotSupported, path);
-    }
+    if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
+        return std::make_unique<MdbBackend>(path);
     // A keyed file is whole pages of random-looking bytes; anything else is not one of ours.
     if (size < 512 || size % 512 != 0)
         CDaoException::Throw(ErrUnrecognizedFormat, path);

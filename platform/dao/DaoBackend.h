@@ -64,7 +64,7 @@ public:
     virtual void invalidate() = 0;
 };
 
-// One open database file. Each kind of file (the system's own SQLCipher files, later read-only
+// One open database file. Each kind of file (the system's own SQLCipher files, the read-only
 // Access and Excel sources) has its back end, chosen by the file's first bytes or the connect text.
 // Every change happens inside the one transaction of the open: commit() at close, rollback()
 // otherwise.

@@ -74,6 +74,9 @@ enum Error : long {
     // Numbers of this engine without a counterpart: a file without key opened with a password (a keyed
     // file must never be replaced by a plain one unnoticed).
     ErrNotKeyed = 3901,
+    // Outside files of the import: damaged or not of the kind chosen; an Excel workbook of another version.
+    ErrExternalFormat = 3274,
+    ErrWorkbookVersion = 3275,
 };
 
 } // namespace dao

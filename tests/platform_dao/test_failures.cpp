@@ -68,8 +68,8 @@ TEST(EngineFailures, BadFilesRaiseClearErrorsAndStayAsTheyWere) {
         {text, "", dao::ErrUnrecognizedFormat},
         {zeros, ";PWD=pw", dao::ErrWrongPassword},
         {damaged, ";PWD=pw", dao::ErrDamaged},
-        {access, "", dao::ErrNotSupported},
-        {access, "Excel 8.0;DATABASE=x.xls", dao::ErrNotSupported},
+        {access, "", dao::ErrExternalFormat},
+        {access, "Excel 8.0;DATABASE=x.xls", dao::ErrFileNotFound},
         // a file without password opens without one, never in place of a keyed file
         {plain, "", 0},
         {plain, ";PWD=egal", dao::ErrNotKeyed},

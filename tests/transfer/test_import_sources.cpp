@@ -1,0 +1,379 @@
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoException.h"
+#include "platform/dao/CDaoRecordset.h"
+#include "platform/dao/IsolatedRead.h"
+#include "platform/dbload/DbLoad.h"
+#include "platform/dbload/DbfFile.h"
+#include "resources/StringTable.h"
+#include "tests/support/TempFolder.h"
+#include "transfer/DatabaseSourceReader.h"
+#include "transfer/ImportSource.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString sample(const char* name) {
+    return QStringLiteral(IMPORT_TEST_DATA) + QString::fromLatin1(name);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A chooser that remembers what it was offered and picks `table`.
+struct Chooser {
+    QString table;
+    QStringList offered;
+    transfer::TableChooser function() {
+        return [this](CDaoDatabase& database) -> std::optional<QString> {
+            offered = transfer::ChooserTableNames(database);
+            return table.isNull() ? std::nullopt : std::optional<QString>(table);
+        };
+    }
+};
+
+// Every record of a source as "value|value|...", the fields as the source gives them.
+QStringList recordsOf(int kind, const QString& path, const QString& table, const QStringList& fields) {
+    transfer::ImportSource source;
+    EXPECT_TRUE(source.open(kind, path, table)) << source.error().toStdString();
+    QStringList records;
+    while (source.next()) {
+        QStringList values;
+        for (const QString& field : fields)
+            values << source.value(field);
+        records << values.join(QLatin1Char('|'));
+    }
+    return records;
+}
+
+// A small dBase III file: the language-driver byte, one character field whose name has junk after its
+// zero byte, and the records given (each as wide as the field).
+QByteArray dbaseFile(char driver, const QList<QByteArray>& records, int width = 10) {
+    QByteArray header(32, '\0');
+    header[0] = 0x03;
+    header[1] = 125;
+    header[2] = 1;
+    header[3] = 1;
+    const int count = int(records.size());
+    header[4] = char(count & 0xFF);
+    header[5] = char(count >> 8);
+    const int headerLength = 32 + 32 + 1;
+    header[8] = char(headerLength);
+    header[10] = char(width + 1);
+    header[29] = driver;
+    QByteArray field(32, '\0');
+    field.replace(0, 11, QByteArray("NAME\0XQ#\x01\x02\x03", 11));
+    field[11] = 'C';
+    field[16] = char(width);
+    QByteArray file = header + field + '\r';
+    for (const QByteArray& record : records)
+        file += ' ' + record.leftJustified(width, ' ', true);
+    return file + '\x1A';
+}
+
+} // namespace
+
+TEST(AccessSource, Jet4TablesFieldsAndUnicodeValues) {
+    Chooser chooser{QStringLiteral("Adressen"), {}};
+    const transfer::SourceFields result = transfer::ReadAccessSource(sample("Adressen.mdb"), chooser.function());
+    EXPECT_EQ(chooser.offered, QStringList{QStringLiteral("Adressen")});
+    ASSERT_EQ(result.result, 7) << result.message.toStdString();
+    EXPECT_EQ(result.fieldNames, (QStringList{"ID", "FamilienName", "Vorname", "Strasse", "PLZ", "Ort", "Kommentar"}));
+    EXPECT_EQ(result.sourcePath, sample("Adressen.mdb"));
+    EXPECT_EQ(result.sourceTable, QStringLiteral("Adressen"));
+    EXPECT_EQ(recordsOf(transfer::ImportSource::Access, result.sourcePath, result.sourceTable,
+                        {"familienname", "Vorname", "Strasse", "PLZ", "Ort"}),
+              (QStringList{"Maier|Markus|Teststraße 2|70000|Stuttgart", "Müller|Lisa|Neuerweg 4|80000|München"}));
+}
+
+TEST(AccessSource, Jet3CodePageDatesAndNumbers) {
+    // Jet 3 keeps texts in the file's code page (Windows-1252): put umlauts into a value of a copy.
+    TempFolder folder;
+    QByteArray bytes = bytesOf(sample("testV1997.mdb"));
+    ASSERT_TRUE(bytes.contains("hijklmnop"));
+    bytes.replace("hijklmnop", "h\xe4\xf6\xfc\xdfklmn");
+    const QString path = folder.write(QStringLiteral("jet3.mdb"), bytes);
+
+    Chooser chooser{QStringLiteral("Table1"), {}};
+    const transfer::SourceFields result = transfer::ReadAccessSource(path, chooser.function());
+    EXPECT_EQ(chooser.offered, (QStringList{"Table1", "Table2", "Table3", "Table4"}));
+    ASSERT_EQ(result.result, 9) << result.message.toStdString();
+    EXPECT_EQ(recordsOf(transfer::ImportSource::Access, path, result.sourceTable, {"A", "B", "E", "F", "G", "H"}),
+              (QStringList{"a|b|0|0|12.12.1981|0", "abcdefg|häöüßklmn|333333333|444,555|21.09.1974|3,5"}));
+}
+
+TEST(AccessSource, CancelledChooserAndMissingTable) {
+    Chooser cancel{QString(), {}};
+    transfer::SourceFields result = transfer::ReadAccessSource(sample("Adressen.mdb"), cancel.function());
+    EXPECT_EQ(result.result, -1);
+    EXPECT_TRUE(result.message.isEmpty());
+
+    Chooser none{QStringLiteral(""), {}};
+    result = transfer::ReadAccessSource(sample("Adressen.mdb"), none.function());
+    EXPECT_EQ(result.result, -1);
+    EXPECT_FALSE(result.message.isEmpty());
+}
+
+TEST(AccessSource, EngineRefusesChanges) {
+    CDaoDatabase database;
+    database.Open(sample("Adressen.mdb"));
+    CDaoRecordset records(&database);
+    records.Open(dao::dbOpenDynaset, QStringLiteral("Select * from Adressen"));
+    EXPECT_EQ(records.GetRecordCount(), 2);
+    records.AddNew();
+    try {
+        records.Update();
+        FAIL() << "a change of an Access source was accepted";
+    } catch (const CDaoException& e) {
+        EXPECT_EQ(e.GetErrorCode(), dao::ErrReadOnly);
+    }
+    records.Close();
+    database.Close();
+}
+
+TEST(ExcelSource, SheetsAreTablesWithTheFirstRowAsNames) {
+    Chooser chooser{QStringLiteral("Sheet Number 2"), {}};
+    const transfer::SourceFields result = transfer::ReadExcelSource(sample("SampleSS.xls"), chooser.function());
+    EXPECT_EQ(chooser.offered, (QStringList{"First Sheet", "Sheet Number 2", "Sheet3"}));
+    ASSERT_EQ(result.result, 4) << result.message.toStdString();
+    EXPECT_EQ(result.fieldNames, (QStringList{"Start of 2nd sheet", "F2", "F3", "F4"}));
+    EXPECT_EQ(result.sourcePath, sample("SampleSS.xls"));
+    // Blank rows are no records; numbers come as the cells show them.
+    EXPECT_EQ(recordsOf(transfer::ImportSource::Excel, result.sourcePath, result.sourceTable, result.fieldNames),
+              (QStringList{"Sheet 2 row 2|||", "I'm in bold blue, on a yellow background|||", "cb=1|cb=10|cb=2|cb=sum",
+                           "1|10|2|"}));
+
+    Chooser empty{QStringLiteral("Sheet3"), {}};
+    const transfer::SourceFields none = transfer::ReadExcelSource(sample("SampleSS.xls"), empty.function());
+    EXPECT_EQ(none.result, -1);
+    EXPECT_EQ(none.message, resources::LoadString(5204).arg(QStringLiteral("Sheet3")));
+}
+
+TEST(ExcelSource, OtherExcelVersionsAreNamed) {
+    TempFolder folder;
+    // An Excel 5.0/95 workbook has the same container as Excel 97, its records in a stream "Book".
+    QByteArray biff5 = bytesOf(sample("SampleSS.xls"));
+    const QByteArray workbook("W\0o\0r\0k\0b\0o\0o\0k\0\0\0", 18);
+    const qsizetype entry = biff5.indexOf(workbook);
+    ASSERT_GT(entry, 0);
+    biff5.replace(entry, 18, QByteArray("B\0o\0o\0k\0\0\0", 10) + QByteArray(8, '\0'));
+    biff5[entry + 64] = 10;
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* expected;
+    } cases[] = {
+        {"excel5.xls", biff5, "Excel 5.0/95"},
+        {"new.xls", QByteArray("PK\x03\x04", 4) + QByteArray(200, 'z'), ".xlsx"},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.write(QString::fromLatin1(c.name), c.content);
+        Chooser chooser{QStringLiteral("First Sheet"), {}};
+        const transfer::SourceFields result = transfer::ReadExcelSource(path, chooser.function());
+        EXPECT_EQ(result.result, -1) << c.name;
+        EXPECT_TRUE(result.message.contains(QLatin1String(c.expected)))
+            << c.name << ": " << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains(QLatin1String("Excel 97 bis 2003"))) << c.name;
+    }
+}
+
+TEST(DbaseSource, DbaseThreeFieldsAndRecords) {
+    EXPECT_EQ(dbf_test_auf_dbf(sample("people.dbf")), 2);
+    QString name;
+    int status = 1;
+    EXPECT_EQ(dbf_get_feldname(1, sample("people.dbf"), name, &status), 1);
+    EXPECT_EQ(name, QStringLiteral("BIRTHDATE"));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dbf_get_feldname(2, sample("people.dbf"), name, &status), 0);
+    EXPECT_EQ(status, -1);
+
+    const transfer::SourceFields result = transfer::ReadDbaseSource(sample("people.dbf"));
+    ASSERT_EQ(result.result, 2);
+    EXPECT_EQ(result.fieldNames, (QStringList{"NAME", "BIRTHDATE"}));
+    EXPECT_TRUE(result.sourceTable.isEmpty());
+    // The deleted record is left out.
+    EXPECT_EQ(recordsOf(transfer::ImportSource::Dbase, result.sourcePath, {}, result.fieldNames),
+              (QStringList{"Alice|01.03.1987", "Bob|12.11.1980"}));
+}
+
+TEST(DbaseSource, VisualFoxProWithMemoFileInOtherCase) {
+    const transfer::SourceFields result = transfer::ReadDbaseSource(sample("contacts.dbf"));
+    ASSERT_EQ(result.result, 29) << result.message.toStdString();
+    EXPECT_TRUE(result.message.isEmpty()) << result.message.toStdString();
+    EXPECT_EQ(result.fieldNames.mid(0, 3), (QStringList{"CONTACT_ID", "FIRST_NAME", "LAST_NAME"}));
+    const QStringList records = recordsOf(transfer::ImportSource::Dbase, result.sourcePath, {},
+                                          {"FIRST_NAME", "LAST_NAME", "ADDRESS", "CITY", "BIRTHDATE"});
+    ASSERT_EQ(records.size(), 5);
+    EXPECT_EQ(records[0].toStdString(), "Nancy|Davolio|507 - 20th Ave. E.\r\nApt. 2A|Seattle|08.04.1963");
+
+    DbfFile file;
+    ASSERT_TRUE(file.open(sample("contacts.dbf")));
+    int notes = -1;
+    for (int i = 0; i < file.fields().size(); ++i) {
+        if (file.fields()[i].name == QLatin1String("NOTES"))
+            notes = i;
+    }
+    ASSERT_GE(notes, 0);
+    bool anyMemo = false;
+    QStringList values;
+    for (int r = 0; r < file.recordCount(); ++r) {
+        ASSERT_TRUE(file.readRecord(r, values));
+        anyMemo = anyMemo || !values[notes].isEmpty();
+    }
+    EXPECT_TRUE(anyMemo);
+}
+
+TEST(DbaseSource, MissingMemoFileIsNamed) {
+    TempFolder folder;
+    const QString path = folder.write(QStringLiteral("contacts.dbf"), bytesOf(sample("contacts.dbf")));
+    const transfer::SourceFields result = transfer::ReadDbaseSource(path);
+    EXPECT_EQ(result.result, 29);
+    EXPECT_EQ(result.message, resources::LoadString(5212).arg(path));
+    EXPECT_EQ(recordsOf(transfer::ImportSource::Dbase, path, {}, {QStringLiteral("LAST_NAME")}).size(), 5);
+}
+
+TEST(DbaseSource, CodePagesAndFieldNames) {
+    TempFolder folder;
+    const struct {
+        const char* name;
+        char driver;
+        QByteArray value;
+        const char* cpg;
+        QString expected;
+    } cases[] = {
+        {"dos850.dbf", 0x02, "M\x81ller", nullptr, QStringLiteral("Müller")},
+        {"ansi.dbf", 0x57, "M\xfcller", nullptr, QStringLiteral("Müller")},
+        {"none.dbf", 0x00, "K\xf6ln", nullptr, QStringLiteral("Köln")},
+        {"utf8.dbf", 0x00, "K\xc3\xb6ln", "UTF-8", QStringLiteral("Köln")},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.write(QString::fromLatin1(c.name), dbaseFile(c.driver, {c.value}));
+        if (c.cpg)
+            folder.write(QString::fromLatin1(c.name).replace(QLatin1String(".dbf"), QLatin1String(".CPG")), c.cpg);
+        const transfer::SourceFields result = transfer::ReadDbaseSource(path);
+        ASSERT_EQ(result.result, 1) << c.name << result.message.toStdString();
+        // The name ends at its zero byte.
+        EXPECT_EQ(result.fieldNames, QStringList{QStringLiteral("NAME")}) << c.name;
+        EXPECT_EQ(recordsOf(transfer::ImportSource::Dbase, path, {}, {QStringLiteral("NAME")}), QStringList{c.expected})
+            << c.name;
+    }
+}
+
+TEST(DbaseSource, TruncatedFileKeepsItsWholeRecords) {
+    TempFolder folder;
+    QByteArray bytes = dbaseFile(0x03, {"Eins", "Zwei", "Drei"});
+    bytes.chop(1 + 5); // the end mark and half of the last record
+    const QString path = folder.write(QStringLiteral("cut.dbf"), bytes);
+    const transfer::SourceFields result = transfer::ReadDbaseSource(path);
+    EXPECT_EQ(result.result, 1);
+    EXPECT_EQ(result.message, resources::LoadString(5211).arg(path).arg(2).arg(3));
+    EXPECT_EQ(recordsOf(transfer::ImportSource::Dbase, path, {}, {QStringLiteral("NAME")}),
+              (QStringList{"Eins", "Zwei"}));
+}
+
+// Damaged files and files that are not what their filter says: a message, never a crash.
+TEST(ImportSources, BadFilesGiveAMessage) {
+    TempFolder folder;
+    const QByteArray mdb = bytesOf(sample("Adressen.mdb"));
+    const QByteArray jet3 = bytesOf(sample("testV1997.mdb"));
+    const QByteArray xls = bytesOf(sample("SampleSS.xls"));
+    const QByteArray dbf = bytesOf(sample("contacts.dbf"));
+    QByteArray scrambledXls = xls;
+    for (int i = 512; i < scrambledXls.size(); i += 7)
+        scrambledXls[i] = char(scrambledXls[i] ^ 0x5A);
+    QByteArray scrambledMdb = mdb;
+    for (int i = 4096; i < scrambledMdb.size(); i += 5)
+        scrambledMdb[i] = char(scrambledMdb[i] ^ 0xA5);
+    const struct {
+        const char* name;
+        int kind;
+        QByteArray content;
+    } cases[] = {
+        {"half.mdb", 2, mdb.left(mdb.size() / 2 + 100)},
+        {"pages.mdb", 2, mdb.left(4096 * 3)},
+        {"jet3pages.mdb", 2, jet3.left(2048 * 3)},
+        {"scrambled.mdb", 2, scrambledMdb},
+        {"text.mdb", 2, "Name;Ort\r\nMeier;Bonn\r\n"},
+        {"empty.mdb", 2, ""},
+        {"half.xls", 4, xls.left(xls.size() / 2)},
+        {"head.xls", 4, xls.left(600)},
+        {"scrambled.xls", 4, scrambledXls},
+        {"access.xls", 4, mdb.left(8192)},
+        {"empty.xls", 4, ""},
+        {"head.dbf", 3, dbf.left(40)},
+        {"text.dbf", 3, "Name;Ort\r\nMeier;Bonn\r\n"},
+        {"sheet.dbf", 3, xls},
+        {"empty.dbf", 3, ""},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.write(QString::fromLatin1(c.name), c.content);
+        Chooser chooser{QStringLiteral("Adressen"), {}};
+        transfer::SourceFields result;
+        if (c.kind == 2)
+            result = transfer::ReadAccessSource(path, chooser.function());
+        else if (c.kind == 4)
+            result = transfer::ReadExcelSource(path, chooser.function());
+        else
+            result = transfer::ReadDbaseSource(path);
+        // A damaged file may still give its readable part; then the records must be readable too.
+        if (result.result > 0) {
+            transfer::ImportSource source;
+            if (source.open(c.kind, result.sourcePath, result.sourceTable)) {
+                while (source.next()) {
+                }
+            }
+            continue;
+        }
+        EXPECT_EQ(result.result, -1) << c.name;
+        EXPECT_FALSE(result.message.isEmpty()) << c.name;
+    }
+}
+
+TEST(IsolatedRead, CrashesHangsAndErrorsOfTheParserStayInTheChild) {
+    const auto tables = dao::IsolatedRead(QStringLiteral("x.mdb"), [] {
+        dao::SourceTable table;
+        table.name = QStringLiteral("Kunden");
+        CDaoFieldInfo field;
+        field.m_strName = QStringLiteral("Name");
+        table.fields << field;
+        table.rows << dao::SourceTable::Row{QByteArray("Müller")} << dao::SourceTable::Row{std::nullopt};
+        return QVector<dao::SourceTable>{table};
+    });
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(tables[0].name, QStringLiteral("Kunden"));
+    EXPECT_EQ(tables[0].fields[0].m_strName, QStringLiteral("Name"));
+    ASSERT_EQ(tables[0].rows.size(), 2);
+    EXPECT_EQ(tables[0].rows[0][0], QByteArray("Müller"));
+    EXPECT_FALSE(tables[0].rows[1][0]);
+
+    const struct {
+        const char* name;
+        std::function<QVector<dao::SourceTable>()> read;
+        long error;
+    } cases[] = {
+        {"crash", []() -> QVector<dao::SourceTable> { std::abort(); }, dao::ErrExternalFormat},
+        {"hang",
+         []() -> QVector<dao::SourceTable> {
+             for (;;)
+                 ::pause();
+         },
+         dao::ErrExternalFormat},
+        {"engine error", []() -> QVector<dao::SourceTable> { CDaoException::Throw(dao::ErrWorkbookVersion, "a", "b"); },
+         dao::ErrWorkbookVersion},
+    };
+    for (const auto& c : cases) {
+        try {
+            dao::IsolatedRead(QStringLiteral("x.mdb"), c.read, 1);
+            ADD_FAILURE() << c.name;
+        } catch (const CDaoException& e) {
+            EXPECT_EQ(e.GetErrorCode(), c.error) << c.name;
+            EXPECT_FALSE(e.GetDescription().isEmpty()) << c.name;
+        }
+    }
+}

@@ -1,0 +1,282 @@
+#include "transfer/TextSourceReader.h"
+
+#include "platform/dao/CDaoException.h"
+#include "platform/dao/CDaoRecordset.h"
+#include "platform/dbload/OutsideText.h"
+#include "resources/StringTable.h"
+#include "transfer/DaoRoutines.h"
+#include "transfer/DatabaseSourceReader.h"
+#include "transfer/SeparatorList.h"
+
+#include <QFile>
+#include <QSet>
+
+namespace transfer {
+
+namespace {
+
+const QString kTempTable = QStringLiteral("Temp");
+
+// Splits the text into lines of values and hands each to `onLine` (which returns false to stop). A line
+// that is only a line break is no line.
+template <typename OnLine>
+bool splitLines(const QString& text, QChar column, QChar row, bool quotes, int maxLength, OnLine onLine) {
+    const bool crRows = row == QLatin1Char('\r');
+    const qsizetype n = text.size();
+    QStringList values;
+    QString value;
+    bool inQuotes = false;
+    bool fieldStarted = false;
+    bool lineStarted = false;
+    const auto append = [&](QChar c) {
+        if (value.size() < maxLength)
+            value += c;
+    };
+    const auto endValue = [&] {
+        values << value;
+        value.clear();
+        fieldStarted = false;
+    };
+    const auto endLine = [&] {
+        endValue();
+        const bool blank = values.size() == 1 && values.front().isEmpty();
+        const bool go = blank || onLine(values);
+        values.clear();
+        lineStarted = false;
+        inQuotes = false;
+        return go;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (quotes && c == QLatin1Char('"')) {
+            if (inQuotes && i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                append(c);
+                ++i;
+            } else if (inQuotes) {
+                inQuotes = false;
+            } else if (!fieldStarted) {
+                inQuotes = true;
+            } // a quote inside an unquoted value is dropped
+            fieldStarted = true;
+            lineStarted = true;
+            continue;
+        }
+        if (!inQuotes) {
+            const bool pairedLf = c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n');
+            if (c == column) {
+                if (pairedLf)
+                    ++i;
+                endValue();
+                lineStarted = true;
+                continue;
+            }
+            if (c == row || (crRows && c == QLatin1Char('\n'))) {
+                if (pairedLf)
+                    ++i;
+                if (!endLine())
+                    return false;
+                continue;
+            }
+        }
+        append(c);
+        fieldStarted = true;
+        lineStarted = true;
+    }
+    if (lineStarted)
+        return endLine();
+    return true;
+}
+
+CDaoFieldInfo fieldTemplate(const QString& name, int position) {
+    CDaoFieldInfo field;
+    field.m_strName = name;
+    field.m_nType = dao::dbText;
+    field.m_lSize = 254;
+    field.m_lAttributes = dao::dbUpdatableField;
+    field.m_nOrdinalPosition = short(position);
+    field.m_bRequired = false;
+    field.m_bAllowZeroLength = false;
+    return field;
+}
+
+SourceFields failure(const QString& message) {
+    SourceFields result;
+    result.message = message;
+    return result;
+}
+
+// The field names of a header line, or why they cannot be used.
+QString checkHeader(QStringList& names) {
+    const QString empty = QStringLiteral("Leer");
+    QSet<QString> seen;
+    int unnamed = 0;
+    for (QString& name : names) {
+        name = name.trimmed();
+        if (name.isEmpty()) {
+            name = empty;
+            if (++unnamed > 1)
+                return resources::LoadString(5206);
+        }
+        const QString folded = name.toCaseFolded();
+        if (seen.contains(folded))
+            return resources::LoadString(5205).arg(name);
+        seen.insert(folded);
+    }
+    return {};
+}
+
+QStringList columnLetters(int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QString(QChar(65 + i));
+    return names;
+}
+
+} // namespace
+
+QString TempDatabasePath(const QString& dataFolder) {
+    QString folder = dataFolder;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("0#tmpdb.db");
+}
+
+SourceFields ReadTextSource(const QString& path, const TextImportOptions& options, const QString& tempDatabasePath,
+                            const std::function<void(int percent)>& progress) {
+    const std::optional<char> column = SeparatorByte(options.columnSeparator);
+    const std::optional<char> row = SeparatorByte(options.rowSeparator);
+    if (!column || !row)
+        return failure(resources::LoadString(5216));
+    if (*column == *row)
+        return failure(resources::LoadString(5208));
+    const int maxLength = options.maxFieldLength <= 0 ? 254 : std::min(options.maxFieldLength, 1024);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(resources::LoadString(5200).arg(path));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failure(resources::LoadString(5200).arg(path));
+    file.close();
+    const QString text = dbload::decodeOutsideText(bytes);
+
+    QFile::remove(tempDatabasePath);
+    std::unique_ptr<CDaoDatabase> database;
+    QString engineText;
+    if (!CreateDaoDatabase(database, tempDatabasePath, dao::dbVersion40, &engineText))
+        return failure(resources::LoadString(5214).arg(engineText));
+
+    SourceFields result;
+    bool failed = false;
+    const auto fail = [&](const QString& message) {
+        result.message = message;
+        failed = true;
+        return false;
+    };
+    std::unique_ptr<CDaoTableDef> table;
+    std::unique_ptr<CDaoRecordset> records;
+    int fieldCount = 0;
+    int line = 0;
+    int lastPercent = -1;
+    const qint64 lineEstimate = std::max(text.count(QLatin1Char('\n')), text.count(QLatin1Char('\r'))) + 1;
+    const auto defineFields = [&](const QStringList& first) {
+        QStringList names = options.header ? first : columnLetters(int(first.size()));
+        if (options.header) {
+            if (const QString problem = checkHeader(names); !problem.isEmpty())
+                return fail(problem);
+        }
+        if (!CreateTableDef(database.get(), table, kTempTable, &engineText))
+            return fail(resources::LoadString(5214).arg(engineText));
+        for (int i = 0; i < names.size(); ++i) {
+            engineText.clear();
+            if (!CreateFieldIfMissing(table.get(), fieldTemplate(names[i], i), &engineText))
+                return fail(resources::LoadString(5207).arg(i + 1).arg(engineText));
+        }
+        if (!AppendTableDef(database.get(), table.get(), &engineText))
+            return fail(resources::LoadString(5214).arg(engineText));
+        fieldCount = int(names.size());
+        records = std::make_unique<CDaoRecordset>(database.get());
+        records->Open(dao::dbOpenDynaset, QStringLiteral("select * from [%1]").arg(kTempTable));
+        return true;
+    };
+    const auto storeLine = [&](const QStringList& values) {
+        // A line without any value (the empty line after the last line break, a line of separators)
+        // is no address.
+        bool any = false;
+        for (const QString& value : values)
+            any = any || !value.isEmpty();
+        if (!any)
+            return true;
+        records->AddNew();
+        const int count = std::min(int(values.size()), fieldCount);
+        for (int i = 0; i < count; ++i) {
+            if (!values[i].isEmpty())
+                records->SetFieldValue(i, values[i]);
+        }
+        records->Update();
+        return true;
+    };
+
+    try {
+        splitLines(text, QLatin1Char(*column), QLatin1Char(*row), options.quotes, maxLength,
+                   [&](const QStringList& values) {
+                       ++line;
+                       if (progress && !text.isEmpty()) {
+                           // The share of lines done is near enough to the share of the text.
+                           const int percent = int(std::min<qint64>(100, qint64(line) * 100 / lineEstimate));
+                           if (percent != lastPercent)
+                               progress(lastPercent = percent);
+                       }
+                       if (!records) {
+                           if (!defineFields(values))
+                               return false;
+                           if (options.header)
+                               return true;
+                       }
+                       try {
+                           return storeLine(values);
+                       } catch (const CDaoException& e) {
+                           return fail(resources::LoadString(5215).arg(line).arg(e.GetDescription()));
+                       }
+                   });
+        if (!failed && !records)
+            fail(resources::LoadString(5209).arg(path));
+        if (!failed) {
+            records.reset();
+            table.reset();
+            CloseDaoDatabase(database);
+        }
+    } catch (const CDaoException& e) {
+        fail(resources::LoadString(5214).arg(e.GetDescription()));
+    }
+    if (failed) {
+        // Dropping the open database rolls its work back; the half-made file goes as well.
+        records.reset();
+        table.reset();
+        database.reset();
+        QFile::remove(tempDatabasePath);
+        return result;
+    }
+
+    try {
+        CDaoDatabase source;
+        source.Open(tempDatabasePath);
+        CDaoRecordset fields(&source);
+        fields.Open(dao::dbOpenDynaset, QStringLiteral("Select * from ") + kTempTable);
+        result.fieldNames = FieldNamesOf(fields);
+        fields.Close();
+        source.Close();
+    } catch (const CDaoException& e) {
+        return failure(resources::LoadString(5214).arg(e.GetDescription()));
+    }
+    if (result.fieldNames.isEmpty())
+        return failure(resources::LoadString(5209).arg(path));
+    result.result = int(result.fieldNames.size());
+    result.sourcePath = tempDatabasePath;
+    result.sourceTable = kTempTable;
+    if (progress)
+        progress(100);
+    return result;
+}
+
+} // namespace transfer

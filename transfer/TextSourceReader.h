@@ -1,0 +1,34 @@
+#pragma once
+
+#include "transfer/SourceFields.h"
+
+#include <functional>
+
+// The text reader of the import: a delimited text file parsed into table "Temp" of a temporary database,
+// which is then the source of the records. The file's bytes are UTF-8 when they are valid UTF-8, else
+// Windows-1252. Empty values are stored as Null (they read as empty texts), lines without any value are
+// skipped, a last line without line break is kept; with `quotes` a value in double quotes may hold the
+// separators and line breaks ("" inside it is one quote), other double quotes are dropped. With CR as
+// row separator a line may end in CR LF, CR or LF.
+namespace transfer {
+
+struct TextImportOptions {
+    int columnSeparator = 1; // index into the separator list
+    int rowSeparator = 0;
+    bool header = false; // the first line names the fields
+    bool quotes = false;
+    int maxFieldLength = 254; // longer values are cut to it
+};
+
+// The temporary database of the text import in the data folder (which ends with "/").
+QString TempDatabasePath(const QString& dataFolder);
+
+// Reads the text file at `path` into a new temporary database at `tempDatabasePath` (a file there is
+// replaced). The fields are named by the header line or, without one, "A", "B", ... by column; each is
+// a text of 254 characters. All records are written in one transaction, so a failure leaves no half
+// database (the file is then removed). `progress`, when given, is called with 0 to 100 as the file is
+// read.
+SourceFields ReadTextSource(const QString& path, const TextImportOptions& options, const QString& tempDatabasePath,
+                            const std::function<void(int percent)>& progress = {});
+
+} // namespace transfer
