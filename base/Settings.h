@@ -53,5 +53,6 @@ bool WriteSettingString(const QString& section, const QString& key, const QStrin
 QString ReadSetting(const SettingKey& key, const QString& file = {});
 bool WriteSetting(const SettingKey& key, const QString& value, const QString& file = {});
 
-// The entries of the pick-list file DataFolder + fileName, in their order (each at most 254 characters); the count the file gives is only a bound.
+// The entries of the pick-list file DataFolder + fileName, in their order (each at most 254 characters); the count the
+// file gives is only a bound.
 QStringList ReadPickList(const QString& fileName);
