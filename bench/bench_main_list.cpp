@@ -7,11 +7,11 @@
 #include "shell/CKorvalistoView.h"
 #include "store/CWaffenDaten.h"
 #include "store/Passwords.h"
+#include "tests/support/Installation.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -52,16 +52,10 @@ void fill(const QString& path) {
     db.Close();
 }
 
-struct Installation {
-    QTemporaryDir dir;
+struct ListInstallation : Installation {
     std::unique_ptr<CKorvalistoView> view;
 
-    Installation() {
-        for (int role = 0; role < 5; ++role)
-            store::SetPassword(store::PasswordRole(role), store::RandomPassword());
-        ProgramFolder = dir.path() + QStringLiteral("/");
-        DataFolder = ProgramFolder;
-        ComputerFolder.clear();
+    ListInstallation() {
         CurrentBookName = QStringLiteral("Korvalisto 2006");
         CurrentBookPath = DataFolder + CurrentBookName + QStringLiteral(".MDB");
         fill(CurrentBookPath);
@@ -73,11 +67,11 @@ struct Installation {
 };
 
 // Made on first use, gone before the application object.
-std::unique_ptr<Installation> g_installation;
+std::unique_ptr<ListInstallation> g_installation;
 
-Installation& installation() {
+ListInstallation& installation() {
     if (!g_installation)
-        g_installation = std::make_unique<Installation>();
+        g_installation = std::make_unique<ListInstallation>();
     return *g_installation;
 }
 

@@ -5,12 +5,12 @@
 #include "platform/dao/DaoKeyCache.h"
 #include "store/CWaffenDaten.h"
 #include "store/Passwords.h"
+#include "tests/support/Installation.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -24,7 +24,7 @@ const QStringList kDisplayFields = {QStringLiteral("Waffenart"),        QStringL
                                     QStringLiteral("Ausgangsdatum"),    QStringLiteral("Waffe Bemerkung")};
 
 struct Books {
-    QTemporaryDir dir;
+    Installation installation;
     QString keyed;   // the book the store operations read
     QString growing; // a copy that AppendNew and Write change
     QString unkeyed; // a copy without password for the plain walk
@@ -72,14 +72,12 @@ void fill(const QString& path) {
 Books& books() {
     static Books* b = [] {
         auto* made = new Books;
-        for (int role = 0; role < 5; ++role)
-            store::SetPassword(store::PasswordRole(role), store::RandomPassword());
-        made->keyed = made->dir.filePath(QStringLiteral("Korvalisto 2006.MDB"));
+        made->keyed = made->installation.data + QStringLiteral("Korvalisto 2006.MDB");
         CWaffenDaten::CreateYearDatabase(made->keyed);
         CWaffenDaten::EnsureKey(made->keyed);
         fill(made->keyed);
-        made->growing = made->dir.filePath(QStringLiteral("Kopie.MDB"));
-        made->unkeyed = made->dir.filePath(QStringLiteral("Offen.MDB"));
+        made->growing = made->installation.data + QStringLiteral("Kopie.MDB");
+        made->unkeyed = made->installation.data + QStringLiteral("Offen.MDB");
         QFile::copy(made->keyed, made->growing);
         QFile::copy(made->keyed, made->unkeyed);
         CWaffenDaten::SetPassword(made->unkeyed, store::Password(store::PasswordRole::YearBook), QString());
@@ -115,7 +113,7 @@ void BM_WriteRemovalBlock(benchmark::State& state) {
 // The floor of every write on this disk: plain SQLite (no key) opens a file of one small table,
 // changes one value and commits with its default journal and synchronous mode, then closes.
 void BM_MinimalDurableCommit(benchmark::State& state) {
-    const QByteArray path = QFile::encodeName(books().dir.filePath(QStringLiteral("Klein.db")));
+    const QByteArray path = QFile::encodeName(books().installation.data + QStringLiteral("Klein.db"));
     {
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -8,6 +8,7 @@
 #include "store/CBehoerdeDaten.h"
 #include "store/CKundeDaten.h"
 #include "store/Passwords.h"
+#include "tests/support/Installation.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
 
@@ -23,10 +24,9 @@
 #include <memory>
 #include <type_traits>
 
-// A program folder and a data folder of their own, fresh passwords for every role, message boxes
-// answered by a UiScript and help pages recorded instead of shown.
-struct BookFixture {
-    TempFolder temp;
+// An installation of its own (program and data folder, fresh passwords for every role), the day fixed,
+// message boxes answered by a UiScript and help pages recorded instead of shown.
+struct BookFixture : Installation {
     UiScript script;
     QStringList helpPages;
 
@@ -36,18 +36,7 @@ struct BookFixture {
 
     BookFixture() {
         Clock::setNow(QDateTime(kToday, QTime(10, 0), Qt::UTC));
-        ProgramFolder = temp.path() + "prog/";
-        DataFolder = ProgramFolder + "DATA/";
-        QDir().mkpath(DataFolder);
-        for (auto role :
-             {store::PasswordRole::YearBook, store::PasswordRole::AuthorityBook, store::PasswordRole::CustomerBook,
-              store::PasswordRole::Layout, store::PasswordRole::Catalogue})
-            store::SetPassword(role, store::RandomPassword());
         help::setChmOpener([this](const QString& page) { helpPages << page; });
-    }
-    ~BookFixture() {
-        help::setChmOpener({});
-        Clock::setNow(std::nullopt);
     }
 
     static QString behoerdePath() { return DataFolder + QStringLiteral("Adresse_Behörde.MDB"); }

@@ -5,6 +5,7 @@
 #include "platform/system/System.h"
 #include "store/Passwords.h"
 #include "store/StoreTable.h"
+#include "tests/support/Installation.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDialog>
@@ -13,20 +14,14 @@
 #include <QPushButton>
 #include <QStringList>
 
-// A program folder of its own for one test, with the computer name fixed to "PC1", a local start, and
-// help display recorded instead of shown.
-struct ShellFixture {
-    TempFolder temp;
-    QString prog = temp.path() + "prog/";
+// An installation of its own for one test (program folder with key file, data folder), with the computer
+// name fixed to "PC1", a local start, and help display recorded instead of shown. The program's start-up
+// sets the folder names itself, so they are cleared first.
+struct ShellFixture : Installation {
     QStringList shown; // "file|page" of every help display
 
     ShellFixture() {
-        QDir().mkpath(prog + "DATA");
-        for (auto role :
-             {store::PasswordRole::YearBook, store::PasswordRole::AuthorityBook, store::PasswordRole::CustomerBook,
-              store::PasswordRole::Layout, store::PasswordRole::Catalogue})
-            store::SetPassword(role, store::RandomPassword());
-        store::WriteKeyFile(prog + "Korvalisto.key");
+        ResetGlobals();
         sys::setComputerNameOverride(QStringLiteral("PC1"));
         sys::setNetworkFolderOverride(false);
         help::setDisplayHook([this](const QString& file, const QString& page) { shown.append(file + "|" + page); });
@@ -40,11 +35,6 @@ struct ShellFixture {
                                    store::PasswordRole::Catalogue);
         for (const QString& book : books)
             StoreTable::writeColumns(path, store::PasswordRole::Catalogue, "Jahr", -1, {"Bezeichnung"}, {book}, false);
-    }
-    ~ShellFixture() {
-        help::setDisplayHook({});
-        sys::setComputerNameOverride(std::nullopt);
-        sys::setNetworkFolderOverride(std::nullopt);
     }
 
     // Creates `relative` (below the test's folder) with `content`; returns its full path.

@@ -5,13 +5,6 @@
 
 #include <QFile>
 
-void StoreFixture::SetUp() {
-    const QString key = m_folder.write(QStringLiteral("Korvalisto.key"),
-                                       "[Kennwoerter]\nJahrbuch=jahr-pw\nBehoerden=beh-pw\nKunden=kun-pw\n"
-                                       "Layout=lay-pw\nKatalog=kat-pw\n");
-    ASSERT_TRUE(store::LoadPasswords(key));
-}
-
 QString StoreFixture::makeBook(const QString& name, int rows, bool bare) {
     const QString path = m_folder.file(name + QStringLiteral(".MDB"));
     CWaffenDaten::CreateYearDatabase(path);

@@ -2,16 +2,20 @@
 
 #include "platform/dao/CDaoException.h"
 #include "store/CWaffenDaten.h"
+#include "tests/support/Installation.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-// A temporary data folder with its own key file (loaded) and helpers for year books.
+// An installation with known passwords (its key file loaded) and helpers for year books in its temporary
+// folder.
 class StoreFixture : public ::testing::Test {
 protected:
-    void SetUp() override;
+    // The passwords every store test runs with.
+    static inline const QByteArray kKeyFile = "[Kennwoerter]\nJahrbuch=jahr-pw\nBehoerden=beh-pw\nKunden=kun-pw\n"
+                                              "Layout=lay-pw\nKatalog=kat-pw\n";
 
     // A new year book in the folder with `rows` entries written at -1 (weapon block: Waffennummer "N<i>").
     // A bare book has the same fields but none of the hidden indexes, as a book made elsewhere: every
@@ -21,5 +25,6 @@ protected:
     // The engine error number `action` raises (0 for none).
     static long errorOf(const std::function<void()>& action);
 
-    TempFolder m_folder;
+    Installation m_installation{kKeyFile};
+    TempFolder& m_folder = m_installation.temp;
 };
