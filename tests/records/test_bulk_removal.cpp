@@ -3,7 +3,7 @@
 #include "controls/SheetToolbars.h"
 #include "controls/SortArrowHeader.h"
 #include "platform/dao/CDaoException.h"
-#include "platform/dao/DaoKeyCache.h"
+#include "platform/dao/DaoFaultHook.h"
 #include "records/CSammelaustragung.h"
 #include "records/CSammelaustragung_Eingabe.h"
 #include "resources/StringTable.h"
@@ -16,8 +16,6 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QtTest>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -91,29 +89,6 @@ QStringList removalBlock(const QString& book, int position) {
         values << data.value(field);
     return values;
 }
-
-// The year book as the engine below the program sees it, for breaking it the way a test needs.
-class RawBook {
-public:
-    explicit RawBook(const QString& path) {
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        exec("PRAGMA key = \"" + dao::DaoKeyCache::rawKeyText(store::Password(store::PasswordRole::YearBook)) + "\"");
-        exec("PRAGMA cipher_page_size = 4096");
-    }
-    ~RawBook() { sqlite3_close(m_db); }
-    RawBook(const RawBook&) = delete;
-    RawBook& operator=(const RawBook&) = delete;
-    void exec(const QByteArray& sql) {
-        char* error = nullptr;
-        const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &error);
-        const QString text = QString::fromUtf8(error ? error : "");
-        sqlite3_free(error);
-        QVERIFY2(rc == SQLITE_OK, qPrintable(text));
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-};
 
 } // namespace
 
@@ -219,7 +194,7 @@ private slots:
     void engineErrorStopsTheRemovalAtThatEntry_data() {
         QTest::addColumn<bool>("locked");
         QTest::addColumn<int>("written");
-        // The book refuses the update of N5 (as a full or failing disk would): N1 is given out before it.
+        // The engine fails the second write, that of N5, as a full disk would: N1 is given out before it.
         QTest::newRow("second entry refused") << false << 1;
         // Another program holds the book for writing: not even the first entry can be written.
         QTest::newRow("book locked") << true << 0;
@@ -242,14 +217,12 @@ private slots:
         dialog.OnHinzufuegen();
         QCOMPARE(numbers(dialog.chosen()), (QStringList{"N1", "N5", "N2"}));
 
-        auto raw = std::make_unique<RawBook>(book);
         std::unique_ptr<CDaoDatabase> holder;
         if (locked) {
             holder = std::make_unique<CDaoDatabase>();
             holder->Open(book, false, false, store::ConnectText(store::PasswordRole::YearBook));
         } else {
-            raw->exec("CREATE TRIGGER refuse BEFORE UPDATE ON Waffen WHEN old.Waffennummer = 'N5'"
-                      " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+            dao::failWriteAfter(2, dao::ErrDiskFull);
         }
         auto done =
             onModal<CSammelaustragung_Eingabe>([](CSammelaustragung_Eingabe* buyer) { fillBuyer(buyer, true); });
@@ -272,9 +245,7 @@ private slots:
         // The cause goes away (the book can be read again); each entry is given out whole or not at all.
         if (locked)
             holder->Close();
-        else
-            raw->exec("DROP TRIGGER refuse");
-        raw.reset();
+        dao::clearWriteFault();
         const QStringList untouched(kBuyer.size(), QString());
         const int positions[] = {0, 4, 1};
         for (int i = 0; i < 3; ++i)
