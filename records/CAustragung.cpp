@@ -1,7 +1,6 @@
 #include "records/CAustragung.h"
 
 #include "base/Globals.h"
-#include "base/SheetMode.h"
 #include "controls/ErrorReport.h"
 #include "records/CustomerPicker.h"
 #include "ui_CAustragung.h"
@@ -39,7 +38,7 @@ CAustragung::~CAustragung() = default;
 
 void CAustragung::OnInitDialog() {
     auto& u = *m_ui;
-    if (SheetMode >= 2) {
+    if (Mode >= 2) {
         for (QWidget* field :
              std::initializer_list<QWidget*>{u.id1017, u.id1092, u.id1019, u.id1021, u.id1038, u.id1027, u.id1071,
                                              u.id1072, u.id1029, u.id1040, u.id1031, u.id1036})
@@ -86,7 +85,7 @@ void CAustragung::OnInitDialog() {
 }
 
 QWidget* CAustragung::initialFocus() const {
-    return SheetMode >= 2 ? nullptr : m_ui->id1019;
+    return Mode >= 2 ? nullptr : m_ui->id1019;
 }
 
 void CAustragung::onCommand(int id) {

@@ -10,7 +10,7 @@ class CAustragung;
 
 // The removal page: the date the weapon leaves the stock and its buyer. A stored removal field cannot be
 // changed any more: every field that holds a stored value is locked when the page is created (the sheet
-// sets Position before). In the sale-letter sheet (SheetMode 2) all fields but the remark are locked.
+// sets Position before). In the sale-letter sheet (mode 2) all fields but the remark are locked.
 // Storing writes nothing while the buyer's Name is empty.
 class CAustragung : public CRecordPage {
     Q_OBJECT

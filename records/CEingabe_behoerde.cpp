@@ -40,7 +40,7 @@ void CEingabe_behoerde::SaveRecord() {
     CWaffenDaten row;
     row.setValue(m_field, Adresse);
     const bool temp2 = m_field == CWaffenDaten::Temp2;
-    row.Write(CurrentBookPath, Position, 0, 0, 0, temp2 ? 1 : 0, temp2 ? 0 : 1);
+    row.Write(BookPath, Position, 0, 0, 0, temp2 ? 1 : 0, temp2 ? 0 : 1);
 }
 
 QString CEingabe_behoerde::AddressText(const QString& name, const QString& abteilung, const QString& strasse,

@@ -85,12 +85,12 @@ void CRecordPage::writeMembers(int block) const {
         row.setValue(b.field, *b.member);
     int flags[5] = {0, 0, 0, 0, 0};
     flags[block] = 1;
-    row.Write(CurrentBookPath, Position, flags[0], flags[1], flags[2], flags[3], flags[4]);
+    row.Write(BookPath, Position, flags[0], flags[1], flags[2], flags[3], flags[4]);
 }
 
 CWaffenDaten CRecordPage::readRow() const {
     CWaffenDaten row;
-    row.Read(CurrentBookPath, Position);
+    row.Read(BookPath, Position);
     return row;
 }
 

@@ -15,18 +15,22 @@ class QPlainTextEdit;
 
 // What the record pages share: the row position, the window's creation by the sheet, the text of any of
 // their controls, and the keys that must not end a page. A page is a child dialog of its sheet; the
-// sheet creates its "window" (OnInitDialog, which reads SheetMode once) when the sheet itself opens, so
-// a sheet object that the print preview builds never creates its pages.
+// sheet creates its "window" (OnInitDialog, which reads the sheet's mode once) when the sheet itself opens,
+// so a sheet object that is never shown never creates its pages.
 class CRecordPage : public QDialog, public controls::CommandTarget {
     Q_OBJECT
 public:
     explicit CRecordPage(QWidget* parent = nullptr);
     ~CRecordPage() override;
 
-    // Row position of the entry in CurrentBookPath; -1 = no row yet.
+    // Row position of the entry in BookPath; -1 = no row yet.
     int Position = -1;
+    // The book the page reads and writes, and the mode of its sheet (0 entry, 1 removal, 2 authority
+    // letter), both given by the sheet before the page's window is created.
+    QString BookPath;
+    int Mode = 0;
 
-    // Creates the page's "window": limits, pick lists, locks by SheetMode.
+    // Creates the page's "window": limits, pick lists, locks by Mode.
     void create();
     bool hasWindow() const { return m_created; }
 

@@ -1,5 +1,6 @@
 #include "records/CRecordSheet.h"
 
+#include "base/Globals.h"
 #include "base/SheetMode.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
@@ -16,7 +17,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-CRecordSheet::CRecordSheet(int mode, int iconId, QWidget* parent) : QDialog(parent), m_iconId(iconId) {
+CRecordSheet::CRecordSheet(int mode, int iconId, QWidget* parent)
+    : QDialog(parent), BookPath(CurrentBookPath), m_mode(mode), m_iconId(iconId) {
     SheetMode = mode;
 }
 
@@ -67,6 +69,8 @@ void CRecordSheet::OnInitDialog() {
         m_iconLabel->setPixmap(records::SheetIconPixmap(m_iconId, 32));
     for (const Tab& tab : m_tabList) {
         tab.page->Position = Position;
+        tab.page->BookPath = BookPath;
+        tab.page->Mode = m_mode;
         tab.page->create();
     }
     m_building = true;

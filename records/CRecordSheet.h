@@ -27,8 +27,10 @@ class CRecordSheet : public QDialog, public controls::CommandTarget {
 public:
     ~CRecordSheet() override;
 
-    // Row position of the entry in CurrentBookPath; -1: not yet saved (entry sheet only).
+    // Row position of the entry in BookPath; -1: not yet saved (entry sheet only).
     int Position = -1;
+    // The book the sheet works on: the current book unless the caller names another before the sheet opens.
+    QString BookPath;
 
     void onCommand(int id) override;
 
@@ -95,6 +97,7 @@ protected:
 private:
     void OnSelchangeTab();
 
+    int m_mode;
     int m_iconId;
     QTabWidget* m_tabs = nullptr;
     QLabel* m_iconLabel = nullptr;

@@ -67,7 +67,7 @@ SortState& CSammelaustragung::SortDirections() {
 }
 
 CSammelaustragung::CSammelaustragung(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CSammelaustragung>()) {
+    : QDialog(parent), BookPath(CurrentBookPath), m_ui(std::make_unique<Ui::CSammelaustragung>()) {
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     controls::CreateSheetToolbar(this, controls::toolbars::Sammelaustragung);
@@ -146,7 +146,7 @@ void CSammelaustragung::OnHilfe() {
 
 void CSammelaustragung::LoadListAndSort() {
     if (!CurrentBookName.isEmpty())
-        FillListFromBook(CurrentBookPath);
+        FillListFromBook(BookPath);
     const int col = NumberValue(ReadSetting(keys::SortCol));
     const int up = NumberValue(ReadSetting(keys::SortUp));
     if (col < 0 || col >= ColumnCount) {
@@ -252,7 +252,7 @@ void CSammelaustragung::OnAustragen() {
     try {
         for (const WaffenEintrag& entry : m_chosen->rows()) {
             // Each write is one transaction: an entry is given out whole or not at all.
-            if (data.Write(CurrentBookPath, entry.Position, 0, 0, 1, 0, 0) != 1)
+            if (data.Write(BookPath, entry.Position, 0, 0, 1, 0, 0) != 1)
                 break;
             ++written;
         }

@@ -30,6 +30,10 @@ public:
     explicit CSammelaustragung(QWidget* parent = nullptr);
     ~CSammelaustragung() override;
 
+    // The book whose weapons in stock are listed and given out: the current book unless the caller names
+    // another before the dialog opens.
+    QString BookPath;
+
     // How many entries "Austragen" has given out (also when it stopped on a database error).
     int Written = 0;
 

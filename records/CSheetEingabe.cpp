@@ -54,7 +54,7 @@ void CSheetEingabe::OnSpeichern() {
     saveAllPages(); // at -1 this only takes the controls into the members
     if (!starredFilled() && ui::MessageBoxId(this, 531, ui::MB_YESNO | ui::MB_ICONINFORMATION) == ui::IDNO)
         return;
-    const int position = CWaffenDaten::AppendNew(CurrentBookPath);
+    const int position = CWaffenDaten::AppendNew(BookPath);
     if (position == -1)
         return;
     Position = position;

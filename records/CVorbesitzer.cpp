@@ -1,7 +1,6 @@
 #include "records/CVorbesitzer.h"
 
 #include "base/Globals.h"
-#include "base/SheetMode.h"
 #include "controls/ErrorReport.h"
 #include "records/CustomerPicker.h"
 #include "ui_CVorbesitzer.h"
@@ -42,7 +41,7 @@ void CVorbesitzer::OnInitDialog() {
     m_ui->id1036->setMaxLength(kNameLimit);
     for (QLineEdit* edit : {m_ui->id1011, m_ui->id1015, m_ui->id1018, m_ui->id1020})
         edit->setMaxLength(kLimit);
-    if (SheetMode > 0) {
+    if (Mode > 0) {
         for (QWidget* field :
              std::initializer_list<QWidget*>{m_ui->id1092, m_ui->id1009, m_ui->id1036, m_ui->id1011, m_ui->id1070,
                                              m_ui->id1071, m_ui->id1015, m_ui->id1018, m_ui->id1020})

@@ -1,7 +1,6 @@
 #include "records/CWaffe.h"
 
 #include "base/Globals.h"
-#include "base/SheetMode.h"
 #include "controls/ErrorReport.h"
 #include "records/CTextEditList.h"
 #include "resources/StringTable.h"
@@ -45,7 +44,7 @@ void CWaffe::OnInitDialog() {
         limitCombo(combo, kLimit);
     m_ui->id1039->setMaxLength(kLimit);
     m_ui->id1000->setMaxLength(kLimit);
-    if (SheetMode > 0) {
+    if (Mode > 0) {
         for (QWidget* field : std::initializer_list<QWidget*>{m_ui->id1003, m_ui->id1050, m_ui->id1051, m_ui->id1052,
                                                               m_ui->id1039, m_ui->id1000})
             field->setEnabled(false);

@@ -9,7 +9,7 @@ class CWaffe;
 }
 
 // The weapon page: kind, maker, calibre, model, serial number, date taken in and two remarks of an
-// entry. Editable in the entry sheet; in the removal and letter sheets (SheetMode > 0) only the two
+// entry. Editable in the entry sheet; in the removal and letter sheets (mode above 0) only the two
 // remarks accept input and the ".." buttons are hidden.
 class CWaffe : public CRecordPage {
     Q_OBJECT
