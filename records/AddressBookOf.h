@@ -11,13 +11,15 @@
 // in `static std::span<const Column> columns()`.
 template <class Record, class Form, class Book> class AddressBookOf : public CAdressBuch {
 public:
-    // List column 1, 2, ...: heading and width, the record's field, the book's result, the form's text.
+    // List column 1, 2, ...: heading and width, the record's field, the form's text.
     struct Column {
         AddressColumn list;
         QString Record::*field;
-        QString Book::*result;
         QString Form::*text;
     };
+
+    // The address picked by "Übernehmen" (empty until then, and emptied by every other way of ending).
+    Record Picked;
 
 protected:
     explicit AddressBookOf(QWidget* parent) : CAdressBuch(parent) {}
@@ -55,8 +57,9 @@ protected:
     }
 
     void setResults(const QStringList& texts) override {
+        Picked = Record();
         int i = 0;
         for (const Column& column : Book::columns())
-            static_cast<Book&>(*this).*column.result = texts.value(i++);
+            Picked.*column.field = texts.value(i++);
     }
 };

@@ -14,11 +14,11 @@ CAdr_Behoerde::~CAdr_Behoerde() = default;
 
 std::span<const CAdr_Behoerde::Column> CAdr_Behoerde::columns() {
     static const Column list[] = {
-        {{3009, 155}, &CBehoerdeDaten::m_name, &CAdr_Behoerde::Name, &CAdr_Behoerde_neu::Name},
-        {{3014, 155}, &CBehoerdeDaten::m_abteilung, &CAdr_Behoerde::Abteilung, &CAdr_Behoerde_neu::Abteilung},
-        {{3008, 111}, &CBehoerdeDaten::m_strasse, &CAdr_Behoerde::Strasse, &CAdr_Behoerde_neu::Strasse},
-        {{3007, 44, "00000"}, &CBehoerdeDaten::m_plz, &CAdr_Behoerde::PLZ, &CAdr_Behoerde_neu::PLZ},
-        {{3006, 122}, &CBehoerdeDaten::m_ort, &CAdr_Behoerde::Ort, &CAdr_Behoerde_neu::Ort},
+        {{3009, 155}, &CBehoerdeDaten::m_name, &CAdr_Behoerde_neu::Name},
+        {{3014, 155}, &CBehoerdeDaten::m_abteilung, &CAdr_Behoerde_neu::Abteilung},
+        {{3008, 111}, &CBehoerdeDaten::m_strasse, &CAdr_Behoerde_neu::Strasse},
+        {{3007, 44, "00000"}, &CBehoerdeDaten::m_plz, &CAdr_Behoerde_neu::PLZ},
+        {{3006, 122}, &CBehoerdeDaten::m_ort, &CAdr_Behoerde_neu::Ort},
     };
     return list;
 }

@@ -14,19 +14,12 @@ class CAdr_Behoerde;
 using CAdr_BehoerdeBase = AddressBookOf<CBehoerdeDaten, CAdr_Behoerde_neu, CAdr_Behoerde>;
 
 // The authority address book (table Behörde), a picker: construct it, set DatabaseName to
-// "Adresse_Behörde", exec(); after OK read Name, Abteilung, Strasse, PLZ and Ort.
+// "Adresse_Behörde", exec(); after OK the picked authority is Picked.
 class CAdr_Behoerde : public CAdr_BehoerdeBase {
     Q_OBJECT
 public:
     explicit CAdr_Behoerde(QWidget* parent = nullptr);
     ~CAdr_Behoerde() override;
-
-    // The picked address, filled by "Übernehmen" only.
-    QString Name;
-    QString Abteilung;
-    QString Strasse;
-    QString PLZ;
-    QString Ort;
 
     static std::span<const Column> columns();
 

@@ -56,5 +56,6 @@ void CEingabe_behoerde::OnAdresseBehoerde() {
     book.DatabaseName = QStringLiteral("Adresse_Behörde");
     if (book.exec() != QDialog::Accepted)
         return;
-    setControlText(m_edit, AddressText(book.Name, book.Abteilung, book.Strasse, book.PLZ, book.Ort));
+    setControlText(m_edit, AddressText(book.Picked.m_name, book.Picked.m_abteilung, book.Picked.m_strasse,
+                                       book.Picked.m_plz, book.Picked.m_ort));
 }

@@ -87,7 +87,9 @@ void TestAddressBooks::pickingAnAuthority() {
     });
     QCOMPARE(book.exec(), int(QDialog::Accepted));
     QVERIFY(*done);
-    QCOMPARE(QStringList({book.Name, book.Abteilung, book.Strasse, book.PLZ, book.Ort}), kAuthorities[2]);
+    QCOMPARE(QStringList({book.Picked.m_name, book.Picked.m_abteilung, book.Picked.m_strasse, book.Picked.m_plz,
+                          book.Picked.m_ort}),
+             kAuthorities[2]);
     QVERIFY(fixture.script.messages().isEmpty());
 }
 
@@ -103,8 +105,9 @@ void TestAddressBooks::pickingACustomerGivesAllNine() {
         clickTool(dialog, 1);
     });
     QCOMPARE(book.exec(), int(QDialog::Accepted));
-    QCOMPARE(QStringList({book.Name, book.Vorname, book.Geburtstag, book.Strasse, book.PLZ, book.Ort, book.WBK,
-                          book.GueltigkeitEWB, book.Behoerde}),
+    QCOMPARE(QStringList({book.Picked.m_name, book.Picked.m_vorname, book.Picked.m_geburtstag, book.Picked.m_strasse,
+                          book.Picked.m_plz, book.Picked.m_ort, book.Picked.m_wbk, book.Picked.m_gueltigkeitEwb,
+                          book.Picked.m_behoerde}),
              kCustomers[1]);
 }
 
@@ -266,7 +269,7 @@ void TestAddressBooks::cancelledFormsDoNotRefill() {
     BookFixture::behoerden(kAuthorities);
     auto opened = BookFixture::open<CAdr_Behoerde>();
     auto& book = *opened;
-    book.Name = "before";
+    book.Picked.m_name = "before";
     clickHeader(book.list(), 1);
     book.list()->selectRow(0);
     const QStringList sorted = columnTexts(book.list(), 0);
@@ -279,7 +282,7 @@ void TestAddressBooks::cancelledFormsDoNotRefill() {
     // A refill would show the table order again.
     QCOMPARE(columnTexts(book.list(), 0), sorted);
     QCOMPARE(BookFixture::behoerdeNames(), QStringList({kAuthorities[0][0], kAuthorities[1][0], kAuthorities[2][0]}));
-    QCOMPARE(book.Name, QString()); // both empty the results first
+    QCOMPARE(book.Picked.m_name, QString()); // both empty the results first
 }
 
 void TestAddressBooks::newAddressIsAppendedAndListed() {
@@ -346,7 +349,7 @@ void TestAddressBooks::doubleClickEditsAndDoesNotPick() {
     QTRY_VERIFY(*done);
     QCOMPARE(position, 2);
     QVERIFY(book.isVisible());
-    QCOMPARE(book.Name, QString());
+    QCOMPARE(book.Picked.m_name, QString());
 }
 
 void TestAddressBooks::deleteAfterSortRemovesTheRightRow_data() {
