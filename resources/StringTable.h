@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -18,5 +19,10 @@ QStringList LoadStringList(int id);
 
 // Every number of the table, ascending (for checks over the whole table).
 QList<int> AllStringIds();
+
+// Reads every "*.tsv" file of `folder` (a resource folder such as ":/strings") in the format above into a
+// table of its own; a program with its own numbering (the setup, the uninstaller) keeps its texts apart
+// from the register program's this way. A malformed line or a number given twice ends the program.
+QHash<int, QString> ReadStringTable(const QString& folder);
 
 } // namespace resources
