@@ -155,7 +155,10 @@ int CopyFolderTree(CopyView* view, const QString& label, const QString& source, 
 int CopyAllFiles(CopyView* view) {
     LastCopyFailure.clear();
     lastArchive() = ZipResult();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The wait cursor while the run lasts (a run without a window system, as in tests, shows none).
+    const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (cursor)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString exeFolder = PathNoCase(MediumFolder, QString::fromLatin1(ExeFolderName));
     const QString pictures = FindNoCase(MediumFolder, QString::fromLatin1(PictureFolderName));
     const QString data = FindNoCase(MediumFolder, QString::fromLatin1(DataTreeName));
@@ -173,7 +176,8 @@ int CopyAllFiles(CopyView* view) {
 
     const auto finish = [&](int result) {
         PaintProgressBar(CopyProgressField, -1);
-        QApplication::restoreOverrideCursor();
+        if (cursor)
+            QApplication::restoreOverrideCursor();
         return result;
     };
 
@@ -225,9 +229,15 @@ int CopyAllFiles(CopyView* view) {
 
 bool WriteInstIni() {
     const QString file = WithSlash(TargetFolder) + QStringLiteral("inst.ini");
-    return profile::WritePrivateProfileString(QStringLiteral("Path"), QStringLiteral("PRG"), TargetFolder, file) &&
-           profile::WritePrivateProfileString(QStringLiteral("Daten"), QStringLiteral("Path"),
-                                              WithSlash(TargetFolder) + QString::fromLatin1(TemplateDataFolder), file);
+    const bool existed = QFileInfo::exists(file);
+    const bool written =
+        profile::WritePrivateProfileString(QStringLiteral("Path"), QStringLiteral("PRG"), TargetFolder, file) &&
+        profile::WritePrivateProfileString(QStringLiteral("Daten"), QStringLiteral("Path"),
+                                           WithSlash(TargetFolder) + QString::fromLatin1(TemplateDataFolder), file);
+    // Logged like the copied files, so that the uninstaller can empty the installation folder.
+    if (written && !existed)
+        LogFile(file);
+    return written;
 }
 
 } // namespace setup

@@ -94,7 +94,7 @@ bool StartUp(const QString& mediumFolder, std::span<const ProductEntry> table) {
         SetupIniValue(QStringLiteral("BACK"), QStringLiteral("Path"), QStringLiteral("EXE\\Aufruf.bmp"));
     const QString picturePath = FindNoCase(MediumFolder, picture);
     BackgroundBitmap = picturePath.isEmpty() ? QImage() : LoadBitmapFile(picturePath);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr) {
         ScreenWidth = screen->geometry().width();
         ScreenHeight = screen->geometry().height();
     }

@@ -1,6 +1,7 @@
 #include "setup/ZipExtract.h"
 
 #include "setup/MediumPaths.h"
+#include "setup/ZipKeys.h"
 #include "setup/common/UninstallLog.h"
 
 #include <QDateTime>
@@ -12,6 +13,10 @@
 
 #include <sys/stat.h>
 #include <unzip.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <optional>
 
 #include <vector>
 
@@ -96,6 +101,102 @@ ZipResult::Kind dataErrorKind(const unz_file_info64& info) {
     return (info.flag & 1u) ? ZipResult::BadPassword : ZipResult::Damaged;
 }
 
+// Reads the current entry as stored, decrypts and inflates it, and checks its length and checksum.
+class EntryReader {
+public:
+    EntryReader(unzFile archive, const unz_file_info64& info, int method)
+        : m_archive(archive), m_info(info), m_method(method) {}
+
+    ZipResult::Kind copyTo(QIODevice& out, const QString& password) {
+        const bool encrypted = m_info.flag & 1u;
+        if (m_method != 0 && m_method != Z_DEFLATED)
+            return ZipResult::Damaged;
+        std::optional<ZipKeys> keys;
+        if (encrypted) {
+            if (password.isEmpty())
+                return ZipResult::BadPassword;
+            keys.emplace(password.toUtf8());
+            unsigned char header[12];
+            if (unzReadCurrentFile(m_archive, header, sizeof header) != int(sizeof header))
+                return ZipResult::Damaged;
+            for (unsigned char& c : header)
+                c = keys->decrypt(c);
+            // The last header byte repeats the checksum's (or, with a data descriptor, the time's) high byte.
+            const unsigned check = (m_info.flag & 8u) ? (m_info.dosDate >> 8) & 0xFFu : (m_info.crc >> 24) & 0xFFu;
+            if (header[11] != check)
+                return ZipResult::BadPassword;
+        }
+        z_stream stream{};
+        if (m_method == Z_DEFLATED && inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+            return ZipResult::Damaged;
+        const ZipResult::Kind kind = pump(out, keys, stream);
+        if (m_method == Z_DEFLATED)
+            inflateEnd(&stream);
+        if (kind != ZipResult::Ok)
+            return kind;
+        if (m_written != m_info.uncompressed_size || m_crc != m_info.crc)
+            return dataErrorKind(m_info);
+        return ZipResult::Ok;
+    }
+
+private:
+    ZipResult::Kind write(QIODevice& out, const char* data, qint64 size) {
+        m_crc = crc32(m_crc, reinterpret_cast<const Bytef*>(data), uInt(size));
+        m_written += quint64(size);
+        if (m_written > m_info.uncompressed_size)
+            return dataErrorKind(m_info);
+        return out.write(data, size) == size ? ZipResult::Ok : ZipResult::WriteFailed;
+    }
+
+    ZipResult::Kind pump(QIODevice& out, std::optional<ZipKeys>& keys, z_stream& stream) {
+        std::vector<char> in(ReadBufferSize);
+        std::vector<char> plain(ReadBufferSize);
+        bool ended = m_method != Z_DEFLATED;
+        for (;;) {
+            const int n = unzReadCurrentFile(m_archive, in.data(), unsigned(in.size()));
+            if (n < 0)
+                return ZipResult::Damaged;
+            if (n == 0)
+                break;
+            if (keys) {
+                for (int i = 0; i < n; ++i)
+                    in[size_t(i)] = char(keys->decrypt(static_cast<unsigned char>(in[size_t(i)])));
+            }
+            if (m_method != Z_DEFLATED) {
+                if (const ZipResult::Kind kind = write(out, in.data(), n); kind != ZipResult::Ok)
+                    return kind;
+                continue;
+            }
+            stream.next_in = reinterpret_cast<Bytef*>(in.data());
+            stream.avail_in = uInt(n);
+            while (!ended) {
+                stream.next_out = reinterpret_cast<Bytef*>(plain.data());
+                stream.avail_out = uInt(plain.size());
+                const int z = inflate(&stream, Z_NO_FLUSH);
+                if (z != Z_OK && z != Z_STREAM_END && z != Z_BUF_ERROR)
+                    return dataErrorKind(m_info);
+                const qint64 produced = qint64(plain.size()) - qint64(stream.avail_out);
+                if (produced > 0) {
+                    if (const ZipResult::Kind kind = write(out, plain.data(), produced); kind != ZipResult::Ok)
+                        return kind;
+                }
+                if (z == Z_STREAM_END)
+                    ended = true;
+                // More output comes only with more input once the output buffer was not filled.
+                else if (stream.avail_out != 0 || (z == Z_BUF_ERROR && produced == 0))
+                    break;
+            }
+        }
+        return ended ? ZipResult::Ok : dataErrorKind(m_info);
+    }
+
+    unzFile m_archive;
+    const unz_file_info64& m_info;
+    int m_method;
+    quint64 m_written = 0;
+    uLong m_crc = crc32(0L, Z_NULL, 0);
+};
+
 // Unpacks the current entry; false ends the walk.
 bool ExtractCurrentEntry(unzFile archive, const QString& password, ZipResult& result) {
     char rawName[MaxNameLength + 1] = {};
@@ -133,8 +234,10 @@ bool ExtractCurrentEntry(unzFile archive, const QString& password, ZipResult& re
         result.kind = ZipResult::WriteFailed;
         return false;
     }
-    const QByteArray pass = password.toUtf8();
-    err = unzOpenCurrentFilePassword(archive, password.isEmpty() ? nullptr : pass.constData());
+    int method = 0;
+    int level = 0;
+    // Read as stored: the archive may be encrypted, which this reader decrypts itself.
+    err = unzOpenCurrentFile2(archive, &method, &level, 1);
     if (err != UNZ_OK) {
         result.kind = ZipResult::Damaged;
         result.error = err;
@@ -143,35 +246,12 @@ bool ExtractCurrentEntry(unzFile archive, const QString& password, ZipResult& re
     // Written beside the target and moved into place only when the whole entry checked out, so a wrong
     // password or a damaged entry leaves nothing behind (and an existing link is replaced, not followed).
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        unzCloseCurrentFile(archive);
-        result.kind = ZipResult::WriteFailed;
-        return false;
-    }
-    std::vector<char> buffer(ReadBufferSize);
-    for (;;) {
-        const int n = unzReadCurrentFile(archive, buffer.data(), unsigned(buffer.size()));
-        if (n < 0) {
-            unzCloseCurrentFile(archive);
-            out.cancelWriting();
-            result.kind = dataErrorKind(info);
-            result.error = n;
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer.data(), n) != n) {
-            unzCloseCurrentFile(archive);
-            out.cancelWriting();
-            result.kind = ZipResult::WriteFailed;
-            return false;
-        }
-    }
-    err = unzCloseCurrentFile(archive);
-    if (err != UNZ_OK) {
+    EntryReader reader(archive, info, method);
+    const ZipResult::Kind kind = out.open(QIODevice::WriteOnly) ? reader.copyTo(out, password) : ZipResult::WriteFailed;
+    unzCloseCurrentFile(archive);
+    if (kind != ZipResult::Ok) {
         out.cancelWriting();
-        result.kind = dataErrorKind(info);
-        result.error = err;
+        result.kind = kind;
         return false;
     }
     if (!out.commit()) {
@@ -232,7 +312,7 @@ ZipResult ExtractZipToFolder(const QString& archive, const QString& folder, cons
     ZipDirCounter = dirCounter;
     ZipFileCounter = fileCounter;
     ZipLogName = logPath;
-    ZipBaseFolder = WithSlash(folder);
+    ZipBaseFolder = WithSlash(QFileInfo(folder).absoluteFilePath());
     QDir::setCurrent(folder);
     ExtractAllEntries(zip, password, result);
     unzClose(zip);
