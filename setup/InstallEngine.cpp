@@ -101,6 +101,9 @@ bool ConfirmOverwrite(QWidget* owner, const QString& destination, const QString&
 }
 
 int CopyFileLogged(const QString& source, const QString& destination, int mode) {
+    // A link in the file's place is replaced, never written through.
+    if (QFileInfo(destination).isSymLink())
+        QFile::remove(destination);
     QSaveFile out(destination);
     QString error;
     if (!out.open(QIODevice::WriteOnly) || !ExpandFile(source, out, &error) || !out.commit()) {

@@ -244,7 +244,10 @@ bool ExtractCurrentEntry(unzFile archive, const QString& password, ZipResult& re
         return false;
     }
     // Written beside the target and moved into place only when the whole entry checked out, so a wrong
-    // password or a damaged entry leaves nothing behind (and an existing link is replaced, not followed).
+    // password or a damaged entry leaves nothing behind.
+    // A link in the entry's place is replaced by the entry, never written through.
+    if (QFileInfo(path).isSymLink())
+        QFile::remove(path);
     QSaveFile out(path);
     EntryReader reader(archive, info, method);
     const ZipResult::Kind kind = out.open(QIODevice::WriteOnly) ? reader.copyTo(out, password) : ZipResult::WriteFailed;

@@ -2,6 +2,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/system/System.h"
 #include "setup/AgreementPage.h"
+#include "setup/BackgroundWindow.h"
 #include "setup/GroupNameDialog.h"
 #include "setup/PostInstall.h"
 #include "setup/SetupStartUp.h"
@@ -325,6 +326,66 @@ private slots:
             QVERIFY(!setup::StartUp(QDir::currentPath()));
             QCOMPARE(script.messages(), QStringList{QString::fromUtf8(c.message)});
         }
+    }
+
+    void backgroundIsThePictureOrLightGrey() {
+        InstallFolders folders;
+        {
+            CurrentFolder current(BuiltMedium());
+            UiScript script;
+            setup::ResetSetupState();
+            QVERIFY(setup::StartUp(QDir::currentPath()));
+            QCOMPARE(setup::BackgroundBitmap.size(), QSize(800, 600));
+        }
+        setup::ScreenWidth = 200;
+        setup::ScreenHeight = 100;
+        BackgroundWindow window;
+        window.resize(200, 100);
+        const QRgb grey = qRgb(192, 192, 192);
+        BackgroundWindow::setDepthOverride(32);
+        QVERIFY(window.grab().toImage().pixel(100, 50) != grey);
+        BackgroundWindow::setDepthOverride(8);
+        QCOMPARE(window.grab().toImage().pixel(100, 50), grey);
+        BackgroundWindow::setDepthOverride(0);
+
+        // A damaged picture on the medium: no picture, and the setup goes on.
+        const QString medium = CopyMedium(BuiltMedium(), folders.root() + "medium");
+        QFile picture(medium + "exe/Aufruf.bmp");
+        QVERIFY(picture.resize(100));
+        CurrentFolder current(medium);
+        UiScript script;
+        setup::ResetSetupState();
+        QVERIFY(setup::StartUp(QDir::currentPath()));
+        QVERIFY(setup::BackgroundBitmap.isNull());
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    void wrongArchivePasswordIsReportedAndTheProgramStillInstalled() {
+        InstallFolders folders;
+        const QString medium = CopyMedium(BuiltMedium(), folders.root() + "medium");
+        QFile key(medium + "exe/Korvalisto.key");
+        QVERIFY(key.open(QIODevice::ReadOnly));
+        QByteArray text = key.readAll();
+        key.close();
+        const qsizetype at = text.indexOf("Archiv=") + 7;
+        text[at] = text[at] == 'x' ? 'y' : 'x';
+        QVERIFY(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        key.write(text);
+        key.close();
+        CurrentFolder current(medium);
+        UiScript script;
+        auto wizard = startWizard();
+        QVERIFY(wizard);
+        setup::UserName = "x";
+        setup::TargetFolder = folders.target();
+        setup::GroupName = "Gruppe";
+        wizard->setStartId(pages::Copy);
+        wizard->restart();
+        wizard->pressNext();
+        QCOMPARE(wizard->currentId(), pages::Finish);
+        QVERIFY(script.messages().value(0).contains("Das Kennwort des Archivs stimmt nicht"));
+        QVERIFY(QFileInfo::exists(folders.target() + "inst.ini"));
+        QVERIFY(QDir(folders.target() + "BILDER").entryList(QDir::Files).isEmpty());
     }
 
     void existingInstallationIsRefused() {
