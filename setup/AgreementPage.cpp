@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 AgreementPage::AgreementPage(QWidget* parent) : SetupPage(pages::Agreement, 167, false, parent) {
@@ -41,7 +42,8 @@ QString AgreementPage::LicenceText() {
 
 void AgreementPage::initializePage() {
     findChild<QPlainTextEdit*>(QStringLiteral("id100"))->setPlainText(LicenceText());
-    m_agree->setFocus();
+    // After the wizard has placed its own focus on the new page.
+    QTimer::singleShot(0, m_agree, [this] { m_agree->setFocus(); });
 }
 
 bool AgreementPage::isComplete() const {

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 CopyPage::CopyPage(QWidget* parent) : SetupPage(pages::Copy, 179, false, parent) {
@@ -22,7 +23,8 @@ CopyPage::CopyPage(QWidget* parent) : SetupPage(pages::Copy, 179, false, parent)
     m_summary = new QPlainTextEdit;
     m_summary->setObjectName(QStringLiteral("id100"));
     m_summary->setReadOnly(true);
-    m_summary->setTabStopDistance(90);
+    // Tab stops every eight average characters, as the summary text is laid out for.
+    m_summary->setTabStopDistance(8 * m_summary->fontMetrics().averageCharWidth());
     body()->addWidget(m_summary);
     auto* line = new QHBoxLayout;
     m_action = AddText(nullptr, 103, QString());
@@ -46,7 +48,7 @@ void CopyPage::FillSummary() {
 
 void CopyPage::initializePage() {
     FillSummary();
-    findChild<QLabel*>(QStringLiteral("id123"))->setFocus();
+    QTimer::singleShot(0, this, [this] { findChild<QLabel*>(QStringLiteral("id123"))->setFocus(); });
 }
 
 void CopyPage::showFile(const QString& name) {

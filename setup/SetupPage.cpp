@@ -52,7 +52,7 @@ SetupPage::SetupPage(int dialogId, int headerId, bool icon, QWidget* parent)
     }
     m_body = new QVBoxLayout(this);
     m_body->setContentsMargins(PictureWidth + 10, PictureHeight + 12, 10, 4);
-    setMinimumSize(600, 360);
+    setMinimumSize(620, 380);
 }
 
 CSetupWizard* SetupPage::sheet() const {

@@ -13,6 +13,7 @@
 #include "setup/TargetPage.h"
 #include "setup/UserPage.h"
 #include "setup/WelcomePage.h"
+#include "setup/common/PageHeader.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 CSetupWizard::CSetupWizard(QWidget* parent) : QWizard(parent) {
     setObjectName(QStringLiteral("SetupWizard"));
@@ -52,6 +54,12 @@ CSetupWizard::~CSetupWizard() {
     StopWelcomeSound();
     if (setup::SheetWindow == this)
         setup::SheetWindow = nullptr;
+}
+
+void CSetupWizard::showEvent(QShowEvent* event) {
+    QWizard::showEvent(event);
+    // Centred once the window has its size; the start and welcome pages centre it again when they appear.
+    QTimer::singleShot(0, this, [this] { setup_common::CentreSheet(this); });
 }
 
 void CSetupWizard::EndSetup() {

@@ -47,6 +47,9 @@ public slots:
     void reject() override;
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool m_ended = false;
     bool m_installFailed = false;

@@ -18,8 +18,11 @@ WelcomePage::WelcomePage(QWidget* parent) : SetupPage(pages::Welcome, 166, true,
     bold.setBold(true);
     AddText(body(), 100, QStringLiteral("Willkommen zur Installation."))->setFont(bold);
     auto* line = new QHBoxLayout;
-    line->addWidget(AddText(nullptr, 101, QStringLiteral("Mit diesem Programm wird ")));
-    line->addWidget(AddText(nullptr, 117, QStringLiteral("Programm ")));
+    for (QLabel* label : {AddText(nullptr, 101, QStringLiteral("Mit diesem Programm wird ")),
+                          AddText(nullptr, 117, QStringLiteral("Programm "))}) {
+        label->setWordWrap(false);
+        line->addWidget(label);
+    }
     line->addStretch();
     body()->addLayout(line);
     AddText(body(), 106, QStringLiteral("auf Ihrem Computer installiert."));
