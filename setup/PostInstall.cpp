@@ -7,6 +7,7 @@
 #include "setup/MediumPaths.h"
 #include "setup/SetupState.h"
 #include "setup/SetupStrings.h"
+#include "setup/common/MenuEntries.h"
 #include "setup/common/SelfRegister.h"
 #include "setup/common/UninstallLog.h"
 
@@ -17,6 +18,13 @@
 #include <QSaveFile>
 
 namespace setup {
+
+using setup_common::DesktopShortcutPath;
+using setup_common::GroupDirectoryFile;
+using setup_common::GroupEntryFolder;
+using setup_common::GroupMenuFile;
+using setup_common::SafeFileName;
+
 namespace {
 
 QString exeFolder() {
@@ -25,18 +33,6 @@ QString exeFolder() {
 
 bool onMedium(const QString& file) {
     return QFileInfo(exeFolder() + file).isFile();
-}
-
-// A file or folder name made from a text the user typed: no folder separators, no control characters.
-QString safeFileName(QString name) {
-    for (QChar& c : name) {
-        if (c == u'/' || c.category() == QChar::Other_Control)
-            c = u'_';
-    }
-    name = name.trimmed();
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("_");
-    return name;
 }
 
 // A value of a desktop entry: line breaks and backslashes escaped.
@@ -76,16 +72,6 @@ QString desktopEntry(const QString& name, const QString& comment, const QString&
         text += QStringLiteral("Path=") + entryValue(workFolder) + u'\n';
     text += QStringLiteral("Terminal=false\nCategories=Office;\n");
     return text;
-}
-
-QString configHome() {
-    const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")).trimmed();
-    return config.isEmpty() ? WithSlash(QDir::homePath()) + QStringLiteral(".config/") : WithSlash(config);
-}
-
-// The menu id of a group: its folder name under the menu entries.
-QString groupId(const QString& group) {
-    return safeFileName(group);
 }
 
 } // namespace
@@ -142,22 +128,8 @@ void WriteProgramSettingsIni(const QString& program) {
                                        QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), file);
 }
 
-QString GroupEntryFolder(const QString& group) {
-    return sys::ApplicationsFolder() + groupId(group) + u'/';
-}
-
-QString GroupMenuFile(const QString& group) {
-    return configHome() + QStringLiteral("menus/applications-merged/") + groupId(group) + QStringLiteral(".menu");
-}
-
-QString GroupDirectoryFile(const QString& group) {
-    // Beside the menu entries' folder, in the same data folder.
-    return QDir::cleanPath(sys::ApplicationsFolder() + QStringLiteral("../desktop-directories")) + u'/' +
-           groupId(group) + QStringLiteral(".directory");
-}
-
 bool CreateProgramGroup() {
-    const QString id = groupId(GroupName);
+    const QString id = SafeFileName(GroupName);
     const QString folder = GroupEntryFolder(GroupName);
     if (!QDir().mkpath(folder))
         return false;
@@ -188,7 +160,7 @@ bool CreateProgramGroup() {
     bool ok = true;
     QString includes;
     for (const Item& item : items) {
-        const QString file = safeFileName(item.file) + QStringLiteral(".desktop");
+        const QString file = SafeFileName(item.file) + QStringLiteral(".desktop");
         ok = writeText(folder + file, desktopEntry(item.name, QString(), item.exec, item.work), true) && ok;
         // Entries in a sub-folder of the menu entries are known by the folder name, a "-" and their name.
         includes += QStringLiteral("      <Filename>") + xmlText(id + u'-' + file) + QStringLiteral("</Filename>\n");
@@ -203,10 +175,6 @@ bool CreateProgramGroup() {
                          QStringLiteral("    </Include>\n  </Menu>\n</Menu>\n");
     ok = writeText(GroupMenuFile(GroupName), menu, false) && ok;
     return ok;
-}
-
-QString DesktopShortcutPath(const QString& name) {
-    return sys::DesktopFolder() + safeFileName(name) + QStringLiteral(".desktop");
 }
 
 bool CreateDesktopShortcut(const QString& folder, const QString& program, const QString& description,

@@ -38,16 +38,9 @@ void WriteProgramSettingsIni(const QString& program);
 // The menu group: a submenu named GroupName with one entry per item. Returns whether it was made.
 bool CreateProgramGroup();
 
-// The folder of the menu group's entries, the menu file and the directory file that make it a submenu.
-QString GroupEntryFolder(const QString& group);
-QString GroupMenuFile(const QString& group);
-QString GroupDirectoryFile(const QString& group);
-
 // A launcher on the desktop for `program` in `folder`, named `name`; false when it cannot be written.
 bool CreateDesktopShortcut(const QString& folder, const QString& program, const QString& description,
                            const QString& name);
-// The path of the desktop launcher named `name`.
-QString DesktopShortcutPath(const QString& name);
 
 // The text of a desktop entry's "Exec" key that runs `program` with `arguments`, each quoted as the desktop
 // entry format asks.

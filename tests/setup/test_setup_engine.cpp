@@ -8,6 +8,7 @@
 #include "setup/SetupState.h"
 #include "setup/SzddDecoder.h"
 #include "setup/TargetFolderDialog.h"
+#include "setup/common/MenuEntries.h"
 #include "setup/common/SelfRegister.h"
 #include "setup/common/UninstallLog.h"
 #include "tests/setup/InstallFixture.h"
@@ -15,6 +16,7 @@
 #include "tests/support/UiScript.h"
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -240,6 +242,45 @@ TEST(SetupEngine, MissingEngineLibrariesHaveNothingToRegister) {
     temp.write("msrd2x35.dll", "not a library");
     EXPECT_EQ(setup::RegisterJetDlls(temp.path()), 5);
     EXPECT_EQ(setup_common::SelfRegisterDll(temp.path() + "fehlt.dll"), setup_common::CannotLoad);
+}
+
+TEST(SetupEngine, SelfRegistrationResults) {
+    EXPECT_EQ(setup_common::SelfRegisterDll(SELFREGISTER_OK), setup_common::Registered);
+    EXPECT_EQ(setup_common::SelfRegisterDll(SELFREGISTER_FAILS), setup_common::EntryFailed);
+    EXPECT_EQ(setup_common::SelfRegisterDll(SELFREGISTER_NONE), setup_common::NoEntry);
+}
+
+TEST(SetupEngine, ProgramSettingsFilesOnlyWhereTheirFolderExists) {
+    InstallFolders folders;
+    TempFolder temp;
+    const QString medium = makeMedium(temp);
+    temp.write("medium/SETUP.INI", "[Version]\nDesktop=Waffenbuch\n[VideoHilfe]\nINI=1\n");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(medium);
+    UiScript script;
+    setup::ResetSetupState();
+    ASSERT_TRUE(setup::StartUp(medium));
+    setup::TargetFolder = folders.target();
+    setup::GroupName = "Gruppe";
+    QDir().mkpath(setup::TargetFolder);
+    setup::PostInstall(nullptr);
+    EXPECT_FALSE(QFileInfo::exists(setup::TargetFolder + "QVTSYS"));
+    QDir().mkpath(setup::TargetFolder + "QVTSYS");
+    setup::DisplayName = QStringLiteral("Korvalisto Mervale Vela"); // as before the first run
+    setup::PostInstall(nullptr);
+    QDir::setCurrent(before);
+    const QString ini = setup::TargetFolder + "QVTSYS/Korvalisto_Mervale_Vela.ini";
+    EXPECT_EQ(profile::GetPrivateProfileString("ANFANG", "ANZEIGEN", "", ini), QStringLiteral("1"));
+    EXPECT_EQ(profile::GetPrivateProfileString("Path", "LIB", "", ini), setup::TargetFolder);
+    EXPECT_EQ(profile::GetPrivateProfileString("VideoHilfe", "Path", "", ini), setup::TargetFolder);
+    EXPECT_EQ(profile::GetPrivateProfileString("Datum", "Setup", "", ini), QDate::currentDate().toString("dd.MM.yyyy"));
+    // The launcher takes the medium's desktop name; the menu entry keeps the product's name.
+    EXPECT_EQ(setup::DisplayName, QStringLiteral("Waffenbuch"));
+    EXPECT_TRUE(QFileInfo::exists(folders.desktop() + "Waffenbuch.desktop"));
+    QFile entry(setup_common::GroupEntryFolder("Gruppe") + "Korvalisto_Mervale_Vela.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("Name=Korvalisto Mervale Vela\n"));
+    EXPECT_TRUE(script.messages().isEmpty());
 }
 
 TEST(SetupEngine, WholeInstallationFromTheBuiltMedium) {

@@ -9,6 +9,7 @@
 #include "setup/SetupState.h"
 #include "setup/SetupWizard.h"
 #include "setup/TargetFolderDialog.h"
+#include "setup/common/MenuEntries.h"
 #include "setup/common/UninstallLog.h"
 #include "tests/setup/InstallFixture.h"
 #include "tests/support/ModalDriver.h"
@@ -176,10 +177,10 @@ private slots:
         QCOMPARE(loggedFiles, FilesBelow(made));
 
         // The menu group and the launcher.
-        const QString group = setup::GroupEntryFolder(QStringLiteral("Ostrevan ® Korvalisto Mervale Vela"));
+        const QString group = setup_common::GroupEntryFolder(QStringLiteral("Ostrevan ® Korvalisto Mervale Vela"));
         QCOMPARE(QDir(group).entryList(QDir::Files, QDir::Name),
                  QStringList({"Hilfe.desktop", "Korvalisto_Mervale_Vela.desktop", "uinst32kmd.desktop"}));
-        QVERIFY(QFileInfo::exists(setup::GroupMenuFile(QStringLiteral("Ostrevan ® Korvalisto Mervale Vela"))));
+        QVERIFY(QFileInfo::exists(setup_common::GroupMenuFile(QStringLiteral("Ostrevan ® Korvalisto Mervale Vela"))));
         QFile launcher(folders.desktop() + "Korvalisto Mervale Vela.desktop");
         QVERIFY(launcher.open(QIODevice::ReadOnly));
         const QString entry = QString::fromUtf8(launcher.readAll());
