@@ -56,6 +56,11 @@ void TargetPage::initializePage() {
 
 bool TargetPage::validatePage() {
     setup::TargetFolder = m_edit->text();
+    // A folder the medium proposes without a full path would land beside the setup's current directory.
+    if (!setup::TargetFolder.startsWith(u'/')) {
+        ui::MessageBox(this, setup::LoadSetupString(226), setup::LoadSetupString(160), ui::MB_OK | ui::MB_ICONERROR);
+        return false;
+    }
     if (QFileInfo::exists(setup::WithSlash(setup::TargetFolder) + setup::ProgramFileName(setup::ProductId))) {
         ui::MessageBox(this, setup::LoadSetupString(234), setup::LoadSetupString(160), ui::MB_OK | ui::MB_ICONERROR);
         return false;

@@ -402,6 +402,10 @@ private slots:
         wizard->pressNext();
         QCOMPARE(wizard->currentId(), pages::Target);
         QVERIFY(script.messages().last().startsWith("Es wurde eine vorhandene Insatalltion gefunden!"));
+        child<QLineEdit>(wizard->currentPage(), 600)->setText("QVT/relativ");
+        wizard->pressNext();
+        QCOMPARE(wizard->currentId(), pages::Target);
+        QCOMPARE(script.messages().last(), QStringLiteral("Wählen Sie bitte ein anderes Verzeichnis !"));
     }
 };
 
