@@ -4,33 +4,29 @@
 #include "setup/SetupState.h"
 #include "setup/SetupWizard.h"
 
-#include <QCheckBox>
+#include "ui_AgreementPage.h"
+
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
-AgreementPage::AgreementPage(QWidget* parent) : SetupPage(pages::Agreement, 167, false, parent) {
+AgreementPage::AgreementPage(QWidget* parent)
+    : SetupPage(pages::Agreement, 167, false, parent), m_ui(std::make_unique<Ui::AgreementPage>()) {
     setNextPage(pages::User);
-    auto* text = new QPlainTextEdit;
-    text->setObjectName(QStringLiteral("id100"));
-    text->setReadOnly(true);
-    body()->addWidget(text);
-    m_agree = new QCheckBox(QStringLiteral("Ich stimme dem Lizenzvertrag in vollem Umfange zu !"));
-    m_agree->setObjectName(QStringLiteral("id500"));
-    m_refuse = new QCheckBox(QStringLiteral("Ich lehne den Lizenzvertrag ab !"));
-    m_refuse->setObjectName(QStringLiteral("id501"));
-    body()->addWidget(m_agree);
-    body()->addWidget(m_refuse);
-    connect(m_agree, &QCheckBox::clicked, this, [this] {
-        m_refuse->setChecked(false);
+    auto* content = new QWidget;
+    m_ui->setupUi(content);
+    body()->addWidget(content);
+    connect(m_ui->id500, &QCheckBox::clicked, this, [this] {
+        m_ui->id501->setChecked(false);
         emit completeChanged();
     });
-    connect(m_refuse, &QCheckBox::clicked, this, [this] {
-        m_agree->setChecked(false);
+    connect(m_ui->id501, &QCheckBox::clicked, this, [this] {
+        m_ui->id500->setChecked(false);
         emit completeChanged();
     });
 }
+
+AgreementPage::~AgreementPage() = default;
 
 QString AgreementPage::LicenceText() {
     const QString medium = setup::FindNoCase(setup::MediumFolder, QStringLiteral("LIZENZTEXT.txt"));
@@ -41,11 +37,11 @@ QString AgreementPage::LicenceText() {
 }
 
 void AgreementPage::initializePage() {
-    findChild<QPlainTextEdit*>(QStringLiteral("id100"))->setPlainText(LicenceText());
+    m_ui->id100->setPlainText(LicenceText());
     // After the wizard has placed its own focus on the new page.
-    QTimer::singleShot(0, m_agree, [this] { m_agree->setFocus(); });
+    QTimer::singleShot(0, m_ui->id500, [this] { m_ui->id500->setFocus(); });
 }
 
 bool AgreementPage::isComplete() const {
-    return m_agree->isChecked();
+    return m_ui->id500->isChecked();
 }

@@ -2,13 +2,18 @@
 
 #include "setup/SetupPage.h"
 
-class QCheckBox;
+#include <memory>
+
+namespace Ui {
+class AgreementPage;
+}
 
 // Page 301: the licence agreement; Next only while "agree" is ticked.
 class AgreementPage : public SetupPage {
     Q_OBJECT
 public:
     explicit AgreementPage(QWidget* parent = nullptr);
+    ~AgreementPage() override;
     void initializePage() override;
     bool isComplete() const override;
 
@@ -16,6 +21,5 @@ public:
     static QString LicenceText();
 
 private:
-    QCheckBox* m_agree;
-    QCheckBox* m_refuse;
+    std::unique_ptr<Ui::AgreementPage> m_ui;
 };

@@ -8,52 +8,45 @@
 #include "setup/ZipExtract.h"
 #include "setup/common/ProgressField.h"
 
+#include "ui_CopyPage.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
-CopyPage::CopyPage(QWidget* parent) : SetupPage(pages::Copy, 179, false, parent) {
+CopyPage::CopyPage(QWidget* parent)
+    : SetupPage(pages::Copy, 179, false, parent), m_ui(std::make_unique<Ui::CopyPage>()) {
     setNextPage(pages::Finish);
     setCommitPage(true);
-    m_summary = new QPlainTextEdit;
-    m_summary->setObjectName(QStringLiteral("id100"));
-    m_summary->setReadOnly(true);
+    auto* content = new QWidget;
+    m_ui->setupUi(content);
+    body()->addWidget(content);
     // Tab stops every eight average characters, as the summary text is laid out for.
-    m_summary->setTabStopDistance(8 * m_summary->fontMetrics().averageCharWidth());
-    body()->addWidget(m_summary);
-    auto* line = new QHBoxLayout;
-    m_action = AddText(nullptr, 103, QString());
-    m_file = AddText(nullptr, 112, QString());
-    line->addWidget(m_action);
-    line->addWidget(m_file, 1);
-    body()->addLayout(line);
-    m_progress = new ProgressField;
-    m_progress->setObjectName(QStringLiteral("id108"));
-    m_progress->setFixedHeight(22);
-    body()->addWidget(m_progress);
-    auto* hint = AddText(body(), 123, QString());
-    hint->setFocusPolicy(Qt::StrongFocus);
+    m_ui->id100->setTabStopDistance(8 * m_ui->id100->fontMetrics().averageCharWidth());
+}
+
+CopyPage::~CopyPage() = default;
+
+ProgressField* CopyPage::progressField() {
+    return m_ui->id108;
 }
 
 void CopyPage::FillSummary() {
-    m_summary->setPlainText(
+    m_ui->id100->setPlainText(
         setup::FormatString(109, {setup::UserName, setup::CompanyName, setup::TargetFolder, setup::GroupName})
             .remove(u'\r'));
 }
 
 void CopyPage::initializePage() {
     FillSummary();
-    QTimer::singleShot(0, this, [this] { findChild<QLabel*>(QStringLiteral("id123"))->setFocus(); });
+    QTimer::singleShot(0, this, [this] { m_ui->id123->setFocus(); });
 }
 
 void CopyPage::showFile(const QString& name) {
-    m_file->setText(name);
-    m_file->repaint();
+    m_ui->id112->setText(name);
+    m_ui->id112->repaint();
 }
 
 void CopyPage::reportArchive() {
@@ -77,7 +70,7 @@ void CopyPage::reportArchive() {
 bool CopyPage::validatePage() {
     if (m_copied)
         return true;
-    m_action->setText(setup::LoadSetupString(186));
+    m_ui->id103->setText(setup::LoadSetupString(186));
     for (const QWizard::WizardButton b : {QWizard::BackButton, QWizard::CommitButton, QWizard::CancelButton})
         wizard()->button(b)->setEnabled(false);
     setHeaderText(setup::LoadSetupString(182));

@@ -1,38 +1,31 @@
 #include "setup/GroupNameDialog.h"
 
-#include "setup/SetupPage.h"
 #include "setup/SetupState.h"
 #include "setup/SetupStrings.h"
 
-#include <QApplication>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "ui_GroupNameDialog.h"
 
-GroupNameDialog::GroupNameDialog(QWidget* parent) : QDialog(parent) {
+#include <QApplication>
+
+GroupNameDialog::GroupNameDialog(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::GroupNameDialog>()) {
+    m_ui->setupUi(this);
     setObjectName(QStringLiteral("dialog156"));
     setWindowTitle(setup::LoadSetupString(216));
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(setup::LoadSetupString(214));
-    label->setObjectName(QStringLiteral("id100"));
-    layout->addWidget(label);
-    m_edit = new QLineEdit(setup::GroupName);
-    m_edit->setObjectName(QStringLiteral("id200"));
-    m_edit->setMaxLength(50);
-    m_edit->setMinimumWidth(300);
-    label->setBuddy(m_edit);
-    layout->addWidget(m_edit);
-    AddOkCancel(this, layout);
+    m_ui->id100->setText(setup::LoadSetupString(214));
+    m_ui->id2->setText(setup::LoadSetupString(215));
+    m_ui->id200->setText(setup::GroupName);
+    connect(m_ui->id1, &QPushButton::clicked, this, &GroupNameDialog::accept);
+    connect(m_ui->id2, &QPushButton::clicked, this, &GroupNameDialog::reject);
 }
 
+GroupNameDialog::~GroupNameDialog() = default;
+
 void GroupNameDialog::accept() {
-    if (m_edit->text().size() < 3) {
+    if (m_ui->id200->text().size() < 3) {
         QApplication::beep();
-        m_edit->setFocus();
+        m_ui->id200->setFocus();
         return;
     }
-    setup::GroupName = m_edit->text();
+    setup::GroupName = m_ui->id200->text();
     QDialog::accept();
 }

@@ -4,11 +4,8 @@
 #include "setup/SetupWizard.h"
 #include "setup/common/PageHeader.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,26 +65,4 @@ void SetupPage::paintEvent(QPaintEvent* event) {
     QWizardPage::paintEvent(event);
     QPainter painter(this);
     setup_common::PaintPageHeader(this, painter, m_header);
-}
-
-QLabel* AddText(QVBoxLayout* layout, int id, const QString& text) {
-    auto* label = new QLabel(text);
-    if (id)
-        label->setObjectName(QStringLiteral("id%1").arg(id));
-    label->setWordWrap(true);
-    if (layout)
-        layout->addWidget(label);
-    return label;
-}
-
-void AddOkCancel(QDialog* dialog, QVBoxLayout* layout) {
-    auto* buttons = new QDialogButtonBox;
-    auto* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("id1"));
-    ok->setDefault(true);
-    auto* cancel = buttons->addButton(setup::LoadSetupString(215), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("id2"));
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
 }

@@ -29,12 +29,3 @@ private:
     QString m_header;
     QVBoxLayout* m_body;
 };
-
-// A label named "id" + `id`, word-wrapped, added to `layout` when one is given.
-class QLabel;
-QLabel* AddText(QVBoxLayout* layout, int id, const QString& text);
-
-class QDialog;
-// The OK button (id 1) and the Cancel button (id 2, "Abbrechen") of the setup's small dialogs, wired to
-// the dialog's accept and reject.
-void AddOkCancel(QDialog* dialog, QVBoxLayout* layout);

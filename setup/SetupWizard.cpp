@@ -34,6 +34,8 @@ CSetupWizard::CSetupWizard(QWidget* parent) : QWizard(parent) {
     setButtonText(QWizard::FinishButton, QStringLiteral("Fertig stellen"));
     setButtonText(QWizard::CancelButton, setup::LoadSetupString(215));
     setWindowTitle(setup::LoadSetupString(168) + setup::DisplayName);
+    // About 400 x 220 dialog units, the size the page texts are written for.
+    setMinimumSize(680, 500);
     setup::SheetWindow = this;
     setup::SheetParent = parent;
 

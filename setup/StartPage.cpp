@@ -5,32 +5,24 @@
 #include "setup/SetupWizard.h"
 #include "setup/common/PageHeader.h"
 
-#include <QPushButton>
+#include "ui_StartPage.h"
+
 #include <QVBoxLayout>
 
-StartPage::StartPage(QWidget* parent) : SetupPage(pages::Start, 166, true, parent) {
+StartPage::StartPage(QWidget* parent)
+    : SetupPage(pages::Start, 166, true, parent), m_ui(std::make_unique<Ui::StartPage>()) {
     setNextPage(pages::Welcome);
     setCommitPage(true);
-    const struct {
-        int id;
-        const char* text;
-    } buttons[] = {{100, "Video"}, {200, "Installation"}, {300, "Beenden"}};
-    for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromUtf8(b.text));
-        button->setObjectName(QStringLiteral("id%1").arg(b.id));
-        button->setMaximumWidth(200);
-        body()->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, id = b.id] {
-            if (id == 100)
-                sheet()->PlayHelpVideo(QStringLiteral("QVTTEST.SCM"));
-            else if (id == 200)
-                sheet()->pressNext();
-            else
-                sheet()->EndSetup();
-        });
-    }
-    body()->addStretch();
+    auto* content = new QWidget;
+    m_ui->setupUi(content);
+    body()->addWidget(content);
+    connect(m_ui->id100, &QPushButton::clicked, this,
+            [this] { sheet()->PlayHelpVideo(QStringLiteral("QVTTEST.SCM")); });
+    connect(m_ui->id200, &QPushButton::clicked, this, [this] { sheet()->pressNext(); });
+    connect(m_ui->id300, &QPushButton::clicked, this, [this] { sheet()->EndSetup(); });
 }
+
+StartPage::~StartPage() = default;
 
 void StartPage::initializePage() {
     setHeaderText(setup::FormatString(166, {setup::DisplayName}));

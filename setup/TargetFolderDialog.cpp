@@ -2,17 +2,12 @@
 
 #include "platform/system/System.h"
 #include "platform/ui/Ui.h"
-#include "setup/SetupPage.h"
 #include "setup/SetupState.h"
 #include "setup/SetupStrings.h"
 
+#include "ui_TargetFolderDialog.h"
+
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 FolderCheck CheckTargetFolder(const QString& typed, QString& result) {
     if (typed.size() < 3 || typed.size() > 99 || !typed.startsWith(u'/'))
@@ -30,34 +25,29 @@ FolderCheck CheckTargetFolder(const QString& typed, QString& result) {
     return FolderCheck::Ok;
 }
 
-TargetFolderDialog::TargetFolderDialog(QWidget* parent) : QDialog(parent), m_saved(setup::TargetFolder) {
+TargetFolderDialog::TargetFolderDialog(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TargetFolderDialog>()), m_saved(setup::TargetFolder) {
+    m_ui->setupUi(this);
     setObjectName(QStringLiteral("dialog317"));
     setWindowTitle(setup::LoadSetupString(216));
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(setup::LoadSetupString(217));
-    label->setObjectName(QStringLiteral("id100"));
-    layout->addWidget(label);
-    auto* line = new QHBoxLayout;
-    m_edit = new QLineEdit(setup::TargetFolder);
-    m_edit->setObjectName(QStringLiteral("id200"));
-    m_edit->setMaxLength(99);
-    m_edit->selectAll();
-    m_edit->setMinimumWidth(360);
-    line->addWidget(m_edit);
-    auto* browseButton = new QPushButton(setup::LoadSetupString(194));
-    browseButton->setObjectName(QStringLiteral("id999"));
-    line->addWidget(browseButton);
-    layout->addLayout(line);
-    AddOkCancel(this, layout);
-    connect(browseButton, &QPushButton::clicked, this, &TargetFolderDialog::browse);
+    m_ui->id100->setText(setup::LoadSetupString(217));
+    m_ui->id999->setText(setup::LoadSetupString(194));
+    m_ui->id2->setText(setup::LoadSetupString(215));
+    m_ui->id200->setText(setup::TargetFolder);
+    m_ui->id200->selectAll();
+    connect(m_ui->id1, &QPushButton::clicked, this, &TargetFolderDialog::accept);
+    connect(m_ui->id2, &QPushButton::clicked, this, &TargetFolderDialog::reject);
+    connect(m_ui->id999, &QPushButton::clicked, this, &TargetFolderDialog::browse);
 }
+
+TargetFolderDialog::~TargetFolderDialog() = default;
 
 void TargetFolderDialog::accept() {
     QString folder;
-    switch (CheckTargetFolder(m_edit->text(), folder)) {
+    switch (CheckTargetFolder(m_ui->id200->text(), folder)) {
     case FolderCheck::Refused:
         QApplication::beep();
-        m_edit->setFocus();
+        m_ui->id200->setFocus();
         return;
     case FolderCheck::WindowsFolder:
         setup::TargetFolder = folder;
@@ -89,5 +79,5 @@ void TargetFolderDialog::browse() {
         ui::MessageBox(this, setup::LoadSetupString(221), setup::LoadSetupString(216), ui::MB_YESNO);
         return;
     }
-    m_edit->setText(chosen);
+    m_ui->id200->setText(chosen);
 }

@@ -2,7 +2,11 @@
 
 #include <QDialog>
 
-class QLineEdit;
+#include <memory>
+
+namespace Ui {
+class TargetFolderDialog;
+}
 
 // The checks of a typed target folder, in the order they are made.
 enum class FolderCheck {
@@ -21,12 +25,13 @@ class TargetFolderDialog : public QDialog {
     Q_OBJECT
 public:
     explicit TargetFolderDialog(QWidget* parent = nullptr);
+    ~TargetFolderDialog() override;
     void accept() override;
     void reject() override;
 
 private:
     void browse();
 
-    QLineEdit* m_edit;
+    std::unique_ptr<Ui::TargetFolderDialog> m_ui;
     QString m_saved;
 };

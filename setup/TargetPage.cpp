@@ -7,36 +7,27 @@
 #include "setup/SetupWizard.h"
 #include "setup/TargetFolderDialog.h"
 
+#include "ui_TargetPage.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
-TargetPage::TargetPage(QWidget* parent) : SetupPage(pages::Target, 171, false, parent) {
+TargetPage::TargetPage(QWidget* parent)
+    : SetupPage(pages::Target, 171, false, parent), m_ui(std::make_unique<Ui::TargetPage>()) {
     setNextPage(pages::Group);
-    auto* box = new QGroupBox(QStringLiteral("Zielverzeichnis"));
-    box->setObjectName(QStringLiteral("id300"));
-    auto* layout = new QVBoxLayout(box);
-    m_edit = new QLineEdit;
-    m_edit->setObjectName(QStringLiteral("id600"));
-    m_edit->setReadOnly(true);
-    m_edit->setMaxLength(255);
-    layout->addWidget(m_edit);
-    auto* button = new QPushButton(QStringLiteral("&Verzeichnis"));
-    button->setObjectName(QStringLiteral("id200"));
-    button->setMaximumWidth(160);
-    layout->addWidget(button);
-    body()->addWidget(box);
-    body()->addStretch();
-    connect(button, &QPushButton::clicked, this, [this] {
-        setup::TargetFolder = m_edit->text();
+    auto* content = new QWidget;
+    m_ui->setupUi(content);
+    body()->addWidget(content);
+    connect(m_ui->id200, &QPushButton::clicked, this, [this] {
+        setup::TargetFolder = m_ui->id600->text();
         TargetFolderDialog dialog(this);
         dialog.exec();
-        m_edit->setText(setup::TargetFolder);
+        m_ui->id600->setText(setup::TargetFolder);
     });
 }
+
+TargetPage::~TargetPage() = default;
 
 QString TargetPage::ProposedFolder() {
     QString folder = setup::SetupIniValue(QStringLiteral("Version"), QStringLiteral("Path"));
@@ -50,12 +41,12 @@ QString TargetPage::ProposedFolder() {
 
 void TargetPage::initializePage() {
     setup::TargetFolder = ProposedFolder();
-    m_edit->setText(setup::TargetFolder);
-    m_edit->setCursorPosition(int(setup::TargetFolder.size()));
+    m_ui->id600->setText(setup::TargetFolder);
+    m_ui->id600->setCursorPosition(int(setup::TargetFolder.size()));
 }
 
 bool TargetPage::validatePage() {
-    setup::TargetFolder = m_edit->text();
+    setup::TargetFolder = m_ui->id600->text();
     // A folder the medium proposes without a full path would land beside the setup's current directory.
     if (!setup::TargetFolder.startsWith(u'/')) {
         ui::MessageBox(this, setup::LoadSetupString(226), setup::LoadSetupString(160), ui::MB_OK | ui::MB_ICONERROR);

@@ -2,13 +2,18 @@
 
 #include "setup/SetupPage.h"
 
-class QLineEdit;
+#include <memory>
+
+namespace Ui {
+class TargetPage;
+}
 
 // Page 304: the target folder, proposed by the medium, changed through dialog 317.
 class TargetPage : public SetupPage {
     Q_OBJECT
 public:
     explicit TargetPage(QWidget* parent = nullptr);
+    ~TargetPage() override;
     void initializePage() override;
     bool validatePage() override;
 
@@ -16,5 +21,5 @@ public:
     static QString ProposedFolder();
 
 private:
-    QLineEdit* m_edit;
+    std::unique_ptr<Ui::TargetPage> m_ui;
 };

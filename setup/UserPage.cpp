@@ -7,8 +7,8 @@
 #include "setup/SetupStrings.h"
 #include "setup/SetupWizard.h"
 
-#include <QFormLayout>
-#include <QLineEdit>
+#include "ui_UserPage.h"
+
 #include <QVBoxLayout>
 
 #include <pwd.h>
@@ -26,18 +26,15 @@ QString winIni() {
 
 } // namespace
 
-UserPage::UserPage(QWidget* parent) : SetupPage(pages::User, 169, false, parent) {
+UserPage::UserPage(QWidget* parent)
+    : SetupPage(pages::User, 169, false, parent), m_ui(std::make_unique<Ui::UserPage>()) {
     setNextPage(pages::Target);
-    auto* form = new QFormLayout;
-    m_name = new QLineEdit;
-    m_name->setObjectName(QStringLiteral("id200"));
-    m_company = new QLineEdit;
-    m_company->setObjectName(QStringLiteral("id201"));
-    form->addRow(QStringLiteral("&Name:"), m_name);
-    form->addRow(QStringLiteral("&Firma:"), m_company);
-    body()->addLayout(form);
-    body()->addStretch();
+    auto* content = new QWidget;
+    m_ui->setupUi(content);
+    body()->addWidget(content);
 }
+
+UserPage::~UserPage() = default;
 
 QString UserPage::LoginName() {
     const passwd* entry = getpwuid(getuid());
@@ -57,18 +54,18 @@ void UserPage::initializePage() {
     } else {
         company = profile::GetPrivateProfileString(QStringLiteral("Setup"), QStringLiteral("Firma"), {}, msIni());
     }
-    m_name->setText(name);
-    m_company->setText(company);
+    m_ui->id200->setText(name);
+    m_ui->id201->setText(company);
 }
 
 bool UserPage::validatePage() {
-    setup::UserName = m_name->text().left(39);
+    setup::UserName = m_ui->id200->text().left(39);
     if (setup::UserName.isEmpty()) {
         ui::MessageBox(this, setup::LoadSetupString(218), setup::LoadSetupString(216), ui::MB_OK);
-        m_name->setFocus();
+        m_ui->id200->setFocus();
         return false;
     }
-    setup::CompanyName = m_company->text().left(39);
+    setup::CompanyName = m_ui->id201->text().left(39);
     if (setup::CompanyName.isEmpty())
         setup::CompanyName = QStringLiteral(" ");
     profile::WritePrivateProfileString(QStringLiteral("Setup"), QStringLiteral("Name"), setup::UserName, msIni());

@@ -2,13 +2,18 @@
 
 #include "setup/SetupPage.h"
 
-class QLineEdit;
+#include <memory>
+
+namespace Ui {
+class UserPage;
+}
 
 // Page 302: the user's name and company, remembered in m_s.ini of the Windows folder.
 class UserPage : public SetupPage {
     Q_OBJECT
 public:
     explicit UserPage(QWidget* parent = nullptr);
+    ~UserPage() override;
     void initializePage() override;
     bool validatePage() override;
 
@@ -16,6 +21,5 @@ public:
     static QString LoginName();
 
 private:
-    QLineEdit* m_name;
-    QLineEdit* m_company;
+    std::unique_ptr<Ui::UserPage> m_ui;
 };
