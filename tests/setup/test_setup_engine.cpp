@@ -294,3 +294,29 @@ TEST(SetupEngine, WholeInstallationFromTheBuiltMedium) {
     files.sort();
     EXPECT_EQ(files.join(u'\n').toStdString(), FilesBelow(folders.root() + "Programme").join(u'\n').toStdString());
 }
+
+TEST(SetupEngine, FailedEngineRegistrationNamesTheMask) {
+    InstallFolders folders;
+    TempFolder temp;
+    const QString medium = makeMedium(temp);
+    temp.write("medium/exe/zemrat", "converter");
+    temp.write("medium/exe/dao350.dll", "not a library");
+    temp.write("medium/exe/msrd2x35.dll", "not a library");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(medium);
+    UiScript script;
+    setup::ResetSetupState();
+    ASSERT_TRUE(setup::StartUp(medium));
+    setup::TargetFolder = folders.target();
+    setup::GroupName = "Gruppe";
+    setup::CreateTargetFolders();
+    ASSERT_EQ(setup::CopyAllFiles(nullptr), 0);
+    setup::PostInstall(nullptr);
+    QDir::setCurrent(before);
+    ASSERT_EQ(script.requests().size(), 1);
+    EXPECT_EQ(script.requests()[0].text, "Starten Sie bitte regdao.bat im Verzeichnis:\n" + folders.target() + " !");
+    EXPECT_EQ(script.requests()[0].caption, QStringLiteral("Installation:5"));
+    // The converter gets its menu entry and launcher under the converter's caption.
+    EXPECT_TRUE(QFileInfo::exists(setup_common::GroupEntryFolder("Gruppe") + "zemrat.desktop"));
+    EXPECT_TRUE(QFileInfo::exists(folders.desktop() + "DB-Konverter.desktop"));
+}

@@ -4,12 +4,14 @@
 #include "setup/AgreementPage.h"
 #include "setup/BackgroundWindow.h"
 #include "setup/GroupNameDialog.h"
+#include "setup/InstallEngine.h"
 #include "setup/PostInstall.h"
 #include "setup/SetupStartUp.h"
 #include "setup/SetupState.h"
 #include "setup/SetupWizard.h"
 #include "setup/TargetFolderDialog.h"
 #include "setup/common/MenuEntries.h"
+#include "setup/common/ProgressField.h"
 #include "setup/common/UninstallLog.h"
 #include "tests/setup/InstallFixture.h"
 #include "tests/support/ModalDriver.h"
@@ -108,6 +110,9 @@ private slots:
         child<QLineEdit>(wizard->currentPage(), 201)->setText(QString());
         wizard->pressNext();
         QCOMPARE(ini(folders.windows() + "m_s.ini", "Setup", "Name"), QStringLiteral("Erika Muster"));
+        QFile remembered(folders.windows() + "m_s.ini");
+        QVERIFY(remembered.open(QIODevice::ReadOnly));
+        QVERIFY(remembered.readAll().contains("Firma= \n")); // an empty company is kept as one blank
 
         QCOMPARE(wizard->currentId(), pages::Target);
         QCOMPARE(child<QLineEdit>(wizard->currentPage(), 600)->text(),
@@ -387,6 +392,32 @@ private slots:
         QVERIFY(script.messages().value(0).contains("Das Kennwort des Archivs stimmt nicht"));
         QVERIFY(QFileInfo::exists(folders.target() + "inst.ini"));
         QVERIFY(QDir(folders.target() + "BILDER").entryList(QDir::Files).isEmpty());
+    }
+
+    // SETUP.INI EXE/Anz scales the bar whatever the medium holds.
+    void progressIsScaledToTheMediumsFileCount() {
+        InstallFolders folders;
+        const QString medium = CopyMedium(BuiltMedium(), folders.root() + "medium");
+        profile::WritePrivateProfileString("EXE", "Anz", "250", medium + "SETUP.INI");
+        CurrentFolder current(medium);
+        UiScript script;
+        setup::ResetSetupState();
+        QVERIFY(setup::StartUp(QDir::currentPath()));
+        struct View : setup::CopyView {
+            ProgressField field;
+            QStringList shown;
+            void showFile(const QString& name) override { shown << name; }
+            ProgressField* progressField() override { return &field; }
+            QWidget* owner() override { return nullptr; }
+        } view;
+        view.field.resize(254, 22);
+        setup::TargetFolder = folders.target();
+        setup::CreateTargetFolders();
+        QCOMPARE(setup::CopyAllFiles(&view), 0);
+        QCOMPARE(setup::TotalFiles, 250);
+        QCOMPARE(setup::ProgressStep, double(view.field.contentsRect().width() - 2) / 250);
+        QCOMPARE(view.field.filledWidth(), view.field.contentsRect().width());
+        QVERIFY(view.shown.contains("Korvalisto_Mervale_Vela"));
     }
 
     void existingInstallationIsRefused() {
