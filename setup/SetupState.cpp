@@ -1,11 +1,12 @@
 #include "setup/SetupState.h"
 
 #include "platform/system/System.h"
+#include "setup/common/UninstallLog.h"
 
 namespace setup {
 
 QString UninstallLogPath() {
-    return sys::WindowsFolder() + UninstallLogName;
+    return uninstall_log::LogPath(sys::WindowsFolder(), UninstallLogName);
 }
 
 void ResetSetupState() {

@@ -2,7 +2,20 @@
 
 #include "platform/profile/Profile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace uninstall_log {
+
+QString LogPath(const QString& folder, const QString& name) {
+    if (QFileInfo::exists(folder + name))
+        return folder + name;
+    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder + entry;
+    }
+    return folder + name;
+}
 
 bool WriteEntry(const QString& logPath, const char* section, int number, const QString& path) {
     QString value = path;

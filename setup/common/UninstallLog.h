@@ -14,6 +14,11 @@ inline constexpr const char* DirSection = "Dir";
 inline constexpr const char* FileSection = "Datei";
 inline constexpr const char* CountKey = "Anzahl";
 
+// The log named `name` in `folder` (ending with "/"): the setup names it "uinst32kmd.ini", the uninstaller
+// "uinst32kmd.INI"; both mean the same file, so an existing file whose name differs only in case is taken.
+// Otherwise `folder` + `name`.
+QString LogPath(const QString& folder, const QString& name);
+
 // Records entry `number` of `section` ("Dir" or "Datei") as `path` and sets the section's count to `number`.
 // A folder path is written without its closing "/". False when the log cannot be written.
 bool WriteEntry(const QString& logPath, const char* section, int number, const QString& path);

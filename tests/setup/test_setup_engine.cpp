@@ -229,6 +229,14 @@ TEST(SetupEngine, SecondRunLeavesOlderKeysAboveTheCountUnread) {
     EXPECT_EQ(profile::GetPrivateProfileString("Datei", "5", "", log), QStringLiteral("/alt/5"));
 }
 
+TEST(SetupEngine, LogIsFoundWithoutRegardToCase) {
+    TempFolder temp;
+    EXPECT_EQ(uninstall_log::LogPath(temp.path(), "uinst32kmd.INI"), temp.path() + "uinst32kmd.INI");
+    temp.write("uinst32kmd.ini", "[Dir]\nAnzahl=0\n");
+    EXPECT_EQ(uninstall_log::LogPath(temp.path(), "uinst32kmd.INI"), temp.path() + "uinst32kmd.ini");
+    EXPECT_EQ(uninstall_log::LogPath(temp.path(), "uinst32kmd.ini"), temp.path() + "uinst32kmd.ini");
+}
+
 TEST(SetupEngine, LauncherCommandIsQuoted) {
     EXPECT_EQ(setup::DesktopExec("/opt/a b/prog"), QStringLiteral("\"/opt/a b/prog\""));
     EXPECT_EQ(setup::DesktopExec("/opt/$x`y\"z%/p"), QStringLiteral("\"/opt/\\$x\\`y\\\"z%%/p\""));

@@ -226,6 +226,12 @@ private slots:
             QVERIFY(wizard);
             QCOMPARE(wizard->currentId(), c.page);
             if (c.page == pages::Start) {
+                {
+                    auto leaving = startWizard();
+                    child<QPushButton>(leaving->currentPage(), 300)->click(); // "Beenden": no question
+                    QVERIFY(leaving->ended());
+                    QVERIFY(script.messages().isEmpty());
+                }
                 child<QPushButton>(wizard->currentPage(), 200)->click();
                 QCOMPARE(wizard->currentId(), pages::Welcome);
                 QVERIFY(!wizard->button(QWizard::BackButton)->isVisible() ||
