@@ -260,6 +260,39 @@ private slots:
         QCOMPARE(opened, QStringList{BuiltMedium() + "n1.hlp"});
     }
 
+    // The white band with the page's text beside the picture's foot, and the green progress bar.
+    void headerBandAndProgressBarArePainted() {
+        InstallFolders folders;
+        CurrentFolder current(BuiltMedium());
+        UiScript script;
+        auto wizard = startWizard();
+        QVERIFY(wizard);
+        QWidget* page = wizard->currentPage();
+        QWidget* picture = child<QWidget>(page, 999);
+        const QImage shot = page->grab().toImage();
+        const int bottom = picture->geometry().bottom() + 1;
+        const int left = picture->geometry().right() + 1 + 10;
+        QCOMPARE(shot.pixel(page->width() - 3, bottom - 2), qRgb(255, 255, 255));
+        QCOMPARE(shot.pixel(page->width() - 3, bottom - 32), qRgb(255, 255, 255));
+        QVERIFY(shot.pixel(page->width() - 3, bottom + 2) != qRgb(255, 255, 255));
+        QVERIFY(shot.pixel(left - 3, bottom - 10) != qRgb(255, 255, 255));
+        bool text = false; // dark pixels of the header's text inside the band
+        for (int x = left + 11; x < left + 200 && !text; ++x)
+            for (int y = bottom - 26; y < bottom - 4 && !text; ++y)
+                text = qGray(shot.pixel(x, y)) < 128;
+        QVERIFY(text);
+
+        ProgressField field;
+        field.resize(104, 22);
+        PaintProgressBar(&field, 50);
+        const QImage bar = field.grab().toImage();
+        const QRect inside = field.contentsRect();
+        QCOMPARE(bar.pixel(inside.left() + 25, inside.center().y()), qRgb(0, 192, 0));
+        QVERIFY(bar.pixel(inside.left() + 75, inside.center().y()) != qRgb(0, 192, 0));
+        PaintProgressBar(&field, -1);
+        QCOMPARE(field.grab().toImage().pixel(inside.right() - 2, inside.center().y()), qRgb(0, 192, 0));
+    }
+
     void groupNameNeedsThreeCharacters() {
         InstallFolders folders;
         CurrentFolder current(BuiltMedium());
