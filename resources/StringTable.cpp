@@ -45,7 +45,9 @@ QString unescape(const QString& raw) {
     return out;
 }
 
-QHash<int, QString> readTable(const QString& folder) {
+} // namespace
+
+QHash<int, QString> ReadStringTable(const QString& folder) {
     QHash<int, QString> map;
     const QDir dir(folder);
     const QStringList files = dir.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
@@ -74,8 +76,10 @@ QHash<int, QString> readTable(const QString& folder) {
     return map;
 }
 
+namespace {
+
 const QHash<int, QString>& table() {
-    static const QHash<int, QString> strings = readTable(QStringLiteral(":/strings"));
+    static const QHash<int, QString> strings = ReadStringTable(QStringLiteral(":/strings"));
     return strings;
 }
 
@@ -100,7 +104,7 @@ QString LoadStringFrom(const QString& tableFolder, int id) {
     static QHash<QString, QHash<int, QString>> tables;
     auto it = tables.find(tableFolder);
     if (it == tables.end())
-        it = tables.insert(tableFolder, readTable(tableFolder));
+        it = tables.insert(tableFolder, ReadStringTable(tableFolder));
     return it->value(id);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -22,5 +23,10 @@ QString LoadStringFrom(const QString& tableFolder, int id);
 
 // Every number of the table, ascending (for checks over the whole table).
 QList<int> AllStringIds();
+
+// Reads every "*.tsv" file of `folder` (a resource folder such as ":/strings") in the format above into a
+// table of its own; a program with its own numbering (the setup, the uninstaller) keeps its texts apart
+// from the register program's this way. A malformed line or a number given twice ends the program.
+QHash<int, QString> ReadStringTable(const QString& folder);
 
 } // namespace resources

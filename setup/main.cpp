@@ -1,12 +1,9 @@
-#include <QApplication>
-#include <QWidget>
+#include "setup/SetupStartUp.h"
 
-// The installation wizard; for now its window only.
+#include <QApplication>
+
+// The installation wizard, started in the root folder of the installation medium.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Setup"));
-    window.resize(640, 480);
-    window.show();
-    return app.exec();
+    return setup::RunSetup();
 }

@@ -25,6 +25,9 @@ constexpr unsigned long kNfsMagic = 0x6969;
 constexpr unsigned long kSmbMagic = 0x517B;
 constexpr unsigned long kCifsMagic = 0xFF534D42;
 constexpr unsigned long kSmb2Magic = 0xFE534D42;
+// ... and of the CD-ROM file systems.
+constexpr unsigned long kIsoFsMagic = 0x9660;
+constexpr unsigned long kUdfMagic = 0x15013346;
 
 QString withSlash(QString folder) {
     return folder.endsWith(u'/') ? folder : folder + u'/';
@@ -81,14 +84,39 @@ QString ComputerName() {
     return QString::fromLocal8Bit(name).trimmed();
 }
 
+namespace {
+
+// The statfs type of the file system holding `folder`, or 0 when it cannot be read.
+unsigned long fileSystemType(const QString& folder) {
+    struct statfs info {};
+    if (statfs(QFile::encodeName(folder).constData(), &info) != 0)
+        return 0;
+    return static_cast<unsigned long>(static_cast<unsigned int>(info.f_type));
+}
+
+std::optional<bool>& cdromOverride() {
+    static std::optional<bool> cdrom;
+    return cdrom;
+}
+
+} // namespace
+
 bool IsNetworkFolder(const QString& folder) {
     if (networkOverride())
         return *networkOverride();
-    struct statfs info {};
-    if (statfs(QFile::encodeName(folder).constData(), &info) != 0)
-        return false;
-    const auto type = static_cast<unsigned long>(static_cast<unsigned int>(info.f_type));
+    const unsigned long type = fileSystemType(folder);
     return type == kNfsMagic || type == kSmbMagic || type == kCifsMagic || type == kSmb2Magic;
+}
+
+bool IsCdRomFolder(const QString& folder) {
+    if (cdromOverride())
+        return *cdromOverride();
+    const unsigned long type = fileSystemType(folder);
+    return type == kIsoFsMagic || type == kUdfMagic;
+}
+
+void setCdRomFolderOverride(std::optional<bool> cdrom) {
+    cdromOverride() = cdrom;
 }
 
 void setComputerNameOverride(std::optional<QString> name) {

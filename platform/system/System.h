@@ -17,6 +17,9 @@ QString ComputerName();
 // network share.
 bool IsNetworkFolder(const QString& folder);
 
+// Whether `folder` lies on a CD-ROM (a mount of type iso9660 or udf).
+bool IsCdRomFolder(const QString& folder);
+
 // The folder that stands in for the Windows folder: what the setup writes "into the Windows folder" (the
 // uninstaller, its log, the settings of the registry) lies here. $KORVALISTO_WINDOWS_DIR when set, else
 // $XDG_DATA_HOME/QVT/windows/ ($HOME/.local/share when XDG_DATA_HOME is unset); ends with "/".
@@ -35,5 +38,6 @@ QString ApplicationsFolder();
 // Test hooks: a set value replaces what the operating system says until it is reset with std::nullopt.
 void setComputerNameOverride(std::optional<QString> name);
 void setNetworkFolderOverride(std::optional<bool> network);
+void setCdRomFolderOverride(std::optional<bool> cdrom);
 
 } // namespace sys

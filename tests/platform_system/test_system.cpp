@@ -35,6 +35,15 @@ TEST(System, LocalTemporaryFolderIsNoNetworkFolder) {
     EXPECT_FALSE(sys::IsNetworkFolder(dir.path()));
 }
 
+TEST(System, LocalTemporaryFolderIsNoCdRom) {
+    TempFolder dir;
+    EXPECT_FALSE(sys::IsCdRomFolder(dir.path()));
+    sys::setCdRomFolderOverride(true);
+    EXPECT_TRUE(sys::IsCdRomFolder(dir.path()));
+    sys::setCdRomFolderOverride(std::nullopt);
+    EXPECT_FALSE(sys::IsCdRomFolder(dir.path()));
+}
+
 TEST(System, InstallationFoldersFollowTheEnvironment) {
     struct Case {
         const char* windows;

@@ -1,0 +1,246 @@
+#include "setup/InstallEngine.h"
+
+#include "platform/profile/Profile.h"
+#include "platform/system/System.h"
+#include "platform/ui/Ui.h"
+#include "setup/MediumPaths.h"
+#include "setup/SetupState.h"
+#include "setup/SetupStrings.h"
+#include "setup/SzddDecoder.h"
+#include "setup/ZipExtract.h"
+#include "setup/common/ProgressField.h"
+#include "setup/common/UninstallLog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace setup {
+namespace {
+
+// The outcome of the picture archive of the last run, for the copy page's report.
+ZipResult& lastArchive() {
+    static ZipResult result;
+    return result;
+}
+
+void advanceProgress() {
+    PaintProgressBar(CopyProgressField, int(ProgressPos));
+    ProgressPos += ProgressStep;
+}
+
+QString withoutSlash(QString path) {
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+// A folder of the target that a name of the medium stands for, found without regard to case.
+QString targetFolderNoCase(const QString& name) {
+    return WithSlash(PathNoCase(TargetFolder, name));
+}
+
+} // namespace
+
+const ZipResult& LastArchiveResult() {
+    return lastArchive();
+}
+
+void LogFolder(const QString& path) {
+    ++DirCounter;
+    uninstall_log::WriteEntry(UninstallLogPath(), uninstall_log::DirSection, DirCounter, withoutSlash(path));
+}
+
+void LogFile(const QString& path) {
+    ++FileCounter;
+    uninstall_log::WriteEntry(UninstallLogPath(), uninstall_log::FileSection, FileCounter, path);
+}
+
+bool MakeFolderLogged(const QString& path) {
+    const QString folder = withoutSlash(path);
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!QDir().mkdir(folder))
+        return false;
+    LogFolder(folder);
+    return true;
+}
+
+void CreateTargetFolders() {
+    DirCounter = 0;
+    TargetFolder = WithSlash(TargetFolder);
+    const QString work = withoutSlash(TargetFolder);
+    for (qsizetype i = 1; i < work.size(); ++i) {
+        if (work.at(i) == u'/')
+            MakeFolderLogged(work.left(i));
+    }
+    MakeFolderLogged(work);
+}
+
+int CountFilesInTree(const QString& folder) {
+    int count = 0;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName().startsWith(u'.'))
+            continue;
+        if (entry.isDir())
+            count += entry.isSymLink() ? 0 : CountFilesInTree(entry.filePath());
+        else if (entry.exists())
+            ++count;
+    }
+    return count;
+}
+
+bool ConfirmOverwrite(QWidget* owner, const QString& destination, const QString& name) {
+    if ((name == QLatin1String("Users.db") || name == QLatin1String("Users.mdb")) && QFileInfo::exists(destination))
+        return ui::MessageBox(owner, FormatString(233, {name}), LoadSetupString(160),
+                              ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES;
+    return true;
+}
+
+int CopyFileLogged(const QString& source, const QString& destination, int mode) {
+    // A link in the file's place is replaced, never written through.
+    if (QFileInfo(destination).isSymLink())
+        QFile::remove(destination);
+    QSaveFile out(destination);
+    QString error;
+    if (!out.open(QIODevice::WriteOnly) || !ExpandFile(source, out, &error) || !out.commit()) {
+        out.cancelWriting();
+        LastCopyFailure = destination;
+        return -1;
+    }
+    // The medium may be read-only; the installed files must stay writable for their owner (the databases).
+    QFile::setPermissions(destination, QFile::permissions(source) | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ReadUser | QFileDevice::WriteUser);
+    if (mode == 1)
+        LogFile(destination);
+    return 0;
+}
+
+int CopyFolderTree(CopyView* view, const QString& label, const QString& source, const QString& destination, int mode) {
+    Q_UNUSED(label);
+    const QString sourceFolder = WithSlash(PathNoCase(MediumFolder, source));
+    const QFileInfoList entries =
+        QDir(sourceFolder)
+            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name | QDir::DirsLast);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (entry.isDir()) {
+            if (name.startsWith(u'.') || entry.isSymLink())
+                continue;
+            const QString made = destination + name;
+            if (!MakeFolderLogged(made) && mode == 1) {
+                LastCopyFailure = made;
+                return -1;
+            }
+            if (view)
+                view->showFile(name);
+            if (CopyFolderTree(view, label, WithSlash(source) + name, WithSlash(made), mode) == -1)
+                return -1;
+            continue;
+        }
+        if (name.size() < 3)
+            continue;
+        if (ConfirmOverwrite(view ? view->owner() : nullptr, destination + name, name)) {
+            if (view)
+                view->showFile(name);
+            if (CopyFileLogged(sourceFolder + name, destination + name, mode) == -1)
+                return -1;
+        }
+        advanceProgress();
+    }
+    return 0;
+}
+
+int CopyAllFiles(CopyView* view) {
+    LastCopyFailure.clear();
+    lastArchive() = ZipResult();
+    // The wait cursor while the run lasts (a run without a window system, as in tests, shows none).
+    const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (cursor)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString exeFolder = PathNoCase(MediumFolder, QString::fromLatin1(ExeFolderName));
+    const QString pictures = FindNoCase(MediumFolder, QString::fromLatin1(PictureFolderName));
+    const QString data = FindNoCase(MediumFolder, QString::fromLatin1(DataTreeName));
+    bool ok = false;
+    TotalFiles = SetupIniValue(QStringLiteral("EXE"), QStringLiteral("Anz"), QStringLiteral("-1")).toInt(&ok);
+    if (!ok || TotalFiles == -1) {
+        TotalFiles = CountFilesInTree(exeFolder);
+        if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+            TotalFiles += CountFilesInTree(pictures);
+    }
+    ProgressPos = 3.0;
+    CopyProgressField = view ? view->progressField() : nullptr;
+    const int width = CopyProgressField ? CopyProgressField->contentsRect().width() : 0;
+    ProgressStep = TotalFiles > 0 ? double(width - 2) / TotalFiles : 0.0;
+
+    const auto finish = [&](int result) {
+        PaintProgressBar(CopyProgressField, -1);
+        if (cursor)
+            QApplication::restoreOverrideCursor();
+        return result;
+    };
+
+    // The uninstaller goes into the Windows folder, unlogged: it stays there when it has removed the rest.
+    const QString windows = sys::WindowsFolder();
+    QDir().mkpath(windows);
+    const QString uninstaller = ProgramFileName(UninstallerStem);
+    if (CopyFileLogged(WithSlash(exeFolder) + uninstaller, windows + uninstaller, 0) == -1) {
+        QFile::remove(windows + uninstaller);
+        if (CopyFileLogged(WithSlash(exeFolder) + uninstaller, windows + uninstaller, 0) == -1)
+            return finish(-1);
+    }
+
+    if (CopyFolderTree(view, QStringLiteral("EXE"), QString::fromLatin1(ExeFolderName), TargetFolder, 1) == -1)
+        return finish(-1);
+
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) {
+        const QString folder = targetFolderNoCase(QString::fromLatin1(TargetPictureFolder));
+        if (!MakeFolderLogged(folder) ||
+            CopyFolderTree(view, QStringLiteral("BILDER"), QString::fromLatin1(PictureFolderName), folder, 1) == -1)
+            return finish(-1);
+    }
+    if (!data.isEmpty() && QFileInfo(data).isDir()) {
+        const QString folder = targetFolderNoCase(QString::fromLatin1(DataTreeName));
+        if (!MakeFolderLogged(folder) ||
+            CopyFolderTree(view, QStringLiteral("DATENB"), QString::fromLatin1(DataTreeName), folder, 1) == -1)
+            return finish(-1);
+    }
+
+    // An empty uninstaller in the Windows folder is replaced by the installed copy.
+    const QFileInfo copied(windows + uninstaller);
+    if (copied.exists() && copied.size() == 0) {
+        QFile::remove(windows + uninstaller);
+        CopyFileLogged(TargetFolder + uninstaller, windows + uninstaller, 0);
+    }
+
+    const QString archive = FindNoCase(MediumFolder, QString::fromLatin1(ArchivePath));
+    if (!archive.isEmpty()) {
+        const QString folder = targetFolderNoCase(QString::fromLatin1(TargetPictureFolder));
+        if (!MakeFolderLogged(folder)) {
+            LastCopyFailure = folder;
+            return finish(-1);
+        }
+        lastArchive() =
+            ExtractZipToFolder(archive, folder, ArchivePassword, UninstallLogPath(), FileCounter, DirCounter);
+    }
+    return finish(0);
+}
+
+bool WriteInstIni() {
+    const QString file = WithSlash(TargetFolder) + QStringLiteral("inst.ini");
+    const bool existed = QFileInfo::exists(file);
+    const bool written =
+        profile::WritePrivateProfileString(QStringLiteral("Path"), QStringLiteral("PRG"), TargetFolder, file) &&
+        profile::WritePrivateProfileString(QStringLiteral("Daten"), QStringLiteral("Path"),
+                                           WithSlash(TargetFolder) + QString::fromLatin1(TemplateDataFolder), file);
+    // Logged like the copied files, so that the uninstaller can empty the installation folder.
+    if (written && !existed)
+        LogFile(file);
+    return written;
+}
+
+} // namespace setup

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+class ProgressField;
+class QWidget;
+
+// The copy run: the target folders, the uninstaller in the Windows folder, the medium's program, picture and
+// data trees in the target folder, the picture archive, inst.ini; every file and folder the run makes is
+// recorded in the uninstall log.
+namespace setup {
+
+// What the copy page shows while the run goes on; the run works without one as well.
+class CopyView {
+public:
+    virtual ~CopyView() = default;
+    virtual void showFile(const QString& name) = 0;
+    virtual ProgressField* progressField() = 0;
+    virtual QWidget* owner() = 0;
+};
+
+// Copy-run state.
+inline int TotalFiles = 0;
+inline double ProgressPos = 0;
+inline double ProgressStep = 0;
+inline ProgressField* CopyProgressField = nullptr;
+// The file whose copy failed last (empty while every copy succeeded).
+inline QString LastCopyFailure;
+
+// Names of the medium and target folders, looked up without regard to case.
+inline constexpr const char* ExeFolderName = "exe";
+inline constexpr const char* PictureFolderName = "Bilder";
+inline constexpr const char* DataTreeName = "Datenb";
+inline constexpr const char* ArchivePath = "BilderZip/Bilder.zip";
+// The picture folder in the target folder: one folder for the medium's pictures and the archive's.
+inline constexpr const char* TargetPictureFolder = "BILDER";
+// The template data folder inside the program folder, named as it is there.
+inline constexpr const char* TemplateDataFolder = "DATA";
+
+// Records a folder or a file in the uninstall log under the next number.
+void LogFolder(const QString& path);
+void LogFile(const QString& path);
+
+// Makes `path` when it does not exist yet and logs it then; true when it exists afterwards. A folder that
+// was there before is not logged, so the uninstaller never removes it.
+bool MakeFolderLogged(const QString& path);
+
+// Makes every level of TargetFolder that is missing, logging each; gives TargetFolder its closing "/".
+void CreateTargetFolders();
+
+// The whole copy run: 0 on success, -1 when a file could not be copied (LastCopyFailure names it).
+int CopyAllFiles(CopyView* view);
+
+// Copies the medium's folder `source` (relative to MediumFolder) into `destination` (ending with "/");
+// mode 1 logs what it makes. 0, or -1 when a file copy failed.
+int CopyFolderTree(CopyView* view, const QString& label, const QString& source, const QString& destination, int mode);
+
+// The number of files below `folder`; entries beginning with "." are not counted.
+int CountFilesInTree(const QString& folder);
+
+// Copies one file, expanding it when it is compressed; mode 1 logs the destination. 0, or -1 when the copy
+// failed (nothing is left at the destination then and nothing is logged).
+int CopyFileLogged(const QString& source, const QString& destination, int mode);
+
+// Whether `destination` may be written: asks before replacing an existing "Users.db" or "Users.mdb".
+bool ConfirmOverwrite(QWidget* owner, const QString& destination, const QString& name);
+
+// Writes inst.ini into the target folder; false when it cannot be written.
+bool WriteInstIni();
+
+struct ZipResult;
+// What the picture archive of the last copy run gave.
+const ZipResult& LastArchiveResult();
+
+} // namespace setup

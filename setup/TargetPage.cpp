@@ -1,0 +1,60 @@
+#include "setup/TargetPage.h"
+
+#include "platform/ui/Ui.h"
+#include "setup/MediumPaths.h"
+#include "setup/SetupState.h"
+#include "setup/SetupStrings.h"
+#include "setup/SetupWizard.h"
+#include "setup/TargetFolderDialog.h"
+
+#include "ui_TargetPage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+TargetPage::TargetPage(QWidget* parent)
+    : SetupPage(pages::Target, 171, false, parent), m_ui(std::make_unique<Ui::TargetPage>()) {
+    setNextPage(pages::Group);
+    auto* content = new QWidget;
+    m_ui->setupUi(content);
+    body()->addWidget(content);
+    connect(m_ui->id200, &QPushButton::clicked, this, [this] {
+        setup::TargetFolder = m_ui->id600->text();
+        TargetFolderDialog dialog(this);
+        dialog.exec();
+        m_ui->id600->setText(setup::TargetFolder);
+    });
+}
+
+TargetPage::~TargetPage() = default;
+
+QString TargetPage::ProposedFolder() {
+    QString folder = setup::SetupIniValue(QStringLiteral("Version"), QStringLiteral("Path"));
+    if (folder.isEmpty()) {
+        folder = setup::LoadSetupString(188) + setup::ProductId;
+        if (folder.startsWith(QStringLiteral("~/")))
+            folder = setup::WithSlash(QDir::homePath()) + folder.mid(2);
+    }
+    return folder.left(255);
+}
+
+void TargetPage::initializePage() {
+    setup::TargetFolder = ProposedFolder();
+    m_ui->id600->setText(setup::TargetFolder);
+    m_ui->id600->setCursorPosition(int(setup::TargetFolder.size()));
+}
+
+bool TargetPage::validatePage() {
+    setup::TargetFolder = m_ui->id600->text();
+    // A folder the medium proposes without a full path would land beside the setup's current directory.
+    if (!setup::TargetFolder.startsWith(u'/')) {
+        ui::MessageBox(this, setup::LoadSetupString(226), setup::LoadSetupString(160), ui::MB_OK | ui::MB_ICONERROR);
+        return false;
+    }
+    if (QFileInfo::exists(setup::WithSlash(setup::TargetFolder) + setup::ProgramFileName(setup::ProductId))) {
+        ui::MessageBox(this, setup::LoadSetupString(234), setup::LoadSetupString(160), ui::MB_OK | ui::MB_ICONERROR);
+        return false;
+    }
+    return true;
+}

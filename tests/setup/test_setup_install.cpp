@@ -1,0 +1,483 @@
+#include "platform/help/Help.h"
+#include "platform/profile/Profile.h"
+#include "platform/system/System.h"
+#include "setup/AgreementPage.h"
+#include "setup/BackgroundWindow.h"
+#include "setup/GroupNameDialog.h"
+#include "setup/InstallEngine.h"
+#include "setup/PostInstall.h"
+#include "setup/SetupStartUp.h"
+#include "setup/SetupState.h"
+#include "setup/SetupWizard.h"
+#include "setup/TargetFolderDialog.h"
+#include "setup/common/MenuEntries.h"
+#include "setup/common/ProgressField.h"
+#include "setup/common/UninstallLog.h"
+#include "tests/setup/InstallFixture.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/UiScript.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// Path, size and modification time of every file of a folder, to see that the setup leaves its medium alone.
+QStringList snapshot(const QString& folder) {
+    QStringList lines;
+    for (const QString& file : FilesBelow(folder)) {
+        const QFileInfo info(file);
+        lines << file + u' ' + QString::number(info.size()) + u' ' + info.lastModified().toString(Qt::ISODateWithMs);
+    }
+    return lines;
+}
+
+QString ini(const QString& file, const QString& section, const QString& key) {
+    return profile::GetPrivateProfileString(section, key, QStringLiteral("<fehlt>"), file);
+}
+
+template <class T> T* child(QWidget* parent, int id) {
+    return parent->findChild<T*>(QStringLiteral("id%1").arg(id));
+}
+
+// Starts the wizard on the medium in the current directory.
+std::unique_ptr<CSetupWizard> startWizard() {
+    setup::ResetSetupState();
+    if (!setup::StartUp(QDir::currentPath()))
+        return nullptr;
+    auto wizard = std::make_unique<CSetupWizard>();
+    wizard->show();
+    return wizard;
+}
+
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString& folder) : m_before(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~CurrentFolder() { QDir::setCurrent(m_before); }
+
+private:
+    QString m_before;
+};
+
+} // namespace
+
+class TestSetupInstall : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        help::setDisplayHook([](const QString&, const QString&) {});
+    }
+    void cleanup() { help::setDisplayHook({}); }
+
+    // The whole installation from the built medium through the wizard's pages, then the installed program.
+    void wizardInstallsAWorkingRegister() {
+        InstallFolders folders;
+        const QString medium = BuiltMedium();
+        const QStringList mediumBefore = snapshot(medium);
+        CurrentFolder current(medium);
+        UiScript script;
+        auto wizard = startWizard();
+        QVERIFY(wizard);
+        QCOMPARE(wizard->currentId(), pages::Welcome);
+        QCOMPARE(child<QLabel>(wizard->currentPage(), 100)->text(),
+                 QStringLiteral("Willkommen zur Korvalisto Mervale Vela Installation."));
+        wizard->pressNext();
+
+        QCOMPARE(wizard->currentId(), pages::Agreement);
+        QVERIFY(child<QWidget>(wizard->currentPage(), 100)->property("plainText").toString().contains("Lizenzvertrag"));
+        QVERIFY(!wizard->button(QWizard::NextButton)->isEnabled());
+        child<QCheckBox>(wizard->currentPage(), 500)->click();
+        QVERIFY(wizard->button(QWizard::NextButton)->isEnabled());
+        child<QCheckBox>(wizard->currentPage(), 501)->click();
+        QVERIFY(!wizard->button(QWizard::NextButton)->isEnabled());
+        QVERIFY(!child<QCheckBox>(wizard->currentPage(), 500)->isChecked());
+        child<QCheckBox>(wizard->currentPage(), 500)->click();
+        wizard->pressNext();
+
+        QCOMPARE(wizard->currentId(), pages::User);
+        child<QLineEdit>(wizard->currentPage(), 200)->setText(QString());
+        wizard->pressNext();
+        QCOMPARE(wizard->currentId(), pages::User);
+        QCOMPARE(script.messages().last(), QStringLiteral("Bitte geben Sie Namen an !"));
+        child<QLineEdit>(wizard->currentPage(), 200)->setText(QStringLiteral("Erika Muster"));
+        child<QLineEdit>(wizard->currentPage(), 201)->setText(QString());
+        wizard->pressNext();
+        QCOMPARE(ini(folders.windows() + "m_s.ini", "Setup", "Name"), QStringLiteral("Erika Muster"));
+        QFile remembered(folders.windows() + "m_s.ini");
+        QVERIFY(remembered.open(QIODevice::ReadOnly));
+        QVERIFY(remembered.readAll().contains("Firma= \n")); // an empty company is kept as one blank
+
+        QCOMPARE(wizard->currentId(), pages::Target);
+        QCOMPARE(child<QLineEdit>(wizard->currentPage(), 600)->text(),
+                 folders.home() + QStringLiteral("QVT/Korvalisto_Mervale_Vela"));
+        const QString typed = folders.root() + QStringLiteral("Meine Programme/Waffenbuch");
+        const QString target = folders.root() + QStringLiteral("Meine_Programme/Waffenbuch/");
+        auto done = onModal<TargetFolderDialog>([&](TargetFolderDialog* dialog) {
+            child<QLineEdit>(dialog, 200)->setText(typed);
+            child<QPushButton>(dialog, 1)->click();
+        });
+        child<QPushButton>(wizard->currentPage(), 200)->click();
+        QVERIFY(*done);
+        QCOMPARE(child<QLineEdit>(wizard->currentPage(), 600)->text(), target.chopped(1));
+        wizard->pressNext();
+
+        QCOMPARE(wizard->currentId(), pages::Group);
+        QCOMPARE(child<QLabel>(wizard->currentPage(), 601)->text(),
+                 QStringLiteral("Ostrevan ® Korvalisto Mervale Vela"));
+        wizard->pressNext();
+
+        QCOMPARE(wizard->currentId(), pages::Copy);
+        const QString summary = child<QWidget>(wizard->currentPage(), 100)->property("plainText").toString();
+        QVERIFY(summary.contains(QStringLiteral("Name:\t\tErika Muster \n")));
+        QVERIFY(summary.contains(target.chopped(1)));
+        wizard->pressNext();
+
+        QCOMPARE(wizard->currentId(), pages::Finish);
+        QVERIFY(!wizard->button(QWizard::BackButton)->isVisible() || !wizard->button(QWizard::BackButton)->isEnabled());
+        QCOMPARE(child<QLabel>(wizard->currentPage(), 1040)->text(), QStringLiteral("Korvalisto Mervale Vela"));
+        QVERIFY(!child<QWidget>(wizard->currentPage(), 1036)->isVisible());
+        const QStringList before = script.messages();
+        wizard->button(QWizard::FinishButton)->click();
+        QCOMPARE(script.messages().size(), before.size() + 1);
+        QVERIFY(script.messages().last().startsWith(QStringLiteral("Bitte starten Sie Ihr System neu")));
+        QVERIFY(!wizard->ended());
+
+        // What arrived.
+        QVERIFY(QFileInfo(target + "Korvalisto_Mervale_Vela").isExecutable());
+        QVERIFY(QFileInfo::exists(target + "DATA/eigentum.mdb"));
+        QVERIFY(QFileInfo::exists(target + "BILDER/Symbole/Waffenbuch.bmp"));
+        QCOMPARE(QFileInfo(target + "BILDER/Aufruf.bmp").lastModified(),
+                 QDateTime(QDate(2024, 1, 15), QTime(9, 30, 0)));
+        QCOMPARE(ini(target + "inst.ini", "Path", "PRG"), target);
+        QCOMPARE(ini(target + "inst.ini", "Daten", "Path"), target + "DATA");
+        QVERIFY(QFileInfo(folders.windows() + "uinst32kmd").isExecutable());
+        QCOMPARE(ini(folders.windows() + "Korvalisto_Mervale_Vela.ini", "Path", "SETUP"), target);
+        const QString log = folders.uninstallLog();
+        QCOMPARE(ini(log, "Path", "Execute"), target);
+        QCOMPARE(ini(log, "Gruppe", "Name"), QStringLiteral("Ostrevan ® Korvalisto Mervale Vela"));
+        QCOMPARE(ini(log, "Anzahl", "Files"), QStringLiteral("0"));
+        QCOMPARE(ini(log, "Update", "Version"), setup::FileTimeStamp(medium + "SETUP.INI"));
+        QCOMPARE(ini(log, "Update", "Version").size(), 10);
+
+        // The log lists every folder and file the setup made, folders before what they hold, and nothing else.
+        const QString made = folders.root() + QStringLiteral("Meine_Programme");
+        const QStringList loggedFolders = uninstall_log::Entries(log, uninstall_log::DirSection);
+        QStringList sortedFolders = loggedFolders;
+        sortedFolders.sort();
+        QCOMPARE(sortedFolders, FoldersBelow(made));
+        QCOMPARE(loggedFolders.first(), made);
+        for (qsizetype i = 0; i < loggedFolders.size(); ++i) {
+            const QString parent = QFileInfo(loggedFolders[i]).absolutePath();
+            QVERIFY(parent == folders.root().chopped(1) || loggedFolders.indexOf(parent) < i);
+        }
+        QStringList loggedFiles = uninstall_log::Entries(log, uninstall_log::FileSection);
+        loggedFiles.sort();
+        QCOMPARE(loggedFiles, FilesBelow(made));
+
+        // The menu group and the launcher.
+        const QString group = setup_common::GroupEntryFolder(QStringLiteral("Ostrevan ® Korvalisto Mervale Vela"));
+        QCOMPARE(QDir(group).entryList(QDir::Files, QDir::Name),
+                 QStringList({"Hilfe.desktop", "Korvalisto_Mervale_Vela.desktop", "uinst32kmd.desktop"}));
+        QVERIFY(QFileInfo::exists(setup_common::GroupMenuFile(QStringLiteral("Ostrevan ® Korvalisto Mervale Vela"))));
+        QFile launcher(folders.desktop() + "Korvalisto Mervale Vela.desktop");
+        QVERIFY(launcher.open(QIODevice::ReadOnly));
+        const QString entry = QString::fromUtf8(launcher.readAll());
+        QVERIFY(entry.contains("Exec=\"" + target + "Korvalisto_Mervale_Vela\"\n"));
+        QVERIFY(entry.contains("Comment=Korvalisto\n"));
+
+        // The medium was only read.
+        QCOMPARE(snapshot(medium), mediumBefore);
+
+        // The installed program starts from the target folder with its key file and finds its data there: it
+        // makes its folder for this computer in the data folder, which it does only after the data were found.
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(folders.home());
+        program.start(target + "Korvalisto_Mervale_Vela", {});
+        QVERIFY(program.waitForStarted());
+        const QString computer = target + "DATA/" + sys::ComputerName();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(computer).isDir(), 30000);
+        program.kill();
+        program.waitForFinished();
+    }
+
+    void startPageComesFirstWhenTheMediumAsksForIt() {
+        const struct {
+            const char* value;
+            int page;
+        } cases[] = {{"1", pages::Start}, {"10", pages::Start}, {"0", pages::Welcome}, {nullptr, pages::Welcome}};
+        for (const auto& c : cases) {
+            InstallFolders folders;
+            const QString medium = CopyMedium(BuiltMedium(), folders.root() + "medium");
+            if (c.value)
+                profile::WritePrivateProfileString("START", "CD", c.value, medium + "SETUP.INI");
+            CurrentFolder current(medium);
+            UiScript script;
+            auto wizard = startWizard();
+            QVERIFY(wizard);
+            QCOMPARE(wizard->currentId(), c.page);
+            if (c.page == pages::Start) {
+                {
+                    auto leaving = startWizard();
+                    child<QPushButton>(leaving->currentPage(), 300)->click(); // "Beenden": no question
+                    QVERIFY(leaving->ended());
+                    QVERIFY(script.messages().isEmpty());
+                }
+                child<QPushButton>(wizard->currentPage(), 200)->click();
+                QCOMPARE(wizard->currentId(), pages::Welcome);
+                QVERIFY(!wizard->button(QWizard::BackButton)->isVisible() ||
+                        !wizard->button(QWizard::BackButton)->isEnabled());
+            }
+        }
+    }
+
+    void cancelAsksAndEndsOnlyOnYes() {
+        InstallFolders folders;
+        CurrentFolder current(BuiltMedium());
+        UiScript script;
+        QStringList opened;
+        help::setDisplayHook([&](const QString& file, const QString&) { opened << file; });
+        auto wizard = startWizard();
+        QVERIFY(wizard);
+        script.answer(ui::IDNO);
+        wizard->button(QWizard::CancelButton)->click();
+        QCOMPARE(script.messages().last(), QStringLiteral("Wollen Sie wirklich Abbrechen ?"));
+        QVERIFY(wizard->isVisible());
+        QVERIFY(opened.isEmpty());
+        script.answer(ui::IDYES);
+        wizard->button(QWizard::CancelButton)->click();
+        QVERIFY(wizard->ended());
+        QVERIFY(!wizard->isVisible());
+        QCOMPARE(opened, QStringList{BuiltMedium() + "n1.hlp"});
+    }
+
+    // The white band with the page's text beside the picture's foot, and the green progress bar.
+    void headerBandAndProgressBarArePainted() {
+        InstallFolders folders;
+        CurrentFolder current(BuiltMedium());
+        UiScript script;
+        auto wizard = startWizard();
+        QVERIFY(wizard);
+        QWidget* page = wizard->currentPage();
+        QWidget* picture = child<QWidget>(page, 999);
+        const QImage shot = page->grab().toImage();
+        const int bottom = picture->geometry().bottom() + 1;
+        const int left = picture->geometry().right() + 1 + 10;
+        QCOMPARE(shot.pixel(page->width() - 3, bottom - 2), qRgb(255, 255, 255));
+        QCOMPARE(shot.pixel(page->width() - 3, bottom - 32), qRgb(255, 255, 255));
+        QVERIFY(shot.pixel(page->width() - 3, bottom + 2) != qRgb(255, 255, 255));
+        QVERIFY(shot.pixel(left - 3, bottom - 10) != qRgb(255, 255, 255));
+        bool text = false; // dark pixels of the header's text inside the band
+        for (int x = left + 11; x < left + 200 && !text; ++x)
+            for (int y = bottom - 26; y < bottom - 4 && !text; ++y)
+                text = qGray(shot.pixel(x, y)) < 128;
+        QVERIFY(text);
+
+        ProgressField field;
+        field.resize(104, 22);
+        PaintProgressBar(&field, 50);
+        const QImage bar = field.grab().toImage();
+        const QRect inside = field.contentsRect();
+        QCOMPARE(bar.pixel(inside.left() + 25, inside.center().y()), qRgb(0, 192, 0));
+        QVERIFY(bar.pixel(inside.left() + 75, inside.center().y()) != qRgb(0, 192, 0));
+        PaintProgressBar(&field, -1);
+        QCOMPARE(field.grab().toImage().pixel(inside.right() - 2, inside.center().y()), qRgb(0, 192, 0));
+    }
+
+    void groupNameNeedsThreeCharacters() {
+        InstallFolders folders;
+        CurrentFolder current(BuiltMedium());
+        setup::GroupName = QStringLiteral("Alt");
+        GroupNameDialog dialog;
+        dialog.show();
+        child<QLineEdit>(&dialog, 200)->setText(QStringLiteral("ab"));
+        child<QPushButton>(&dialog, 1)->click();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(setup::GroupName, QStringLiteral("Alt"));
+        child<QLineEdit>(&dialog, 200)->setText(QStringLiteral("abc"));
+        child<QPushButton>(&dialog, 1)->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(setup::GroupName, QStringLiteral("abc"));
+    }
+
+    void browsedCdRomFolderIsRefused() {
+        InstallFolders folders;
+        UiScript script;
+        setup::TargetFolder = QStringLiteral("/opt/alt");
+        TargetFolderDialog dialog;
+        dialog.show();
+        sys::setCdRomFolderOverride(true);
+        script.answerPath(QStringLiteral("/media/cdrom/prog"));
+        child<QPushButton>(&dialog, 999)->click();
+        QCOMPARE(script.messages().last(), QStringLiteral("Laufwerk hat nicht genug freien Speicherplatz !"));
+        QCOMPARE(child<QLineEdit>(&dialog, 200)->text(), QStringLiteral("/opt/alt"));
+        sys::setCdRomFolderOverride(false);
+        script.answerPath(QStringLiteral("/srv/prog"));
+        child<QPushButton>(&dialog, 999)->click();
+        QCOMPARE(child<QLineEdit>(&dialog, 200)->text(), QStringLiteral("/srv/prog"));
+        sys::setCdRomFolderOverride(std::nullopt);
+        child<QPushButton>(&dialog, 2)->click();
+        QCOMPARE(setup::TargetFolder, QStringLiteral("/opt/alt"));
+    }
+
+    // A file that cannot be copied is reported; inst.ini and the post-install steps are left out.
+    void failedCopyIsReportedAndSkipsTheLaterSteps() {
+        InstallFolders folders;
+        const QString target = folders.target();
+        QDir().mkpath(target + "Korvalisto.mdb"); // a folder where the catalogue file must go
+        CurrentFolder current(BuiltMedium());
+        UiScript script;
+        auto wizard = startWizard();
+        QVERIFY(wizard);
+        setup::UserName = "x";
+        setup::TargetFolder = target;
+        setup::GroupName = "Gruppe";
+        wizard->setStartId(pages::Copy);
+        wizard->restart();
+        wizard->pressNext();
+        QCOMPARE(wizard->currentId(), pages::Finish);
+        QVERIFY(script.messages().last().startsWith("Die Datei " + target + "Korvalisto.mdb konnte nicht kopiert"));
+        QVERIFY(!QFileInfo::exists(target + "inst.ini"));
+        QVERIFY(!QFileInfo::exists(folders.desktop() + "Korvalisto Mervale Vela.desktop"));
+        QCOMPARE(
+            child<QLabel>(wizard->currentPage(), 1041)->text(),
+            QStringLiteral("Die Installation ist nicht vollständig! Es konnten nicht alle Dateien kopiert werden."));
+        // Only what arrived is logged.
+        for (const QString& file : uninstall_log::Entries(folders.uninstallLog(), uninstall_log::FileSection))
+            QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+    }
+
+    void incompleteMediumIsNamed() {
+        InstallFolders folders;
+        const struct {
+            const char* remove;
+            const char* message;
+        } cases[] = {{"exe", "Setup ist nicht komplett!"}, {"SETUP.INI", "Installation ist nicht komplett!"}};
+        for (const auto& c : cases) {
+            const QString medium = CopyMedium(BuiltMedium(), folders.root() + "medium-" + c.remove);
+            QProcess::execute("rm", {"-rf", medium + c.remove});
+            CurrentFolder current(medium);
+            UiScript script;
+            setup::ResetSetupState();
+            QVERIFY(!setup::StartUp(QDir::currentPath()));
+            QCOMPARE(script.messages(), QStringList{QString::fromUtf8(c.message)});
+        }
+    }
+
+    void backgroundIsThePictureOrLightGrey() {
+        InstallFolders folders;
+        {
+            CurrentFolder current(BuiltMedium());
+            UiScript script;
+            setup::ResetSetupState();
+            QVERIFY(setup::StartUp(QDir::currentPath()));
+            QCOMPARE(setup::BackgroundBitmap.size(), QSize(800, 600));
+        }
+        setup::ScreenWidth = 200;
+        setup::ScreenHeight = 100;
+        BackgroundWindow window;
+        window.resize(200, 100);
+        const QRgb grey = qRgb(192, 192, 192);
+        BackgroundWindow::setDepthOverride(32);
+        QVERIFY(window.grab().toImage().pixel(100, 50) != grey);
+        BackgroundWindow::setDepthOverride(8);
+        QCOMPARE(window.grab().toImage().pixel(100, 50), grey);
+        BackgroundWindow::setDepthOverride(0);
+
+        // A damaged picture on the medium: no picture, and the setup goes on.
+        const QString medium = CopyMedium(BuiltMedium(), folders.root() + "medium");
+        QFile picture(medium + "exe/Aufruf.bmp");
+        QVERIFY(picture.resize(100));
+        CurrentFolder current(medium);
+        UiScript script;
+        setup::ResetSetupState();
+        QVERIFY(setup::StartUp(QDir::currentPath()));
+        QVERIFY(setup::BackgroundBitmap.isNull());
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    void wrongArchivePasswordIsReportedAndTheProgramStillInstalled() {
+        InstallFolders folders;
+        const QString medium = CopyMedium(BuiltMedium(), folders.root() + "medium");
+        QFile key(medium + "exe/Korvalisto.key");
+        QVERIFY(key.open(QIODevice::ReadOnly));
+        QByteArray text = key.readAll();
+        key.close();
+        const qsizetype at = text.indexOf("Archiv=") + 7;
+        text[at] = text[at] == 'x' ? 'y' : 'x';
+        QVERIFY(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        key.write(text);
+        key.close();
+        CurrentFolder current(medium);
+        UiScript script;
+        auto wizard = startWizard();
+        QVERIFY(wizard);
+        setup::UserName = "x";
+        setup::TargetFolder = folders.target();
+        setup::GroupName = "Gruppe";
+        wizard->setStartId(pages::Copy);
+        wizard->restart();
+        wizard->pressNext();
+        QCOMPARE(wizard->currentId(), pages::Finish);
+        QVERIFY(script.messages().value(0).contains("Das Kennwort des Archivs stimmt nicht"));
+        QVERIFY(QFileInfo::exists(folders.target() + "inst.ini"));
+        QVERIFY(QDir(folders.target() + "BILDER").entryList(QDir::Files).isEmpty());
+    }
+
+    // SETUP.INI EXE/Anz scales the bar whatever the medium holds.
+    void progressIsScaledToTheMediumsFileCount() {
+        InstallFolders folders;
+        const QString medium = CopyMedium(BuiltMedium(), folders.root() + "medium");
+        profile::WritePrivateProfileString("EXE", "Anz", "250", medium + "SETUP.INI");
+        CurrentFolder current(medium);
+        UiScript script;
+        setup::ResetSetupState();
+        QVERIFY(setup::StartUp(QDir::currentPath()));
+        struct View : setup::CopyView {
+            ProgressField field;
+            QStringList shown;
+            void showFile(const QString& name) override { shown << name; }
+            ProgressField* progressField() override { return &field; }
+            QWidget* owner() override { return nullptr; }
+        } view;
+        view.field.resize(254, 22);
+        setup::TargetFolder = folders.target();
+        setup::CreateTargetFolders();
+        QCOMPARE(setup::CopyAllFiles(&view), 0);
+        QCOMPARE(setup::TotalFiles, 250);
+        QCOMPARE(setup::ProgressStep, double(view.field.contentsRect().width() - 2) / 250);
+        QCOMPARE(view.field.filledWidth(), view.field.contentsRect().width());
+        QVERIFY(view.shown.contains("Korvalisto_Mervale_Vela"));
+    }
+
+    void existingInstallationIsRefused() {
+        InstallFolders folders;
+        QVERIFY(InstallFromMedium(BuiltMedium(), folders.target()).copyResult == 0);
+        CurrentFolder current(BuiltMedium());
+        UiScript script;
+        auto wizard = startWizard();
+        QVERIFY(wizard);
+        wizard->setStartId(pages::Target);
+        wizard->restart();
+        child<QLineEdit>(wizard->currentPage(), 600)->setText(folders.target());
+        wizard->pressNext();
+        QCOMPARE(wizard->currentId(), pages::Target);
+        QVERIFY(script.messages().last().startsWith("Es wurde eine vorhandene Insatalltion gefunden!"));
+        child<QLineEdit>(wizard->currentPage(), 600)->setText("QVT/relativ");
+        wizard->pressNext();
+        QCOMPARE(wizard->currentId(), pages::Target);
+        QCOMPARE(script.messages().last(), QStringLiteral("Wählen Sie bitte ein anderes Verzeichnis !"));
+    }
+};
+
+QTEST_MAIN(TestSetupInstall)
+#include "test_setup_install.moc"
