@@ -97,6 +97,23 @@ class TestBulkRemoval : public QObject {
 private slots:
     void initTestCase() { CDateEdit::setUserLocale(QLocale(QLocale::German, QLocale::Germany)); }
 
+    void snapshot() {
+        // The candidate list sorted by Waffenart with two entries chosen, saved for a look
+        // (KORVALISTO_SNAPSHOT_DIR keeps it).
+        MainWindowFixture fx;
+        fx.makeBook("Korvalisto 2006", kStock);
+        QVERIFY(fx.start("[Sort]\nCol=2\nUP=0\n"));
+        const QString folder = qEnvironmentVariable("KORVALISTO_SNAPSHOT_DIR", fx.temp.path());
+        CSammelaustragung::SortDirections().reset();
+        CSammelaustragung dialog;
+        dialog.resize(900, 560);
+        dialog.show();
+        selectRows(dialog.candidateList(), {0, 2});
+        dialog.OnHinzufuegen();
+        selectRows(dialog.candidateList(), {0});
+        QVERIFY(dialog.grab().save(folder + "/sammelaustragung.png"));
+    }
+
     void movesEntriesKeepingTheirOwnSortData() {
         MainWindowFixture fx;
         fx.makeBook("Korvalisto 2006", kStock);
