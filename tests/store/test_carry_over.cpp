@@ -2,6 +2,7 @@
 
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/DaoFaultHook.h"
+#include "store/Passwords.h"
 
 #include <QFile>
 
@@ -134,6 +135,16 @@ TEST_F(CarryOverTest, MissingSourceRaisesAndWritesNothing) {
               }),
               dao::ErrFileNotFound);
     EXPECT_EQ(W::Count(target()), 0);
+}
+
+TEST_F(CarryOverTest, SourceWithAnotherKeyIsRefusedAndNothingIsWritten) {
+    const QString src = source({{QStringLiteral("A")}});
+    const QByteArray before = bytes(src);
+    store::SetPassword(store::PasswordRole::YearBook, QStringLiteral("anderes-pw"));
+    makeBook(QStringLiteral("2007"));
+    EXPECT_EQ(errorOf([&] { W::CarryOver(src, target(), QStringLiteral("2007"), kToday); }), dao::ErrWrongPassword);
+    EXPECT_EQ(W::Count(target()), 0);
+    EXPECT_EQ(bytes(src), before);
 }
 
 // An engine error at any write or at the commit leaves both books as they were; the next run does it all.
