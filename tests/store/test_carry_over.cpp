@@ -25,8 +25,8 @@ struct Weapon {
 class CarryOverTest : public StoreFixture {
 protected:
     // A source book of these weapons, each with a full previous owner and salutations.
-    QString source(const QList<Weapon>& weapons, const QString& name = QStringLiteral("2006")) {
-        const QString path = makeBook(name);
+    QString source(const QList<Weapon>& weapons, const QString& name = QStringLiteral("2006"), bool bare = false) {
+        const QString path = makeBook(name, 0, bare);
         for (const Weapon& w : weapons) {
             W e;
             e.setValue(W::Eingangsdatum, QStringLiteral("03.04.2006"));
@@ -105,9 +105,21 @@ TEST_F(CarryOverTest, CopiesOnlyWeaponsInStockAndMarksThem) {
     // The marked entries are out of stock for the stock queries too.
     EXPECT_EQ(W::CountCurrent(src), 1);
     EXPECT_EQ(W::PositionsOfCurrent(src), QVector<int>({2}));
+    // The period queries find the marks by their removal date.
+    EXPECT_EQ(W::CountInPeriod(src, kToday, kToday, 2), 2);
+    EXPECT_EQ(W::IndexInPeriod(src, 1, kToday, kToday, 2), 3);
     // A second run finds nothing left.
     EXPECT_EQ(W::CarryOver(src, target(), QStringLiteral("2007"), kToday), 0);
     EXPECT_EQ(W::Count(target()), 2);
+}
+
+// A book made elsewhere, without the hidden indexes, is read and marked alike.
+TEST_F(CarryOverTest, BareSourceBookIsMarkedAlike) {
+    const QString src = source({{QStringLiteral("A")}, {QStringLiteral("B")}}, QStringLiteral("2006"), true);
+    EXPECT_EQ(W::CarryOver(src, target(), QStringLiteral("2007"), kToday), 2);
+    EXPECT_EQ(W::CountCurrent(src), 0);
+    EXPECT_EQ(W::CountInPeriod(src, kToday, kToday, 2), 2);
+    EXPECT_EQ(W::CountCurrent(target()), 2);
 }
 
 TEST_F(CarryOverTest, SkipsDuplicatesAndLeavesThemInStock) {
