@@ -5,6 +5,7 @@
 #include "platform/help/Help.h"
 #include "platform/system/System.h"
 #include "platform/ui/Ui.h"
+#include "printing/ListPrint.h"
 #include "records/SheetRenderers.h"
 #include "resources/StringTable.h"
 #include "shell/CAboutDlg.h"
@@ -67,6 +68,7 @@ bool CKorvalistoApp::InitInstance() {
     installGermanQtTexts();
     InstallHelpOpeners();
     records::RegisterSheetRenderers();
+    printing::RegisterListRenderers();
 
     ProgramFolder = WithTrailingSlash(m_programFolder.isEmpty() ? sys::ExecutableFolder() : m_programFolder);
     loadPasswords();

@@ -14,6 +14,7 @@
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
 #include "platform/ui/Ui.h"
+#include "printing/ListCommands.h"
 #include "printing/PagePrinter.h"
 #include "printing/PreviewKind.h"
 #include "records/CSammelaustragung.h"
@@ -124,6 +125,11 @@ void CKorvalistoView::connectCommands() {
     m_frame->setCommandHandler(cmd::ID_AUSDRUCK_KAEUFER, [this] { OnAusdruckKaeufer(); });
     m_frame->setCommandHandler(cmd::ID_SUCHEN, [this] { OnSuchen(); });
     m_frame->setCommandHandler(cmd::ID_SAMMELAUSTRAGUNG, [this] { OnSammelaustragung(); });
+    m_frame->setCommandHandler(cmd::ID_JOURNAL_OHNE_ABSCHLUSS, [this] { printing::OnJournalOhneAbschluss(window()); });
+    m_frame->setCommandHandler(cmd::ID_JAHRESABSCHLUSS, [this] { printing::OnJahresabschluss(window()); });
+    m_frame->setCommandHandler(cmd::ID_AKTUELLE_WAFFEN_DRUCKEN,
+                               [this] { printing::OnAktuelleWaffenDrucken(window()); });
+    m_frame->setCommandHandler(cmd::ID_ZEITRAUM_DRUCKEN, [this] { printing::OnZeitraumDrucken(window()); });
 }
 
 void CKorvalistoView::OnWaffeEintragen() {

@@ -1,5 +1,6 @@
 #include "store/CWaffenDaten.h"
 
+#include "platform/dao/AttachedFile.h"
 #include "platform/dao/DaoLiteral.h"
 #include "store/StoreTable.h"
 
@@ -116,6 +117,41 @@ int scan(const QString& path, int n, const QString& criteria) {
     return result;
 }
 
+// The carry-over's duplicate test: an entry with the same serial number, maker, calibre and previous owner.
+QString duplicateCriteria(const QString& waffennummer, const QString& waffenhersteller, const QString& waffenkaliber,
+                          const QString& vorbesitzerName) {
+    return QStringLiteral("[%1] = %2 AND [%3] = %4 AND [%5] = %6 AND [%7] = %8")
+        .arg(kColumns[CWaffenDaten::Waffennummer], quotedLiteral(waffennummer),
+             kColumns[CWaffenDaten::Waffenhersteller], quotedLiteral(waffenhersteller),
+             kColumns[CWaffenDaten::Waffenkaliber], quotedLiteral(waffenkaliber),
+             kColumns[CWaffenDaten::VorbesitzerName], quotedLiteral(vorbesitzerName));
+}
+
+// Walks the book once and gives the positions of the rows whose Eingangsdatum and Ausgangsdatum pass `test`.
+QVector<int> positionsWhere(const QString& path, const std::function<bool(const QString&, const QString&)>& test) {
+    StoreTable table(path, store::PasswordRole::YearBook, kTable);
+    CDaoRecordset& rs = table.recordset();
+    QVector<int> positions;
+    if (!rs.IsEOF()) {
+        const int count = int(rs.GetRecordCount());
+        rs.MoveFirst();
+        for (int position = 0; position < count && !rs.IsEOF(); ++position) {
+            if (test(rs.GetFieldValueText(kColumns[CWaffenDaten::Eingangsdatum]),
+                     rs.GetFieldValueText(kColumns[CWaffenDaten::Ausgangsdatum])))
+                positions << position;
+            rs.MoveNext();
+        }
+    }
+    table.close();
+    return positions;
+}
+
+// Date keys compare as texts, byte by byte.
+bool keyWithin(const QByteArray& from, const QString& date, const QByteArray& to) {
+    const QByteArray key = CWaffenDaten::DateKey(date).toUtf8();
+    return from <= key && key <= to;
+}
+
 } // namespace
 
 CWaffenDaten::CWaffenDaten() = default;
@@ -216,12 +252,7 @@ int CWaffenDaten::FindDuplicate(const QString& path, const QString& waffennummer
     CDaoRecordset& rs = table.recordset();
     int found = 0;
     if (!rs.IsEOF()) {
-        const QString criteria =
-            QStringLiteral("[%1] = %2 AND [%3] = %4 AND [%5] = %6 AND [%7] = %8")
-                .arg(kColumns[Waffennummer], quotedLiteral(waffennummer), kColumns[Waffenhersteller],
-                     quotedLiteral(waffenhersteller), kColumns[Waffenkaliber], quotedLiteral(waffenkaliber),
-                     kColumns[VorbesitzerName], quotedLiteral(vorbesitzerName));
-        found = rs.FindFirst(criteria) ? 1 : 0;
+        found = rs.FindFirst(duplicateCriteria(waffennummer, waffenhersteller, waffenkaliber, vorbesitzerName)) ? 1 : 0;
     }
     table.close();
     return found;
@@ -283,4 +314,82 @@ int CWaffenDaten::CountInPeriod(const QString& path, const QString& from, const 
 
 int CWaffenDaten::IndexInPeriod(const QString& path, int n, const QString& from, const QString& to, int periodMode) {
     return n < 0 ? -1 : scan(path, n, periodCriteria(from, to, periodMode));
+}
+
+QVector<int> CWaffenDaten::PositionsOfCurrent(const QString& path) {
+    return positionsWhere(path, [](const QString&, const QString& out) { return out.isEmpty(); });
+}
+
+QVector<int> CWaffenDaten::PositionsInPeriod(const QString& path, const QString& from, const QString& to,
+                                             int periodMode) {
+    const QByteArray fromKey = DateKey(from).toUtf8();
+    const QByteArray toKey = DateKey(to).toUtf8();
+    if (periodMode < 1 || periodMode > 3) {
+        // Matches nothing, after the book has been opened as the count does.
+        positionsWhere(path, [](const QString&, const QString&) { return false; });
+        return {};
+    }
+    return positionsWhere(path, [&](const QString& in, const QString& out) {
+        const bool inPeriod = periodMode == 2 || keyWithin(fromKey, in, toKey);
+        const bool outPeriod = periodMode == 1 || keyWithin(fromKey, out, toKey);
+        return inPeriod && outPeriod;
+    });
+}
+
+int CWaffenDaten::CarryOver(const QString& sourcePath, const QString& targetPath, const QString& targetName,
+                            const QString& today, const std::function<void(int done, int total)>& progress) {
+    if (!QFileInfo::exists(targetPath))
+        CreateYearDatabase(targetPath);
+    store::RequirePassword(store::PasswordRole::YearBook, targetPath);
+    // The target is the engine's own open, so its appends get their numbers and keys as every append does;
+    // the source joins its transaction, and the Close below commits both books in one step.
+    CDaoDatabase database;
+    database.Open(targetPath, false, false, store::ConnectText(store::PasswordRole::YearBook));
+    dao::AttachedFile source(database, sourcePath, store::ConnectText(store::PasswordRole::YearBook));
+    const QStringList columns(kColumns.begin(), kColumns.end());
+    const QList<QStringList> entries = source.readRows(kTable, columns);
+    CDaoRecordset target(&database);
+    target.Open(dao::dbOpenDynaset, QStringLiteral("Select * from ") + kTable);
+    bool targetHasRows = !target.IsEOF();
+
+    // What the mark writes: the removal date, the buyer and a blank in each other empty buyer value
+    // (Austragung Bemerkung stays as it is).
+    const std::array<Field, 10> blanked = {
+        AustragungAnrede,  AustragungVorname, AustragungGeburtsdatum,   AustragungPlz,       AustragungOrt,
+        AustragungStrasse, AustragungWbk,     AustragungGueltigkeitEwb, AustragungLfdNummer, AustragungBehoerde};
+    const int total = int(entries.size());
+    int copied = 0;
+    for (int i = 0; i < total; ++i) {
+        if (progress)
+            progress(i + 1, total);
+        const QStringList& entry = entries[i];
+        if (!entry[Ausgangsdatum].isEmpty() || !entry[AustragungName].isEmpty())
+            continue;
+        if (targetHasRows && target.FindFirst(duplicateCriteria(entry[Waffennummer], entry[Waffenhersteller],
+                                                                entry[Waffenkaliber], entry[VorbesitzerName])))
+            continue;
+        target.AddNew();
+        for (const Block& block : {kWeapon, kOwner, kRemoval}) {
+            for (int f = block.first; f <= block.last; ++f) {
+                const bool salutation = f == VorbesitzerAnrede || f == AustragungAnrede;
+                target.SetFieldValue(kColumns[size_t(f)], salutation ? QStringLiteral("") : entry[f]);
+            }
+        }
+        target.Update();
+        targetHasRows = true;
+
+        QStringList markColumns = {kColumns[Ausgangsdatum], kColumns[AustragungName]};
+        QStringList markValues = {today, targetName};
+        for (Field f : blanked) {
+            if (entry[f].isEmpty()) {
+                markColumns << kColumns[f];
+                markValues << QStringLiteral(" ");
+            }
+        }
+        source.updateRow(kTable, i, markColumns, markValues);
+        ++copied;
+    }
+    target.Close();
+    database.Close();
+    return copied;
 }

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <QVector>
+
 #include <array>
+#include <functional>
 
 // One register entry: one row of table Waffen of a year book, 33 texts in five blocks. Every
 // operation opens the book, works on one row (by its position in natural order) and closes it again,
@@ -77,6 +80,22 @@ public:
     static int IndexOfCurrent(const QString& path, int n);
     static int CountInPeriod(const QString& path, const QString& from, const QString& to, int periodMode);
     static int IndexInPeriod(const QString& path, int n, const QString& from, const QString& to, int periodMode);
+
+    // The row positions of all entries in stock, or of all entries of a period, in natural order: what
+    // IndexOfCurrent / IndexInPeriod give for n = 0, 1, 2, ..., found in one walk of the book, so that a list
+    // of n pages costs one read of the book instead of one per page.
+    static QVector<int> PositionsOfCurrent(const QString& path);
+    static QVector<int> PositionsInPeriod(const QString& path, const QString& from, const QString& to, int periodMode);
+
+    // The year-end carry-over: every entry of `sourcePath` in stock (Ausgangsdatum and Austragung Name both
+    // empty) that `targetPath` does not hold yet (same Waffennummer, Waffenhersteller, Waffenkaliber and
+    // Vorbesitzer Name) is appended to the target with empty salutations and marked in the source as given
+    // out on `today` to `targetName` (its other empty buyer values one blank each). A missing target is
+    // created first. All appends and marks are one transaction over both files: an engine error or a kill
+    // leaves both books as they were, and running it again does the whole job. `progress` hears (done,
+    // total) once per source entry. Returns the number of entries carried over.
+    static int CarryOver(const QString& sourcePath, const QString& targetPath, const QString& targetName,
+                         const QString& today, const std::function<void(int done, int total)>& progress = {});
 
     // The comparison key of a date D.M.Y: year, month and day parts joined, no zeros added.
     static QString DateKey(const QString& date);

@@ -347,7 +347,11 @@ private slots:
                                     cmd::ID_AUSDRUCK_VERKAEUFER,
                                     cmd::ID_AUSDRUCK_KAEUFER,
                                     cmd::ID_SUCHEN,
-                                    cmd::ID_SAMMELAUSTRAGUNG};
+                                    cmd::ID_SAMMELAUSTRAGUNG,
+                                    cmd::ID_JOURNAL_OHNE_ABSCHLUSS,
+                                    cmd::ID_JAHRESABSCHLUSS,
+                                    cmd::ID_AKTUELLE_WAFFEN_DRUCKEN,
+                                    cmd::ID_ZEITRAUM_DRUCKEN};
         for (QAction* a : app.mainFrame()->findChildren<QAction*>()) {
             if (a->data().isValid())
                 QCOMPARE(a->isEnabled(), working.contains(a->data().toInt()));

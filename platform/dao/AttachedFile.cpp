@@ -1,0 +1,230 @@
+#include "platform/dao/AttachedFile.h"
+
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoException.h"
+#include "platform/dao/DaoBackend.h"
+#include "platform/dao/DaoFaultHook.h"
+#include "platform/dao/DaoKeyCache.h"
+#include "platform/dao/SqlCipherBackend.h"
+#include "platform/dao/SqlCipherCriteria.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
+
+#include <sqlite3.h>
+
+namespace dao {
+namespace {
+
+// The schema name the second file has on the connection.
+constexpr const char* kSchema = "beigefuegt";
+
+QByteArray quotedName(const QString& name) {
+    QByteArray utf8 = name.toUtf8();
+    utf8.replace('"', "\"\"");
+    return '"' + utf8 + '"';
+}
+
+QByteArray qualified(const QString& table) {
+    return QByteArray(kSchema) + '.' + quotedName(table);
+}
+
+// One prepared statement on the connection of `backend`; SQLite's failures become the engine's errors
+// that name the attached file.
+class AttachedStatement {
+public:
+    AttachedStatement(SqlCipherBackend& backend, const QString& path, const QByteArray& sql)
+        : m_backend(backend), m_path(path) {
+        const int rc = sqlite3_prepare_v2(backend.handle(), sql.constData(), int(sql.size()), &m_stmt, nullptr);
+        if (rc != SQLITE_OK)
+            failed(rc);
+    }
+    ~AttachedStatement() { sqlite3_finalize(m_stmt); }
+    AttachedStatement(const AttachedStatement&) = delete;
+    AttachedStatement& operator=(const AttachedStatement&) = delete;
+
+    void bind(int index, const QVariant& value) {
+        int rc = SQLITE_OK;
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(m_stmt, index);
+        } else {
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK)
+            failed(rc);
+    }
+    void bind(int index, qint64 value) {
+        const int rc = sqlite3_bind_int64(m_stmt, index, value);
+        if (rc != SQLITE_OK)
+            failed(rc);
+    }
+    bool step() {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            failed(rc);
+        return false;
+    }
+    QString text(int column) const {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
+                                 sqlite3_column_bytes(m_stmt, column));
+    }
+    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+
+private:
+    [[noreturn]] void failed(int rc) {
+        if ((rc & 0xff) == SQLITE_NOTADB)
+            CDaoException::Throw(ErrDamaged, m_path);
+        m_backend.fail(rc);
+    }
+
+    SqlCipherBackend& m_backend;
+    QString m_path;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+SqlCipherBackend& ownBackend(CDaoDatabase& database) {
+    auto* backend = dynamic_cast<SqlCipherBackend*>(database.backend().get());
+    if (!backend || backend->isReadOnly())
+        CDaoException::Throw(ErrReadOnly, database.GetName());
+    return *backend;
+}
+
+void run(SqlCipherBackend& backend, const char* sql) {
+    const int rc = sqlite3_exec(backend.handle(), sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        backend.fail(rc);
+}
+
+} // namespace
+
+AttachedFile::AttachedFile(CDaoDatabase& database, const QString& path, const QString& connect)
+    : m_database(database), m_path(path) {
+    SqlCipherBackend& backend = ownBackend(database);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        CDaoException::Throw(ErrFileNotFound, path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        CDaoException::Throw(ErrCannotOpen, path);
+    const bool plain = file.read(16) == QByteArray("SQLite format 3\0", 16);
+    file.close();
+    const QString password = passwordOf(connect);
+    // As at an open: a file that must have a key is never taken in its plain form, and a keyed one not
+    // without its key.
+    if (plain && !password.isEmpty())
+        CDaoException::Throw(ErrNotKeyed, path);
+    if (!plain && password.isEmpty())
+        CDaoException::Throw(ErrWrongPassword, path);
+
+    // SQLite attaches only outside a transaction. The open has not worked yet, so its transaction is ended
+    // and begun again with both files in it; the database's Close then commits both.
+    run(backend, "COMMIT");
+    try {
+        // The attach reads the file's first page at once, so the page size of our keyed files must be the
+        // default while it runs; the library's default is put back afterwards.
+        QString defaultPageSize;
+        if (!plain) {
+            AttachedStatement current(backend, path, "PRAGMA cipher_default_page_size");
+            if (current.step())
+                defaultPageSize = current.text(0);
+            run(backend, "PRAGMA cipher_default_page_size = 4096");
+        }
+        auto restorePageSize = [&] {
+            bool number = false;
+            const int size = defaultPageSize.toInt(&number);
+            if (number && size > 0)
+                sqlite3_exec(backend.handle(),
+                             (QByteArray("PRAGMA cipher_default_page_size = ") + QByteArray::number(size)).constData(),
+                             nullptr, nullptr, nullptr);
+            defaultPageSize.clear();
+        };
+        auto restoreOnError = qScopeGuard(restorePageSize);
+        AttachedStatement attach(backend, path,
+                                 QByteArray("ATTACH DATABASE ?1 AS ") + kSchema + (plain ? "" : " KEY ?2"));
+        attach.bind(1, QString::fromLocal8Bit(QFile::encodeName(path)));
+        if (!plain)
+            attach.bind(2, QString::fromLatin1(DaoKeyCache::rawKeyText(password)));
+        attach.step();
+        restorePageSize();
+        AttachedStatement probe(
+            backend, path, QByteArray("SELECT count(*) FROM ") + kSchema + ".sqlite_master WHERE name = '__dao_field'");
+        const bool known = probe.step() && probe.text(0).toInt() == 1;
+        if (!known)
+            CDaoException::Throw(ErrUnrecognizedFormat, path);
+    } catch (const CDaoException& error) {
+        sqlite3_exec(backend.handle(), (QByteArray("DETACH DATABASE ") + kSchema).constData(), nullptr, nullptr,
+                     nullptr);
+        run(backend, "BEGIN IMMEDIATE");
+        // A wrong key shows as a file that is not a database.
+        if (error.GetErrorCode() == ErrDamaged && !plain)
+            CDaoException::Throw(ErrWrongPassword, path);
+        throw;
+    }
+    run(backend, "BEGIN IMMEDIATE");
+}
+
+QList<QStringList> AttachedFile::readRows(const QString& table, const QStringList& columns) {
+    SqlCipherBackend& backend = ownBackend(m_database);
+    QByteArray sql = "SELECT __seq";
+    for (const QString& column : columns)
+        sql += ", " + quotedName(column);
+    AttachedStatement select(backend, m_path, sql + " FROM " + qualified(table) + " ORDER BY __seq");
+    QList<QStringList> rows;
+    while (select.step()) {
+        QStringList row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row << select.text(i + 1);
+        rows << row;
+    }
+    return rows;
+}
+
+void AttachedFile::updateRow(const QString& table, int position, const QStringList& columns,
+                             const QStringList& values) {
+    SqlCipherBackend& backend = ownBackend(m_database);
+    checkWriteFault(m_path);
+    // The keys of the seek indexes live in hidden columns that every write of a field fills (books of the
+    // earlier form index the expression itself, which SQLite keeps up on its own).
+    QHash<QString, std::pair<QString, SeekIndex::Kind>> hidden;
+    AttachedStatement hasSeek(backend, m_path,
+                              QByteArray("SELECT count(*) FROM ") + kSchema +
+                                  ".sqlite_master WHERE name = '__dao_seek' AND instr(sql, 'hidden TEXT') > 0");
+    if (hasSeek.step() && hasSeek.text(0).toInt() == 1) {
+        AttachedStatement seeks(
+            backend, m_path, QByteArray("SELECT field, kind, hidden FROM ") + kSchema + ".__dao_seek WHERE tbl = ?1");
+        seeks.bind(1, table);
+        while (seeks.step()) {
+            if (!seeks.isNull(2))
+                hidden.insert(seeks.text(0), {seeks.text(2), SeekIndex::Kind(seeks.text(1).toInt())});
+        }
+    }
+    QByteArray sets;
+    QVariantList bound;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QVariant value = values.value(i);
+        sets += (sets.isEmpty() ? "" : ", ") + quotedName(columns[i]) + " = ?" + QByteArray::number(bound.size() + 2);
+        bound << value;
+        const auto seek = hidden.constFind(columns[i]);
+        if (seek != hidden.constEnd()) {
+            sets += ", " + quotedName(seek->first) + " = ?" + QByteArray::number(bound.size() + 2);
+            bound << SqlCipherCriteria::seekKey(seek->second, value);
+        }
+    }
+    if (sets.isEmpty())
+        return;
+    AttachedStatement update(backend, m_path, "UPDATE " + qualified(table) + " SET " + sets + " WHERE __seq = ?1");
+    update.bind(1, qint64(position));
+    for (int i = 0; i < bound.size(); ++i)
+        update.bind(i + 2, bound[i]);
+    update.step();
+    if (sqlite3_changes(backend.handle()) != 1)
+        CDaoException::Throw(ErrNoCurrentRecord);
+}
+
+} // namespace dao
