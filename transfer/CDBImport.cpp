@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolBar>
 
@@ -77,6 +78,9 @@ CDBImport::CDBImport(QWidget* parent, const controls::SheetToolbarTable& toolbar
     m_ui->id1186->horizontalHeader()->resizeSection(0, 160);
     m_ui->id1186->horizontalHeader()->resizeSection(1, 155);
     m_ui->id1186->verticalHeader()->hide();
+    // Both columns in full beside the scroll bar.
+    m_ui->id1186->setMinimumWidth(160 + 155 + 2 * m_ui->id1186->frameWidth() +
+                                  m_ui->id1186->verticalScrollBar()->sizeHint().width());
     m_ui->id1186->verticalHeader()->setDefaultSectionSize(m_ui->id1186->fontMetrics().height() + 6);
     connect(m_ui->id1123, &QPushButton::clicked, this, controls::Guarded(this, &CDBImport::OnAssign));
     connect(m_ui->id1124, &QPushButton::clicked, this, controls::Guarded(this, &CDBImport::OnClear));

@@ -156,6 +156,7 @@ private slots:
     void errorOnThe500thRecordKeepsTheBook();
     void badFilesLeaveTheBookUnchanged_data();
     void badFilesLeaveTheBookUnchanged();
+    void snapshot();
 };
 
 void TestImportDialogs::textOptionsGuess_data() {
@@ -599,6 +600,29 @@ void TestImportDialogs::badFilesLeaveTheBookUnchanged() {
         QCOMPARE(fixture.script.messages().size(), 1);
         QCOMPARE(customers().mid(0, 2), before);
     }
+}
+
+void TestImportDialogs::snapshot() {
+    // The three dialogs as the user meets them, saved for a look (KORVALISTO_SNAPSHOT_DIR keeps them).
+    BookFixture fixture;
+    const QString folder = qEnvironmentVariable("KORVALISTO_SNAPSHOT_DIR", fixture.temp.path());
+    CDBImportKunden dialog;
+    dialog.show();
+    openSource(fixture.script, &dialog, {sample("uk-20.csv"), 1, {}, [&folder](CText_Import* text) {
+                                             withQuotes(text);
+                                             QVERIFY(text->grab().save(folder + "/text_import.png"));
+                                         }});
+    assign(&dialog, QStringLiteral("Name"), QStringLiteral("last_name"));
+    assign(&dialog, QStringLiteral("Vorname"), QStringLiteral("first_name"));
+    selectTargets(&dialog, {4, 5});
+    QVERIFY(dialog.grab().save(folder + "/db_import.png"));
+    onModal<CTabelleSelect>([&folder](CTabelleSelect* select) {
+        QVERIFY(select->grab().save(folder + "/tabelle_select.png"));
+        click(select, 100);
+    });
+    fixture.script.answerPath(sample("SampleSS.xls"), 4);
+    clickImportTool(&dialog, 1001);
+    QCOMPARE(dialog.sourceKind(), 4);
 }
 
 QTEST_MAIN(TestImportDialogs)
