@@ -10,6 +10,7 @@
 #include "transfer/CDBImportKunden.h"
 #include "transfer/CTabelleSelect.h"
 #include "transfer/CText_Import.h"
+#include "transfer/DaoRoutines.h"
 #include "transfer/DatabaseSourceReader.h"
 #include "transfer/TextSourceReader.h"
 
@@ -287,6 +288,18 @@ void TestImportDialogs::tableChooserListsAndPicks() {
     }
     workbook.Close();
     QCOMPARE(fixture.helpPages, QStringList{"Tabelle_auswahl.htm"});
+
+    // A database without tables of its own: nothing to select, and "Auswählen" gives an empty name.
+    std::unique_ptr<CDaoDatabase> empty;
+    QCOMPARE(transfer::CreateDaoDatabase(empty, fixture.temp.file(QStringLiteral("leer.db")), dao::dbVersion40), 1);
+    CTabelleSelect select;
+    select.Database = empty.get();
+    select.show();
+    QCOMPARE(sourceList(&select)->count(), 0);
+    click(&select, 100);
+    QCOMPARE(select.result(), int(QDialog::Accepted));
+    QVERIFY(select.TableName.isEmpty());
+    transfer::CloseDaoDatabase(empty);
 }
 
 void TestImportDialogs::importDialogsStartEmpty() {
