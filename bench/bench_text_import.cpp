@@ -1,5 +1,9 @@
 // The text import of a customer file of 10,000 lines (quoted values, umlauts, CR LF line ends) into the
-// temporary database, and the same file read back through the import source as the save reads it.
+// temporary database, the same file read back through the import source as the save reads it, and the
+// whole import as the dealer runs it: the file read and its customers saved into the customer book.
+#include "store/CKundeDaten.h"
+#include "store/Passwords.h"
+#include "transfer/AddressImport.h"
 #include "transfer/ImportSource.h"
 #include "transfer/TextSourceReader.h"
 
@@ -65,6 +69,46 @@ void BM_ReadTempRecords(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_ReadTempRecords)->Unit(benchmark::kMillisecond);
+
+// Read and save, into a new customer book each round (the book's file is made outside the timing).
+void BM_ReadAndImportCustomers(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString source = writeCustomers(dir);
+    const QString temp = transfer::TempDatabasePath(dir.path() + QLatin1Char('/'));
+    store::SetPassword(store::PasswordRole::CustomerBook, store::RandomPassword());
+    const QList<transfer::FieldAssignment> assignments = {{"Name", "Name"},
+                                                          {"Vorname", "Vorname"},
+                                                          {"Geburtstag", "Geburtstag"},
+                                                          {"Strasse", "Strasse"},
+                                                          {"PLZ", "PLZ"},
+                                                          {"Ort", "Ort"},
+                                                          {"WBK", "WBK"},
+                                                          {"Gültigkeit EWB", "Gültigkeit EWB"},
+                                                          {"Behörde", "Behörde"}};
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString book = dir.filePath(QStringLiteral("Adresse_Kunde_%1.MDB").arg(round++));
+        CKundeDaten::CreateDatabase(book);
+        state.ResumeTiming();
+
+        const transfer::SourceFields fields = transfer::ReadTextSource(source, customerOptions(), temp);
+        transfer::ImportSource records;
+        records.open(transfer::ImportSource::Text, fields.sourcePath, fields.sourceTable);
+        transfer::AddressBatchOf<CKundeDaten> batch;
+        int cut = 0;
+        transfer::CollectAddresses(records, assignments, batch, cut);
+        records.close();
+        batch.appendTo(book, {});
+
+        state.PauseTiming();
+        if (CKundeDaten::Count(book) != kLines)
+            state.SkipWithError("customers missing");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_ReadAndImportCustomers)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

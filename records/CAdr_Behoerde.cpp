@@ -1,6 +1,7 @@
 #include "records/CAdr_Behoerde.h"
 
 #include "controls/SheetToolbars.h"
+#include "transfer/CDBImportBehoerde.h"
 
 #include "ui_CAdr_Behoerde.h"
 
@@ -11,6 +12,12 @@ CAdr_Behoerde::CAdr_Behoerde(QWidget* parent) : CAdr_BehoerdeBase(parent), m_ui(
 }
 
 CAdr_Behoerde::~CAdr_Behoerde() = default;
+
+void CAdr_Behoerde::runImport(const QString& path) {
+    CDBImportBehoerde dialog(this);
+    dialog.TargetPath = path;
+    dialog.exec();
+}
 
 std::span<const CAdr_Behoerde::Column> CAdr_Behoerde::columns() {
     static const Column list[] = {

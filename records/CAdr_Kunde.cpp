@@ -1,6 +1,7 @@
 #include "records/CAdr_Kunde.h"
 
 #include "controls/SheetToolbars.h"
+#include "transfer/CDBImportKunden.h"
 
 #include "ui_CAdr_Kunde.h"
 
@@ -11,6 +12,12 @@ CAdr_Kunde::CAdr_Kunde(QWidget* parent) : CAdr_KundeBase(parent), m_ui(std::make
 }
 
 CAdr_Kunde::~CAdr_Kunde() = default;
+
+void CAdr_Kunde::runImport(const QString& path) {
+    CDBImportKunden dialog(this);
+    dialog.TargetPath = path;
+    dialog.exec();
+}
 
 // Name comes before Vorname in the list, although the record keeps Vorname first.
 std::span<const CAdr_Kunde::Column> CAdr_Kunde::columns() {

@@ -23,6 +23,9 @@ public:
 
     static std::span<const Column> columns();
 
+protected:
+    void runImport(const QString& path) override;
+
 private:
     std::unique_ptr<Ui::CAdr_Kunde> m_ui;
 };

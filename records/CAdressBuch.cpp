@@ -106,8 +106,8 @@ void CAdressBuch::attach(QTableWidget* list, const BookSetup& book) {
     connect(m_list, &QTableWidget::cellDoubleClicked, this, controls::Guarded(this, &CAdressBuch::OnDblclkList));
 
     if (QToolBar* toolbar = controls::CreateSheetToolbar(this, book.toolbar)) {
-        // Export and import come with the transfer dialogs; until then their buttons stay disabled.
-        for (int id : {controls::AddressBookCommand::Export, controls::AddressBookCommand::Import}) {
+        // Export comes with the export dialogs; until then its button stays disabled.
+        for (int id : {controls::AddressBookCommand::Export}) {
             if (auto* action = toolbar->findChild<QAction*>(QStringLiteral("id%1").arg(id)))
                 action->setEnabled(false);
         }
@@ -215,6 +215,11 @@ void CAdressBuch::OnDblclkList() {
     OnBearbeiten();
 }
 
+void CAdressBuch::OnImport() {
+    runImport(path());
+    FillList();
+}
+
 void CAdressBuch::OnHilfe() {
     help::ShowChmHelp(m_helpPage);
 }
@@ -241,8 +246,11 @@ void CAdressBuch::onCommand(int id) {
     case C::Schliessen:
         reject();
         break;
+    case C::Import:
+        OnImport();
+        break;
     default:
-        // Export and Import have no handler yet (their buttons are disabled).
+        // Export has no handler yet (its button is disabled).
         break;
     }
 }

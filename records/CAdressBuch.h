@@ -55,6 +55,8 @@ public:
     void OnLoeschen();
     void OnDblclkList();
     void OnHilfe();
+    // Runs the book's import dialog on the book's file, then refills the list whatever it returned.
+    void OnImport();
 
 protected:
     struct BookSetup {
@@ -76,6 +78,8 @@ protected:
     virtual bool runEntryForm(int position, const QStringList& texts) = 0;
     // Sets the result members to `texts`; an empty list empties them.
     virtual void setResults(const QStringList& texts) = 0;
+    // Runs the book's import dialog with the book's file as its target.
+    virtual void runImport(const QString& path) = 0;
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <vector>
 
 // The pattern the two address books share: one row of the single table of the book's file, its
@@ -54,6 +56,27 @@ public:
         }
         table.close();
         return records;
+    }
+
+    // Appends `records` after the last row, after the key step, in one open and one transaction: either
+    // all of them are there afterwards or, when an engine error ends the work, none. `progress`, when
+    // given, is called with the number of records written so far.
+    static void AppendAll(const QString& path, const std::vector<Record>& records,
+                          const std::function<void(int written)>& progress = {}) {
+        StoreTable table(path, Record::kRole, Record::table(), false, true);
+        StoreTable::ensureKey(table.tableDef());
+        table.openRecordset();
+        CDaoRecordset& set = table.recordset();
+        int written = 0;
+        for (const Record& record : records) {
+            set.AddNew();
+            for (const Field& field : Record::fields())
+                set.SetFieldValue(field.column, record.*field.member);
+            set.Update();
+            if (progress)
+                progress(++written);
+        }
+        table.close();
     }
 
     static int Delete(const QString& path, int position) {

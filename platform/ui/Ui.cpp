@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace ui {
 namespace {
 
@@ -92,7 +94,12 @@ int MessageBoxId(QWidget* owner, int textId, unsigned type, int captionId) {
 
 namespace {
 
-QString askPath(Request::Kind kind, QWidget* owner, const QString& title, const QString& start, const QString& filter) {
+// The file or folder dialog; `filterIndex` (from 1) selects the filter shown first and returns the one
+// selected on a choice.
+QString askPath(Request::Kind kind, QWidget* owner, const QString& title, const QString& start, const QString& filter,
+                int* filterIndex = nullptr) {
+    const QStringList filters = filter.split(QStringLiteral(";;"));
+    const int shown = filterIndex ? std::clamp(*filterIndex, 1, int(filters.size())) : 1;
     if (handler()) {
         Request request;
         request.kind = kind;
@@ -100,19 +107,28 @@ QString askPath(Request::Kind kind, QWidget* owner, const QString& title, const 
         request.caption = title;
         request.text = start;
         request.filter = filter;
-        return handler()(request).path;
+        request.filterIndex = filterIndex ? shown : 0;
+        const Answer answer = handler()(request);
+        if (filterIndex && !answer.path.isEmpty())
+            *filterIndex = answer.filterIndex > 0 ? answer.filterIndex : shown;
+        return answer.path;
     }
+    QString selected = filters.value(shown - 1);
+    QString path;
     switch (kind) {
     case Request::Folder:
         return QFileDialog::getExistingDirectory(owner, title, start);
     case Request::OpenFile:
-        return QFileDialog::getOpenFileName(owner, title, start, filter);
+        path = QFileDialog::getOpenFileName(owner, title, start, filter, &selected);
+        break;
     case Request::SaveFile:
         return QFileDialog::getSaveFileName(owner, title, start, filter);
     case Request::Message:
         break;
     }
-    return {};
+    if (filterIndex && !path.isEmpty())
+        *filterIndex = std::max(int(filters.indexOf(selected)), 0) + 1;
+    return path;
 }
 
 } // namespace
@@ -139,6 +155,11 @@ QString GetOpenFileName(QWidget* owner, const QString& title, const QString& sta
 
 QString GetSaveFileName(QWidget* owner, const QString& title, const QString& start, const QString& filter) {
     return askPath(Request::SaveFile, owner, title, start, filter);
+}
+
+QString GetOpenFileName(QWidget* owner, const QString& title, const QString& start, const QString& filter,
+                        int& filterIndex) {
+    return askPath(Request::OpenFile, owner, title, start, filter, &filterIndex);
 }
 
 } // namespace ui

@@ -34,12 +34,14 @@ struct Request {
     QString caption; // the box's caption, or the dialog's title
     QString filter;  // file dialogs: the filter text
     unsigned type = MB_OK;
+    int filterIndex = 0; // open dialog with a filter index: the filter shown first (from 1)
 };
 
 // How a test answers a request: `button` for a message box, `path` for a dialog (empty = cancelled).
 struct Answer {
     int button = IDOK;
     QString path;
+    int filterIndex = 0; // open dialog with a filter index: the one selected (from 1); 0 keeps the first shown
 };
 
 using Handler = std::function<Answer(const Request&)>;
@@ -64,5 +66,9 @@ bool ChooseFolder(QWidget* owner, int controlId);
 // Open and save file dialogs: the chosen path, or empty when cancelled. `filter` uses Qt's filter syntax.
 QString GetOpenFileName(QWidget* owner, const QString& title, const QString& start, const QString& filter);
 QString GetSaveFileName(QWidget* owner, const QString& title, const QString& start, const QString& filter);
+// The open dialog that also tells which filter was selected when the user confirmed: `filterIndex` (from
+// 1) names the filter shown first and returns the selected one; unchanged when the user cancels.
+QString GetOpenFileName(QWidget* owner, const QString& title, const QString& start, const QString& filter,
+                        int& filterIndex);
 
 } // namespace ui

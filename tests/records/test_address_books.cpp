@@ -59,7 +59,7 @@ private slots:
     void doubleClickEditsAndDoesNotPick();
     void deleteAfterSortRemovesTheRightRow_data();
     void deleteAfterSortRemovesTheRightRow();
-    void exportAndImportDisabledHelpPages();
+    void exportDisabledImportEnabledHelpPages();
     void snapshot();
 };
 
@@ -389,19 +389,17 @@ void TestAddressBooks::deleteAfterSortRemovesTheRightRow() {
     QVERIFY(fixture.script.messages().isEmpty());
 }
 
-void TestAddressBooks::exportAndImportDisabledHelpPages() {
+void TestAddressBooks::exportDisabledImportEnabledHelpPages() {
     BookFixture fixture;
     auto behoerdeBook = BookFixture::open<CAdr_Behoerde>();
     auto& behoerde = *behoerdeBook;
     auto kundeBook = BookFixture::open<CAdr_Kunde>();
     auto& kunde = *kundeBook;
     for (CAdressBuch* book : std::initializer_list<CAdressBuch*>{&behoerde, &kunde}) {
-        for (int command : {4444, 4445}) {
-            QToolButton* button = toolButton(book, command);
-            QVERIFY(button);
-            QVERIFY(!button->isEnabled());
-        }
-        for (int command : {1, 3, 1098, 1038, 3333})
+        QToolButton* exportButton = toolButton(book, 4444);
+        QVERIFY(exportButton);
+        QVERIFY(!exportButton->isEnabled());
+        for (int command : {1, 3, 1098, 1038, 3333, 4445})
             QVERIFY(toolButton(book, command)->isEnabled());
         clickTool(book, 1038);
     }

@@ -28,7 +28,11 @@ TEST(HelpPages, MainWindowPagesAreInTheHelpFile) {
                          "DB_Behörde.htm",
                          "DB_Behörde_neu.htm",
                          "DB_Kunde.htm",
-                         "DB_Kunde_neu.htm"};
+                         "DB_Kunde_neu.htm",
+                         "DBImportBehoerde.htm",
+                         "DBImportKunden.htm",
+                         "Text_Import.htm",
+                         "Tabelle_auswahl.htm"};
     for (int id : {670, 1071, 32781, 32782, 32786, 57664, 57665, 57669, 59392, 59393, 4711})
         EXPECT_TRUE(pages.contains(CMainFrame::HelpPageFor(id))) << id;
     for (const QString& page : pages) {

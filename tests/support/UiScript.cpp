@@ -13,7 +13,14 @@ void UiScript::answer(int button) {
 }
 
 void UiScript::answerPath(const QString& path) {
-    m_paths.enqueue(path);
+    answerPath(path, 0);
+}
+
+void UiScript::answerPath(const QString& path, int filterIndex) {
+    ui::Answer answer;
+    answer.path = path;
+    answer.filterIndex = filterIndex;
+    m_paths.enqueue(answer);
 }
 
 QStringList UiScript::messages() const {
@@ -44,7 +51,7 @@ ui::Answer UiScript::respond(const ui::Request& request) {
             answer.button = (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) ? ui::IDYES : ui::IDOK;
         }
     } else if (!m_paths.isEmpty()) {
-        answer.path = m_paths.dequeue();
+        answer = m_paths.dequeue();
     } else {
         ++m_unanswered;
     }

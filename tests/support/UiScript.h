@@ -20,6 +20,8 @@ public:
     void answer(int button);
     // Queues the path that answers the next folder or file dialog (empty = cancel).
     void answerPath(const QString& path);
+    // Queues the path and the filter index (from 1) that answer the next open dialog with a filter index.
+    void answerPath(const QString& path, int filterIndex);
 
     const QList<ui::Request>& requests() const { return m_requests; }
     // The texts of the message boxes shown so far, in order.
@@ -32,7 +34,7 @@ private:
     ui::Answer respond(const ui::Request& request);
 
     QQueue<int> m_buttons;
-    QQueue<QString> m_paths;
+    QQueue<ui::Answer> m_paths;
     QList<ui::Request> m_requests;
     int m_unanswered = 0;
 };

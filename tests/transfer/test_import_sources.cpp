@@ -6,6 +6,7 @@
 #include "platform/dbload/DbfFile.h"
 #include "resources/StringTable.h"
 #include "tests/support/TempFolder.h"
+#include "tests/transfer/ImportSamples.h"
 #include "transfer/DatabaseSourceReader.h"
 #include "transfer/ImportSource.h"
 
@@ -16,15 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString sample(const char* name) {
-    return QStringLiteral(IMPORT_TEST_DATA) + QString::fromLatin1(name);
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A chooser that remembers what it was offered and picks `table`.
 struct Chooser {
@@ -50,31 +42,6 @@ QStringList recordsOf(int kind, const QString& path, const QString& table, const
         records << values.join(QLatin1Char('|'));
     }
     return records;
-}
-
-// A small dBase III file: the language-driver byte, one character field whose name has junk after its
-// zero byte, and the records given (each as wide as the field).
-QByteArray dbaseFile(char driver, const QList<QByteArray>& records, int width = 10) {
-    QByteArray header(32, '\0');
-    header[0] = 0x03;
-    header[1] = 125;
-    header[2] = 1;
-    header[3] = 1;
-    const int count = int(records.size());
-    header[4] = char(count & 0xFF);
-    header[5] = char(count >> 8);
-    const int headerLength = 32 + 32 + 1;
-    header[8] = char(headerLength);
-    header[10] = char(width + 1);
-    header[29] = driver;
-    QByteArray field(32, '\0');
-    field.replace(0, 11, QByteArray("NAME\0XQ#\x01\x02\x03", 11));
-    field[11] = 'C';
-    field[16] = char(width);
-    QByteArray file = header + field + '\r';
-    for (const QByteArray& record : records)
-        file += ' ' + record.leftJustified(width, ' ', true);
-    return file + '\x1A';
 }
 
 } // namespace

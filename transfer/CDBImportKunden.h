@@ -1,0 +1,13 @@
+#pragma once
+
+#include "transfer/CDBImport.h"
+
+// The import of addresses into the customer address book (table Kunde).
+class CDBImportKunden : public CDBImport {
+    Q_OBJECT
+public:
+    explicit CDBImportKunden(QWidget* parent = nullptr);
+
+protected:
+    std::unique_ptr<transfer::AddressBatch> newBatch() const override;
+};
