@@ -14,8 +14,10 @@
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
 #include "platform/ui/Ui.h"
+#include "printing/CSheet_Einstellung.h"
 #include "printing/PagePrinter.h"
 #include "printing/PreviewKind.h"
+#include "records/CAdr_Behoerde.h"
 #include "records/CSammelaustragung.h"
 #include "records/WaffenListModel.h"
 #include "shell/CDaten_Verzeichnis.h"
@@ -124,6 +126,7 @@ void CKorvalistoView::connectCommands() {
     m_frame->setCommandHandler(cmd::ID_AUSDRUCK_KAEUFER, [this] { OnAusdruckKaeufer(); });
     m_frame->setCommandHandler(cmd::ID_SUCHEN, [this] { OnSuchen(); });
     m_frame->setCommandHandler(cmd::ID_SAMMELAUSTRAGUNG, [this] { OnSammelaustragung(); });
+    m_frame->setCommandHandler(cmd::ID_EINSTELLUNG_EIGENTUEMER, [this] { OnEinstellungEigentuemer(); });
 }
 
 void CKorvalistoView::OnWaffeEintragen() {
@@ -352,6 +355,19 @@ void CKorvalistoView::OnSammelaustragung() {
     const bool ok = dialog.exec() == QDialog::Accepted;
     if (ok || dialog.Written > 0)
         RefreshList();
+}
+
+void CKorvalistoView::OnEinstellungEigentuemer() {
+    CSheet_Einstellung sheet(window());
+    sheet.setAuthorityPicker([](QWidget* parent, printing::PickedAuthority& picked) {
+        CAdr_Behoerde book(parent);
+        book.DatabaseName = QStringLiteral("Adresse_Behörde");
+        if (book.exec() != QDialog::Accepted)
+            return false;
+        picked = {book.Name, book.Abteilung, book.Strasse, book.PLZ, book.Ort};
+        return true;
+    });
+    sheet.exec();
 }
 
 int CKorvalistoView::SelectedItem() const {
