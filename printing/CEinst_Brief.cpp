@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "controls/ErrorReport.h"
 #include "printing/SettingsFields.h"
+#include "printing/SettingsPictures.h"
 #include "store/CEigentuemerDaten.h"
 #include "ui_CEinst_Brief.h"
 
@@ -23,6 +24,7 @@ CEinst_Brief::CEinst_Brief(const EinstBriefForm& form, QWidget* parent)
     m_ui->fusszeile->setObjectName(QStringLiteral("id%1").arg(form.footnoteId));
     m_ui->labelBetreff->setText(QString::fromUtf16(form.subjectLabel));
     m_ui->labelFusszeile->setText(QString::fromUtf16(form.footnoteLabel));
+    m_ui->picture->setPixmap(printing::LetterPagePicture(form.picture, 48));
     m_ui->label1091->setVisible(form.authorityAddress);
     m_ui->id1091->setVisible(form.authorityAddress);
     m_ui->id1095->setVisible(form.authorityAddress);

@@ -15,7 +15,8 @@ class QPushButton;
 
 // What the four letter pages of the settings sheet differ in: the page's name, its row of table
 // Einstellungen (the form's BriefArt), the labels and ids of the subject and footnote edits, their input
-// limits (0: none) and whether the page keeps the authority's default address (edit 1091, button 1095).
+// limits (0: none), whether the page keeps the authority's default address (edit 1091, button 1095)
+// and its picture.
 struct EinstBriefForm {
     const char* className;
     int briefArt;
@@ -26,18 +27,19 @@ struct EinstBriefForm {
     int footnoteId;
     int footnoteLimit;
     bool authorityAddress;
+    int picture; // 160 a receipt, 161 a letter to the authority
 };
 
 // The four pages in tab order: Eintragung, Austragung, Behörde beim Kauf, Behörde beim Verkauf.
 namespace einstbrief {
 inline constexpr EinstBriefForm Eingabe{
-    "CEinst_Eingabe", 1, u"&Betreff Eintragung:", 1063, 255, u"Fu&ßnote Eintragung:", 1065, 0, false};
+    "CEinst_Eingabe", 1, u"&Betreff Eintragung:", 1063, 255, u"Fu&ßnote Eintragung:", 1065, 0, false, 160};
 inline constexpr EinstBriefForm Austragung{
-    "CEinst_Austragung", 0, u"&Betreff Austragung:", 1063, 155, u"Fu&ßnote Austragung:", 1065, 0, false};
+    "CEinst_Austragung", 0, u"&Betreff Austragung:", 1063, 155, u"Fu&ßnote Austragung:", 1065, 0, false, 160};
 inline constexpr EinstBriefForm Behoerde_kauf{
-    "CEinst_Behoerde_kauf", 2, u"Betreff Beh&örde:", 1067, 255, u"Fu&ßnote Behörde:", 1069, 255, true};
+    "CEinst_Behoerde_kauf", 2, u"Betreff Beh&örde:", 1067, 255, u"Fu&ßnote Behörde:", 1069, 255, true, 161};
 inline constexpr EinstBriefForm Behoerde_verkauf{
-    "CEinst_Behoerde_verkauf", 3, u"Betreff Beh&örde:", 1067, 255, u"Fu&ßnote Behörde:", 1069, 255, true};
+    "CEinst_Behoerde_verkauf", 3, u"Betreff Beh&örde:", 1067, 255, u"Fu&ßnote Behörde:", 1069, 255, true, 161};
 } // namespace einstbrief
 
 // One letter page of the settings sheet: the texts of one printed form (its row of table Einstellungen in

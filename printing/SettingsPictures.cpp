@@ -58,6 +58,23 @@ void drawAuthority(QPainter& p, const QColor& mark) {
     p.drawRect(QRectF(12, 7, 3, 3));
 }
 
+// A written sheet of paper; with the authority's building in its corner for a letter to the authority.
+void drawLetter(QPainter& p, bool authority) {
+    p.setPen(QPen(QColor(90, 90, 100), 0.6));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 0.5, 11, 15));
+    p.setPen(QPen(QColor(120, 120, 140), 0.6));
+    for (double y : {3.0, 5.0, 7.0, 9.0, 11.0})
+        p.drawLine(QPointF(4, y), QPointF(authority && y < 6 ? 8 : 12, y));
+    if (authority) {
+        p.save();
+        p.translate(8.5, 1.5);
+        p.scale(0.3, 0.3);
+        drawAuthority(p, QColor(0, 150, 0));
+        p.restore();
+    }
+}
+
 QPixmap picture(int size, int image) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -87,6 +104,16 @@ QPixmap picture(int size, int image) {
 }
 
 } // namespace
+
+QPixmap LetterPagePicture(int bitmapId, int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 16.0, size / 16.0);
+    drawLetter(p, bitmapId == 161);
+    return pixmap;
+}
 
 QIcon SettingsTabPicture(int image) {
     return QIcon(picture(16, image));

@@ -11,5 +11,7 @@ QIcon SettingsTabPicture(int image);
 // The settings sheet's icon 150 (window icon and the picture beside the tab control) at `size` pixels.
 QPixmap SettingsIconPixmap(int size);
 QIcon SettingsIcon();
+// The picture of a letter page at `size` pixels: 160 a receipt, 161 a letter to the authority.
+QPixmap LetterPagePicture(int bitmapId, int size);
 
 } // namespace printing
