@@ -72,7 +72,8 @@ CEinst_Brief* CSheet_Einstellung::letterPage(int tab) const {
 void CSheet_Einstellung::showEvent(QShowEvent* event) {
     if (!m_initialised) {
         m_initialised = true;
-        OnInitDialog();
+        // A page that cannot be read is reported; the sheet opens with what could be loaded.
+        controls::RunCommand([this] { OnInitDialog(); });
         QDialog::showEvent(event);
         m_dealer->initialFocus()->setFocus();
         return;

@@ -87,6 +87,7 @@ private slots:
     void authorityWithDepartmentGivesThreeLines();
     void enterNeitherClosesNorEndsALine();
     void printedFormsShowWhatTheSheetStored();
+    void aMissingLetterRowIsReportedAndTheSheetOpens();
     void mainViewCommandOpensTheSheet();
 };
 
@@ -457,6 +458,25 @@ void TestSettingsSheet::printedFormsShowWhatTheSheetStored() {
     QVERIFY(runOf(dc, "Abs.: Jonte Quast,Am Markt 9,66111 Saarbrücken WBK 5,8"));
     for (const char* text : {"Jonte Quast", "Am Markt 9", "66111 Saarbrücken", "Ankauf einer Waffe", "Danke"})
         QVERIFY2(runOf(dc, QString::fromUtf8(text)), text);
+}
+
+void TestSettingsSheet::aMissingLetterRowIsReportedAndTheSheetOpens() {
+    SheetFixture f;
+    StoreTable table(eigentumFile(), store::PasswordRole::YearBook, QStringLiteral("Einstellungen"));
+    table.recordset().MoveLast();
+    table.recordset().Delete();
+    table.close();
+    CSheet_Einstellung sheet;
+    sheet.show();
+    QCOMPARE(f.script.messages().size(), 1);
+    QVERIFY(sheet.isVisible());
+    QCOMPARE(sheet.tabControl()->count(), 5);
+    QCOMPARE(child<QPlainTextEdit>(sheet.letterPage(3), 1067)->toPlainText(), QString("Betreff"));
+    // The pages before the missing row are stored by a tab change all the same.
+    child<QPlainTextEdit>(sheet.letterPage(1), 1063)->setPlainText("Neu");
+    sheet.tabControl()->setCurrentIndex(1);
+    QCOMPARE(f.script.messages().size(), 2);
+    QCOMPARE(storedTexts(1).betreff, QString("Neu"));
 }
 
 void TestSettingsSheet::mainViewCommandOpensTheSheet() {
