@@ -14,9 +14,11 @@
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
 #include "platform/ui/Ui.h"
+#include "printing/CSheet_Einstellung.h"
 #include "printing/ListCommands.h"
 #include "printing/PagePrinter.h"
 #include "printing/PreviewKind.h"
+#include "records/CAdr_Behoerde.h"
 #include "records/CSammelaustragung.h"
 #include "records/WaffenListModel.h"
 #include "shell/CDaten_Verzeichnis.h"
@@ -130,6 +132,7 @@ void CKorvalistoView::connectCommands() {
     m_frame->setCommandHandler(cmd::ID_AKTUELLE_WAFFEN_DRUCKEN,
                                [this] { printing::OnAktuelleWaffenDrucken(window()); });
     m_frame->setCommandHandler(cmd::ID_ZEITRAUM_DRUCKEN, [this] { printing::OnZeitraumDrucken(window()); });
+    m_frame->setCommandHandler(cmd::ID_EINSTELLUNG_EIGENTUEMER, [this] { OnEinstellungEigentuemer(); });
 }
 
 void CKorvalistoView::OnWaffeEintragen() {
@@ -358,6 +361,19 @@ void CKorvalistoView::OnSammelaustragung() {
     const bool ok = dialog.exec() == QDialog::Accepted;
     if (ok || dialog.Written > 0)
         RefreshList();
+}
+
+void CKorvalistoView::OnEinstellungEigentuemer() {
+    CSheet_Einstellung sheet(window());
+    sheet.setAuthorityPicker([](QWidget* parent, printing::PickedAuthority& picked) {
+        CAdr_Behoerde book(parent);
+        book.DatabaseName = QStringLiteral("Adresse_Behörde");
+        if (book.exec() != QDialog::Accepted)
+            return false;
+        picked = {book.Name, book.Abteilung, book.Strasse, book.PLZ, book.Ort};
+        return true;
+    });
+    sheet.exec();
 }
 
 int CKorvalistoView::SelectedItem() const {

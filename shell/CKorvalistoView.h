@@ -61,6 +61,8 @@ public:
     void OnSuchen();
     // 669: runs the bulk removal; reloads the list when it ends with OK or has written any entry.
     void OnSammelaustragung();
+    // 32775: runs the settings sheet; nothing follows in the view.
+    void OnEinstellungEigentuemer();
 
     // The selected-row rule of every command that works on one entry: the Position (row in table Waffen)
     // of the selected row, read from its column 0. Without a selection: message 2000, the list is shown, and

@@ -58,9 +58,9 @@ private slots:
             QVERIFY(!frame->toolbarAction(id)->toolTip().isEmpty());
             QVERIFY(!frame->toolbarAction(id)->icon().isNull());
         }
-        // Commands without a handler yet stay disabled on the toolbar and in the dialog bar.
+        // The view handles the toolbar's commands, the settings sheet's 32775 among them.
         QVERIFY(frame->toolbarAction(32781)->isEnabled());
-        QVERIFY(!frame->toolbarAction(32775)->isEnabled());
+        QVERIFY(frame->toolbarAction(32775)->isEnabled());
         auto* eintragung = frame->findChild<QPushButton*>("id32771");
         auto* austragung = frame->findChild<QPushButton*>("id1032");
         QVERIFY(eintragung && austragung);

@@ -351,7 +351,8 @@ private slots:
                                     cmd::ID_JOURNAL_OHNE_ABSCHLUSS,
                                     cmd::ID_JAHRESABSCHLUSS,
                                     cmd::ID_AKTUELLE_WAFFEN_DRUCKEN,
-                                    cmd::ID_ZEITRAUM_DRUCKEN};
+                                    cmd::ID_ZEITRAUM_DRUCKEN,
+                                    cmd::ID_EINSTELLUNG_EIGENTUEMER};
         for (QAction* a : app.mainFrame()->findChildren<QAction*>()) {
             if (a->data().isValid())
                 QCOMPARE(a->isEnabled(), working.contains(a->data().toInt()));
