@@ -370,7 +370,8 @@ void CKorvalistoView::OnEinstellungEigentuemer() {
         book.DatabaseName = QStringLiteral("Adresse_Behörde");
         if (book.exec() != QDialog::Accepted)
             return false;
-        picked = {book.Name, book.Abteilung, book.Strasse, book.PLZ, book.Ort};
+        const CBehoerdeDaten& address = book.Picked;
+        picked = {address.m_name, address.m_abteilung, address.m_strasse, address.m_plz, address.m_ort};
         return true;
     });
     sheet.exec();
