@@ -106,8 +106,8 @@ void CAdressBuch::attach(QTableWidget* list, const BookSetup& book) {
     connect(m_list, &QTableWidget::cellDoubleClicked, this, controls::Guarded(this, &CAdressBuch::OnDblclkList));
 
     if (QToolBar* toolbar = controls::CreateSheetToolbar(this, book.toolbar)) {
-        // Export and import come with the transfer dialogs; until then their buttons stay disabled.
-        for (int id : {controls::AddressBookCommand::Export, controls::AddressBookCommand::Import}) {
+        // The import comes with its own dialogs; until then its button stays disabled.
+        for (int id : {controls::AddressBookCommand::Import}) {
             if (auto* action = toolbar->findChild<QAction*>(QStringLiteral("id%1").arg(id)))
                 action->setEnabled(false);
         }
@@ -238,11 +238,14 @@ void CAdressBuch::onCommand(int id) {
     case C::Hilfe:
         OnHilfe();
         break;
+    case C::Export:
+        runExport();
+        break;
     case C::Schliessen:
         reject();
         break;
     default:
-        // Export and Import have no handler yet (their buttons are disabled).
+        // Import has no handler yet (its button is disabled).
         break;
     }
 }

@@ -76,6 +76,8 @@ protected:
     virtual bool runEntryForm(int position, const QStringList& texts) = 0;
     // Sets the result members to `texts`; an empty list empties them.
     virtual void setResults(const QStringList& texts) = 0;
+    // "Export": the book's export dialog over this one.
+    virtual void runExport() = 0;
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -23,6 +23,8 @@
 #include "shell/CSuche.h"
 #include "shell/CommandIds.h"
 #include "store/Passwords.h"
+#include "transfer/CExpotExcel.h"
+#include "transfer/CSicherung.h"
 
 #include <QHeaderView>
 #include <QScopeGuard>
@@ -124,6 +126,8 @@ void CKorvalistoView::connectCommands() {
     m_frame->setCommandHandler(cmd::ID_AUSDRUCK_KAEUFER, [this] { OnAusdruckKaeufer(); });
     m_frame->setCommandHandler(cmd::ID_SUCHEN, [this] { OnSuchen(); });
     m_frame->setCommandHandler(cmd::ID_SAMMELAUSTRAGUNG, [this] { OnSammelaustragung(); });
+    m_frame->setCommandHandler(cmd::ID_DATENSICHERUNG, [this] { OnDatensicherung(); });
+    m_frame->setCommandHandler(cmd::ID_DATENEXPORT, [this] { OnDatenexport(); });
 }
 
 void CKorvalistoView::OnWaffeEintragen() {
@@ -395,4 +399,16 @@ void CKorvalistoView::restoreScroll(const ScrollPosition& position) {
         return;
     m_list->horizontalScrollBar()->setValue(position.horizontal);
     m_list->verticalScrollBar()->setValue(position.vertical);
+}
+
+// Neither the backup nor the export changes the list, and a restore is not reloaded into it either: the
+// dealer switches books or restarts to see restored entries.
+void CKorvalistoView::OnDatensicherung() {
+    CSicherung dialog(window());
+    dialog.exec();
+}
+
+void CKorvalistoView::OnDatenexport() {
+    CExpotExcel dialog(window());
+    dialog.exec();
 }

@@ -59,7 +59,7 @@ private slots:
     void doubleClickEditsAndDoesNotPick();
     void deleteAfterSortRemovesTheRightRow_data();
     void deleteAfterSortRemovesTheRightRow();
-    void exportAndImportDisabledHelpPages();
+    void importDisabledHelpPages();
     void snapshot();
 };
 
@@ -386,19 +386,19 @@ void TestAddressBooks::deleteAfterSortRemovesTheRightRow() {
     QVERIFY(fixture.script.messages().isEmpty());
 }
 
-void TestAddressBooks::exportAndImportDisabledHelpPages() {
+void TestAddressBooks::importDisabledHelpPages() {
     BookFixture fixture;
     auto behoerdeBook = BookFixture::open<CAdr_Behoerde>();
     auto& behoerde = *behoerdeBook;
     auto kundeBook = BookFixture::open<CAdr_Kunde>();
     auto& kunde = *kundeBook;
     for (CAdressBuch* book : std::initializer_list<CAdressBuch*>{&behoerde, &kunde}) {
-        for (int command : {4444, 4445}) {
+        for (int command : {4445}) {
             QToolButton* button = toolButton(book, command);
             QVERIFY(button);
             QVERIFY(!button->isEnabled());
         }
-        for (int command : {1, 3, 1098, 1038, 3333})
+        for (int command : {1, 3, 1098, 4444, 1038, 3333})
             QVERIFY(toolButton(book, command)->isEnabled());
         clickTool(book, 1038);
     }

@@ -28,8 +28,12 @@ TEST(HelpPages, MainWindowPagesAreInTheHelpFile) {
                          "DB_Behörde.htm",
                          "DB_Behörde_neu.htm",
                          "DB_Kunde.htm",
-                         "DB_Kunde_neu.htm"};
-    for (int id : {670, 1071, 32781, 32782, 32786, 57664, 57665, 57669, 59392, 59393, 4711})
+                         "DB_Kunde_neu.htm",
+                         "Export_Behoerde.htm",
+                         "Export_Kunden.htm",
+                         "ExportExcel.htm",
+                         "DatenSicherung.htm"};
+    for (int id : {670, 1071, 32781, 32782, 32786, 57664, 57665, 57669, 59392, 59393, 4711, 666, 667})
         EXPECT_TRUE(pages.contains(CMainFrame::HelpPageFor(id))) << id;
     for (const QString& page : pages) {
         EXPECT_TRUE(archive.contains(page)) << page.toStdString();

@@ -347,7 +347,9 @@ private slots:
                                     cmd::ID_AUSDRUCK_VERKAEUFER,
                                     cmd::ID_AUSDRUCK_KAEUFER,
                                     cmd::ID_SUCHEN,
-                                    cmd::ID_SAMMELAUSTRAGUNG};
+                                    cmd::ID_SAMMELAUSTRAGUNG,
+                                    cmd::ID_DATENSICHERUNG,
+                                    cmd::ID_DATENEXPORT};
         for (QAction* a : app.mainFrame()->findChildren<QAction*>()) {
             if (a->data().isValid())
                 QCOMPARE(a->isEnabled(), working.contains(a->data().toInt()));
