@@ -401,13 +401,19 @@ void CKorvalistoView::restoreScroll(const ScrollPosition& position) {
     m_list->verticalScrollBar()->setValue(position.vertical);
 }
 
-// Neither the backup nor the export changes the list, and a restore is not reloaded into it either: the
-// dealer switches books or restarts to see restored entries.
+// A restore may have replaced the current book under the list: the list is read again, so that no
+// command acts on the position of an entry that the book no longer has there.
 void CKorvalistoView::OnDatensicherung() {
-    CSicherung dialog(window());
-    dialog.exec();
+    const ScrollPosition scroll = scrollPosition();
+    {
+        CSicherung dialog(window());
+        dialog.exec();
+    }
+    RefreshList();
+    restoreScroll(scroll);
 }
 
+// The export changes nothing in the book.
 void CKorvalistoView::OnDatenexport() {
     CExpotExcel dialog(window());
     dialog.exec();

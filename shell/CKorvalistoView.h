@@ -61,7 +61,7 @@ public:
     void OnSuchen();
     // 669: runs the bulk removal; reloads the list when it ends with OK or has written any entry.
     void OnSammelaustragung();
-    void OnDatensicherung(); // 666: backup and restore of the data folder
+    void OnDatensicherung(); // 666: backup and restore of the data folder, then the list reloaded
     void OnDatenexport();    // 667: export of the current book as delimited text
 
     // The selected-row rule of every command that works on one entry: the Position (row in table Waffen)

@@ -1,3 +1,4 @@
+#include "base/FolderCopy.h"
 #include "base/Globals.h"
 #include "resources/StringTable.h"
 #include "shell/CommandIds.h"
@@ -38,15 +39,28 @@ private slots:
                                         "chse;7x64;Hersteller;M1;W1;neu;"));
     }
 
-    void backupCommandOpensTheBackupDialog() {
+    void aRestoreFromTheMainWindowReloadsTheList() {
         MainWindowFixture fx;
-        fx.makeBook("Korvalisto 2006", {});
+        fx.makeBook("Korvalisto 2006", {{"01.02.2006", "Büchse", "", "", "", "W1"}});
         QVERIFY(fx.start());
-        auto done = onModal<CSicherung>([](CSicherung* dialog) { dialog->reject(); });
+        const QString backup = fx.folder("stick/15_12_2026_10_00_00/");
+        QVERIFY(folders::CopyDirectory(DataFolder, QString(), fx.folder("stick/15_12_2026_10_00_00/Data/"), {}).ok);
+        MainWindowFixture::appendEntries(fx.book("Korvalisto 2006"), {{"02.02.2006", "Flinte", "", "", "", "W2"}});
+        fx.view()->RefreshList();
+        QCOMPARE(fx.column(6), QStringList({"W1", "W2"}));
+        UiScript script;
+        script.answer(ui::IDYES);
+        auto done = onModal<CSicherung>([&](CSicherung* dialog) {
+            dialog->findChild<QLineEdit*>("id1274")->setText(backup);
+            dialog->findChild<QPushButton*>("id1185")->click();
+            dialog->reject();
+        });
         for (QAction* action : fx.frame()->commandActions(cmd::ID_DATENSICHERUNG))
             QVERIFY(action->isEnabled());
         fx.frame()->commandActions(cmd::ID_DATENSICHERUNG).first()->trigger();
         QVERIFY(*done);
+        QCOMPARE(script.messages().last(), resources::LoadString(167));
+        QCOMPARE(fx.column(6), QStringList{"W1"});
     }
 };
 

@@ -257,6 +257,16 @@ private slots:
         QTest::mouseClick(toolbar->findChild<QToolButton*>("id3333"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
     }
+
+    void snapshot() {
+        // The dialog after a backup, saved for a look (KORVALISTO_SNAPSHOT_DIR keeps it).
+        BackupFixture fx;
+        const QString folder = qEnvironmentVariable("KORVALISTO_SNAPSHOT_DIR", fx.temp.path());
+        CSicherung dialog;
+        dialog.show();
+        fx.backUp(dialog, fx.temp.path() + "stick");
+        QVERIFY(dialog.grab().save(folder + "/sicherung.png"));
+    }
 };
 
 QTEST_MAIN(TestBackup)

@@ -171,6 +171,21 @@ private slots:
         check(kunde.get(), "CExportAdressenKunde", "Vorname;Name;Geburtstag;");
         QCOMPARE(fx.script.messages(), QStringList({resources::LoadString(171), resources::LoadString(171)}));
     }
+
+    void snapshot() {
+        // The register's export after a run, saved for a look (KORVALISTO_SNAPSHOT_DIR keeps it).
+        BookFixture fx;
+        const QString folder = qEnvironmentVariable("KORVALISTO_SNAPSHOT_DIR", fx.temp.path());
+        registerWithOneEntry();
+        CExpotExcel dialog;
+        dialog.show();
+        dialog.findChild<QLineEdit*>("id1273")->setText(fx.temp.path() + "buch.csv");
+        click(&dialog, 1270);
+        QVERIFY(dialog.grab().save(folder + "/datenexport.png"));
+        CExportAdressenKunde kunde;
+        kunde.show();
+        QVERIFY(kunde.grab().save(folder + "/export_kunden.png"));
+    }
 };
 
 QTEST_MAIN(TestExportDialogs)
