@@ -150,8 +150,8 @@ ExportOutcome ExportTable(const ExportSource& source, const QString& outputPath,
         }
         if (progress)
             progress(0, total);
-        for (int done = 0; done < total; ++done) {
-            records.SetAbsolutePosition(done);
+        // One walk in table order: each record is read once and written at once.
+        for (int done = 0; done < total && !records.IsEOF(); ++done) {
             const QByteArray line = RecordLine(
                 int(fields.size()),
                 [&](int i) {
@@ -163,6 +163,7 @@ ExportOutcome ExportTable(const ExportSource& source, const QString& outputPath,
                 return {ExportOutcome::WriteFailed, {}};
             if (progress)
                 progress(done + 1, total);
+            records.MoveNext();
         }
         records.Close();
         database.Close();
