@@ -148,7 +148,7 @@ void CSicherung::OnRestore() {
     const folders::CopyResult restored =
         folders::CopyDirectory(source, QStringLiteral("Data"), DataFolder, restoreOptions);
     if (!restored.ok) {
-        // Part of the backup is in, part is not: the state before the restore comes back.
+        // Some of the backup is in, some is not: the state before the restore comes back.
         folders::CopyOptions backOptions;
         backOptions.existing = folders::ExistingFile::Replace;
         const bool back = folders::CopyDirectory(safety, QString(), DataFolder, backOptions).ok;

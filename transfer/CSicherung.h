@@ -14,8 +14,8 @@ class CSicherung;
 // Backup and restore of the whole data folder. A backup goes into a new folder named after the local time
 // the target was chosen ("%d_%m_%Y_%H_%M_%S") below the chosen folder, with the copy in its folder "Data".
 // A restore copies such a "Data" folder back over the data folder, after a safety copy of the data folder
-// into "Recover_" plus the time beside it; it replaces files but never deletes one. A copy that fails part
-// way leaves the data folder as it was: a failed backup removes its unfinished folder, a failed restore
+// into "Recover_" plus the time beside it; it replaces files but never deletes one. A copy that fails midway
+// leaves the data folder as it was: a failed backup removes its unfinished folder, a failed restore
 // writes the safety copy back.
 class CSicherung : public QDialog, public controls::CommandTarget {
     Q_OBJECT

@@ -30,7 +30,7 @@ struct ExportOutcome {
         Written,
         NoFields,       // the table has no field to export
         FileNotCreated, // the output file cannot be made (no such folder, not writable)
-        WriteFailed,    // writing stopped part way (disk full); nothing was put in place
+        WriteFailed,    // writing stopped midway (disk full); nothing was put in place
         EngineError,    // the engine refused; `engineText` says why
     };
     Status status = Written;
