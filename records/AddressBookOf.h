@@ -1,10 +1,14 @@
 #pragma once
 
 #include "records/CAdressBuch.h"
+#include "store/Passwords.h"
+#include "transfer/CExportAdressenBehoerde.h"
+#include "transfer/CExportAdressenKunde.h"
 
 #include <QTableWidget>
 
 #include <span>
+#include <type_traits>
 
 // The record side of an address book: `Record` is the store's address record (CBehoerdeDaten,
 // CKundeDaten), `Form` the book's entry form and `Book` the book itself, which names its list columns
@@ -54,6 +58,14 @@ protected:
         for (const Column& column : Book::columns())
             form.*column.text = texts.value(i++);
         return form.exec() == QDialog::Accepted;
+    }
+
+    void runExport() override {
+        using Export = std::conditional_t<Record::kRole == store::PasswordRole::AuthorityBook, CExportAdressenBehoerde,
+                                          CExportAdressenKunde>;
+        Export dialog(this);
+        dialog.BookName = DatabaseName;
+        dialog.exec();
     }
 
     void setResults(const QStringList& texts) override {

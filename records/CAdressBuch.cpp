@@ -105,13 +105,7 @@ void CAdressBuch::attach(QTableWidget* list, const BookSetup& book) {
     connect(header, &QHeaderView::sectionClicked, this, controls::Guarded(this, &CAdressBuch::OnColumnClick));
     connect(m_list, &QTableWidget::cellDoubleClicked, this, controls::Guarded(this, &CAdressBuch::OnDblclkList));
 
-    if (QToolBar* toolbar = controls::CreateSheetToolbar(this, book.toolbar)) {
-        // Export comes with the export dialogs; until then its button stays disabled.
-        for (int id : {controls::AddressBookCommand::Export}) {
-            if (auto* action = toolbar->findChild<QAction*>(QStringLiteral("id%1").arg(id)))
-                action->setEnabled(false);
-        }
-    }
+    controls::CreateSheetToolbar(this, book.toolbar);
 }
 
 QString CAdressBuch::path() const {
@@ -243,6 +237,9 @@ void CAdressBuch::onCommand(int id) {
     case C::Hilfe:
         OnHilfe();
         break;
+    case C::Export:
+        runExport();
+        break;
     case C::Schliessen:
         reject();
         break;
@@ -250,7 +247,6 @@ void CAdressBuch::onCommand(int id) {
         OnImport();
         break;
     default:
-        // Export has no handler yet (its button is disabled).
         break;
     }
 }

@@ -80,6 +80,8 @@ protected:
     virtual void setResults(const QStringList& texts) = 0;
     // Runs the book's import dialog with the book's file as its target.
     virtual void runImport(const QString& path) = 0;
+    // "Export": the book's export dialog over this one.
+    virtual void runExport() = 0;
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,5 +1,6 @@
 #include "shell/CDaten_Verzeichnis.h"
 
+#include "base/FolderCopy.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
 #include "controls/ErrorReport.h"
@@ -9,7 +10,6 @@
 #include "ui_CDaten_Verzeichnis.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 
 CDaten_Verzeichnis::CDaten_Verzeichnis(QWidget* parent)
@@ -63,44 +63,14 @@ void CDaten_Verzeichnis::OnUebernehmen() {
 }
 
 int CDaten_Verzeichnis::CountFiles(const QString& folder) {
-    const QDir dir(folder);
-    if (!dir.exists())
-        return 0;
-    int count = 0;
-    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        ++count;
-        if (entry.isDir() && !entry.isSymLink() && entry.fileName().size() > 2)
-            count += CountFiles(entry.absoluteFilePath());
-    }
-    return count;
+    return folders::CountEntries(folder);
 }
 
 bool CDaten_Verzeichnis::CopyDirectory(const QString& source, const QString& target) {
-    return copyTree(source, WithTrailingSlash(target), QFileInfo(target).canonicalFilePath());
-}
-
-bool CDaten_Verzeichnis::copyTree(const QString& source, const QString& target, const QString& root) {
-    bool last = false;
-    const QDir dir(source);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        const QString name = entry.fileName();
-        if (entry.isDir()) {
-            // Never descend into the target itself (a target inside the template would copy forever).
-            if (name.startsWith(u'.') || entry.isSymLink() || entry.canonicalFilePath() == root)
-                continue;
-            QDir().mkdir(target + name);
-            copyTree(entry.absoluteFilePath(), target + name + u'/', root);
-            step();
-        } else if (name.size() > 2) {
-            if (!QFileInfo::exists(target + name))
-                last = QFile::copy(entry.absoluteFilePath(), target + name);
-            step();
-        }
-    }
-    return last;
+    folders::CopyOptions options;
+    options.existing = folders::ExistingFile::Keep;
+    options.step = [this] { step(); };
+    return folders::CopyDirectory(source, QString(), target, options).ok;
 }
 
 void CDaten_Verzeichnis::step() {

@@ -24,11 +24,10 @@ public:
     // The number of entries below `folder` ("." and ".." included), which sizes the progress bar.
     static int CountFiles(const QString& folder);
     // Copies the tree `source` into `target` (ending with "/") without overwriting; one progress step per
-    // file and folder. Returns whether the last file copy succeeded.
+    // file and folder. Returns whether every file and folder could be copied.
     bool CopyDirectory(const QString& source, const QString& target);
 
 private:
-    bool copyTree(const QString& source, const QString& target, const QString& root);
     void step();
 
     std::unique_ptr<Ui::CDaten_Verzeichnis> m_ui;

@@ -26,6 +26,8 @@
 #include "shell/CSuche.h"
 #include "shell/CommandIds.h"
 #include "store/Passwords.h"
+#include "transfer/CExpotExcel.h"
+#include "transfer/CSicherung.h"
 
 #include <QHeaderView>
 #include <QScopeGuard>
@@ -133,6 +135,8 @@ void CKorvalistoView::connectCommands() {
                                [this] { printing::OnAktuelleWaffenDrucken(window()); });
     m_frame->setCommandHandler(cmd::ID_ZEITRAUM_DRUCKEN, [this] { printing::OnZeitraumDrucken(window()); });
     m_frame->setCommandHandler(cmd::ID_EINSTELLUNG_EIGENTUEMER, [this] { OnEinstellungEigentuemer(); });
+    m_frame->setCommandHandler(cmd::ID_DATENSICHERUNG, [this] { OnDatensicherung(); });
+    m_frame->setCommandHandler(cmd::ID_DATENEXPORT, [this] { OnDatenexport(); });
 }
 
 void CKorvalistoView::OnWaffeEintragen() {
@@ -418,4 +422,22 @@ void CKorvalistoView::restoreScroll(const ScrollPosition& position) {
         return;
     m_list->horizontalScrollBar()->setValue(position.horizontal);
     m_list->verticalScrollBar()->setValue(position.vertical);
+}
+
+// A restore may have replaced the current book under the list: the list is read again, so that no
+// command acts on the position of an entry that the book no longer has there.
+void CKorvalistoView::OnDatensicherung() {
+    const ScrollPosition scroll = scrollPosition();
+    {
+        CSicherung dialog(window());
+        dialog.exec();
+    }
+    RefreshList();
+    restoreScroll(scroll);
+}
+
+// The export changes nothing in the book.
+void CKorvalistoView::OnDatenexport() {
+    CExpotExcel dialog(window());
+    dialog.exec();
 }

@@ -63,6 +63,8 @@ public:
     void OnSammelaustragung();
     // 32775: runs the settings sheet; nothing follows in the view.
     void OnEinstellungEigentuemer();
+    void OnDatensicherung(); // 666: backup and restore of the data folder, then the list reloaded
+    void OnDatenexport();    // 667: export of the current book as delimited text
 
     // The selected-row rule of every command that works on one entry: the Position (row in table Waffen)
     // of the selected row, read from its column 0. Without a selection: message 2000, the list is shown, and

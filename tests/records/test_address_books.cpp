@@ -59,7 +59,7 @@ private slots:
     void doubleClickEditsAndDoesNotPick();
     void deleteAfterSortRemovesTheRightRow_data();
     void deleteAfterSortRemovesTheRightRow();
-    void exportDisabledImportEnabledHelpPages();
+    void importAndExportEnabledHelpPages();
     void snapshot();
 };
 
@@ -389,17 +389,14 @@ void TestAddressBooks::deleteAfterSortRemovesTheRightRow() {
     QVERIFY(fixture.script.messages().isEmpty());
 }
 
-void TestAddressBooks::exportDisabledImportEnabledHelpPages() {
+void TestAddressBooks::importAndExportEnabledHelpPages() {
     BookFixture fixture;
     auto behoerdeBook = BookFixture::open<CAdr_Behoerde>();
     auto& behoerde = *behoerdeBook;
     auto kundeBook = BookFixture::open<CAdr_Kunde>();
     auto& kunde = *kundeBook;
     for (CAdressBuch* book : std::initializer_list<CAdressBuch*>{&behoerde, &kunde}) {
-        QToolButton* exportButton = toolButton(book, 4444);
-        QVERIFY(exportButton);
-        QVERIFY(!exportButton->isEnabled());
-        for (int command : {1, 3, 1098, 1038, 3333, 4445})
+        for (int command : {1, 3, 1098, 4444, 1038, 3333, 4445})
             QVERIFY(toolButton(book, command)->isEnabled());
         clickTool(book, 1038);
     }

@@ -32,8 +32,12 @@ TEST(HelpPages, MainWindowPagesAreInTheHelpFile) {
                          "DBImportBehoerde.htm",
                          "DBImportKunden.htm",
                          "Text_Import.htm",
-                         "Tabelle_auswahl.htm"};
-    for (int id : {670, 1071, 32781, 32782, 32786, 57664, 57665, 57669, 59392, 59393, 4711})
+                         "Tabelle_auswahl.htm",
+                         "Export_Behoerde.htm",
+                         "Export_Kunden.htm",
+                         "ExportExcel.htm",
+                         "DatenSicherung.htm"};
+    for (int id : {670, 1071, 32781, 32782, 32786, 57664, 57665, 57669, 59392, 59393, 4711, 666, 667})
         EXPECT_TRUE(pages.contains(CMainFrame::HelpPageFor(id))) << id;
     for (const QString& page : pages) {
         EXPECT_TRUE(archive.contains(page)) << page.toStdString();

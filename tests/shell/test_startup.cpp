@@ -352,7 +352,10 @@ private slots:
                                     cmd::ID_JAHRESABSCHLUSS,
                                     cmd::ID_AKTUELLE_WAFFEN_DRUCKEN,
                                     cmd::ID_ZEITRAUM_DRUCKEN,
-                                    cmd::ID_EINSTELLUNG_EIGENTUEMER};
+                                    cmd::ID_EINSTELLUNG_EIGENTUEMER,
+
+                                    cmd::ID_DATENSICHERUNG,
+                                    cmd::ID_DATENEXPORT};
         for (QAction* a : app.mainFrame()->findChildren<QAction*>()) {
             if (a->data().isValid())
                 QCOMPARE(a->isEnabled(), working.contains(a->data().toInt()));

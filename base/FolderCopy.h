@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The one recursive folder copy of the program: the data-folder dialog fills a new data folder from the
+// template with it, the backup copies the data folder away and the restore copies a backup back.
+//
+// What it copies: every file whose name has more than two characters and every folder whose name does
+// not begin with "." (with its content), in name order. Files of one or two characters, hidden folders,
+// links to folders and the target folder itself (when it lies inside the source) are left out, so a
+// copy into a folder of its own source ends.
+namespace folders {
+
+// What happens to a file that exists in the target already.
+enum class ExistingFile {
+    Keep,    // left as it is, the copy goes on (filling a folder without overwriting)
+    Fail,    // the copy fails (a backup goes into a new folder, where nothing may be there)
+    Replace, // replaced whole: the new content is written beside it first, so a failure keeps the old file
+};
+
+struct CopyOptions {
+    ExistingFile existing = ExistingFile::Fail;
+    // Called once per file copied or kept and once per folder done.
+    std::function<void()> step;
+    // When given, receives the paths of the files and folders the copy made that were not there before,
+    // in the order it made them.
+    QStringList* created = nullptr;
+};
+
+struct CopyResult {
+    bool ok = true;
+    // On failure: the path of the file or folder that could not be written or read.
+    QString failedPath;
+};
+
+// Copies the folder `sourceRoot` + `subPath` (either may lack the ending "/"; `subPath` may be empty)
+// into `target`, which must exist. Stops at the first file or folder that cannot be copied, at any
+// depth, and reports it; what was copied until then stays.
+CopyResult CopyDirectory(const QString& sourceRoot, const QString& subPath, const QString& target,
+                         const CopyOptions& options);
+
+// The number of entries below `folder`, "." and ".." of every folder included: the size of a progress bar
+// over a copy of it.
+int CountEntries(const QString& folder);
+
+// Undoes what a copy made: removes the files and then the (by then empty) folders of `created`, last
+// first. Folders that hold something else stay.
+void RemoveCreated(const QStringList& created);
+
+} // namespace folders

@@ -1,0 +1,273 @@
+#include "base/Clock.h"
+#include "base/FileFaultHook.h"
+#include "base/FolderCopy.h"
+#include "base/Globals.h"
+#include "platform/help/Help.h"
+#include "resources/StringTable.h"
+#include "store/CWaffenDaten.h"
+#include "store/Passwords.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/UiScript.h"
+#include "transfer/CSicherung.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<fehlt>");
+}
+
+// Every file below `folder`, relative, sorted, hidden ones included.
+QStringList filesBelow(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// A data folder "<temp>/daten/DATA/" with a year book of one entry, the dealer's file, a settings folder,
+// a file of two characters and a hidden folder; the clock at 15.12.2026 10:00 UTC.
+struct BackupFixture {
+    TempFolder temp;
+    UiScript script;
+    QStringList helpPages;
+    QString book;
+
+    BackupFixture() {
+        Clock::setNow(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
+        ProgramFolder = temp.path() + "prog/";
+        DataFolder = temp.path() + "daten/DATA/";
+        QDir().mkpath(DataFolder);
+        store::SetPassword(store::PasswordRole::YearBook, store::RandomPassword());
+        help::setChmOpener([this](const QString& page) { helpPages << page; });
+        book = DataFolder + "Korvalisto 2026.MDB";
+        CWaffenDaten::CreateYearDatabase(book);
+        setRemark("vor der Sicherung");
+        temp.write("daten/DATA/eigentum.mdb", "eigene Daten");
+        temp.write("daten/DATA/PC1/Korvalisto_Mervale_Vela.ini", "[Start]\nW=800\n");
+        temp.write("daten/DATA/ab", "zu kurz");
+        temp.write("daten/DATA/.versteckt/x.ini", "versteckt");
+    }
+    ~BackupFixture() {
+        help::setChmOpener({});
+        fileio::setWriteHook({});
+        Clock::setNow(std::nullopt);
+    }
+
+    void setRemark(const QString& text) const {
+        CWaffenDaten entry;
+        entry.setValue(CWaffenDaten::WaffeBemerkung, text);
+        QCOMPARE(entry.Write(book, CWaffenDaten::Count(book) == 0 ? -1 : 0, 1, 0, 0, 0, 0), 1);
+    }
+    QString remark() const {
+        CWaffenDaten entry;
+        return entry.Read(book, 0) ? entry.value(CWaffenDaten::WaffeBemerkung) : QString("<fehlt>");
+    }
+    static void later(int seconds) { Clock::setNow(Clock::Now().addSecs(seconds)); }
+
+    // Chooses `folder` as the backup target and backs up; the backup's folder.
+    QString backUp(CSicherung& dialog, const QString& folder) {
+        QDir().mkpath(folder);
+        script.answerPath(folder);
+        click(dialog, 1269);
+        const QString target = edit(dialog, 1273)->text();
+        click(dialog, 1184);
+        return target + "/";
+    }
+    void restore(CSicherung& dialog, const QString& backup, int answer = ui::IDYES) {
+        script.answerPath(backup);
+        click(dialog, 1270);
+        script.answer(answer);
+        click(dialog, 1185);
+    }
+    static void click(CSicherung& dialog, int id) {
+        dialog.findChild<QPushButton*>(QStringLiteral("id%1").arg(id))->click();
+    }
+    static QLineEdit* edit(CSicherung& dialog, int id) {
+        return dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(id));
+    }
+    static int bar(CSicherung& dialog) { return dialog.findChild<QProgressBar*>("id1088")->value(); }
+};
+
+const QStringList kBackedUp = {"Korvalisto 2026.MDB", "PC1/Korvalisto_Mervale_Vela.ini", "eigentum.mdb"};
+
+} // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void backupThenRestoreBringsBackTheEntryAndKeepsNewerBooks() {
+        BackupFixture fx;
+        CSicherung dialog;
+        const QString stamp = CSicherung::TimeStamp();
+        const QString backup = fx.backUp(dialog, fx.temp.path() + "stick");
+        QCOMPARE(backup, fx.temp.path() + "stick/" + stamp + "/");
+        QCOMPARE(fx.script.messages(), QStringList{resources::LoadString(166)});
+        QCOMPARE(fx.script.requests().last().caption, resources::LoadString(3017));
+        QCOMPARE(filesBelow(backup + "Data"), kBackedUp);
+        QCOMPARE(BackupFixture::bar(dialog), 4);
+        QVERIFY(!QApplication::overrideCursor());
+
+        fx.setRemark("nach der Sicherung");
+        CWaffenDaten::CreateYearDatabase(DataFolder + "Korvalisto 2027.MDB");
+        BackupFixture::later(60);
+        const QString safety = fx.temp.path() + "daten/Recover_" + CSicherung::TimeStamp() + "/";
+        QCOMPARE(CSicherung::SafetyCopyFolder(), safety);
+        fx.script.clear();
+        fx.restore(dialog, backup.chopped(1));
+        QCOMPARE(BackupFixture::edit(dialog, 1274)->text(), backup);
+        QCOMPARE(fx.script.messages(), QStringList({resources::LoadString(169), resources::LoadString(167)}));
+        QCOMPARE(fx.script.requests().at(1).type, unsigned(ui::MB_YESNO | ui::MB_ICONQUESTION));
+        QCOMPARE(fx.remark(), QString("vor der Sicherung"));
+        QVERIFY(QFile::exists(DataFolder + "Korvalisto 2027.MDB"));
+        QCOMPARE(contentOf(DataFolder + "ab"), QByteArray("zu kurz"));
+        // The safety copy lies beside the data folder and holds the state before the restore.
+        QCOMPARE(filesBelow(safety), QStringList({"Korvalisto 2026.MDB", "Korvalisto 2027.MDB",
+                                                  "PC1/Korvalisto_Mervale_Vela.ini", "eigentum.mdb"}));
+        QCOMPARE(QDir(DataFolder).entryList({"Recover_*"}), QStringList());
+        QCOMPARE(BackupFixture::bar(dialog), 5);
+    }
+
+    void nothingChosenAsksForAFolderAndNoDoesNothing() {
+        BackupFixture fx;
+        CSicherung dialog;
+        BackupFixture::click(dialog, 1269); // cancelled: the edits stay empty
+        BackupFixture::click(dialog, 1270);
+        BackupFixture::click(dialog, 1184);
+        BackupFixture::click(dialog, 1185);
+        QCOMPARE(fx.script.messages(), QStringList(2, resources::LoadString(3016)));
+        BackupFixture::edit(dialog, 1274)->setText(fx.temp.path());
+        fx.script.clear();
+        fx.script.answer(ui::IDNO);
+        BackupFixture::click(dialog, 1185);
+        QCOMPARE(fx.script.messages(), QStringList{resources::LoadString(169)});
+        QCOMPARE(QDir(fx.temp.path() + "daten").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"DATA"});
+    }
+
+    void theSameTargetTwiceIsRefused() {
+        BackupFixture fx;
+        CSicherung dialog;
+        fx.backUp(dialog, fx.temp.path() + "stick");
+        BackupFixture::click(dialog, 1184);
+        QCOMPARE(fx.script.messages(), QStringList({resources::LoadString(166), resources::LoadString(888)}));
+        QCOMPARE(BackupFixture::bar(dialog), 0);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void aTargetInsideTheDataFolderDoesNotCopyItself() {
+        BackupFixture fx;
+        CSicherung dialog;
+        const QString backup = fx.backUp(dialog, DataFolder + "Sicherungen");
+        QCOMPARE(fx.script.messages(), QStringList{resources::LoadString(166)});
+        const QStringList files = filesBelow(backup + "Data");
+        QCOMPARE(files, kBackedUp);
+    }
+
+    void aRestoreSourceWithoutDataFails() {
+        BackupFixture fx;
+        CSicherung dialog;
+        const QString elsewhere = fx.temp.path() + "leer/";
+        QDir().mkpath(elsewhere);
+        fx.restore(dialog, elsewhere);
+        QCOMPARE(fx.script.messages().last(),
+                 resources::LoadString(168) + "\n\n" + resources::LoadString(5304).arg(elsewhere));
+        QCOMPARE(fx.remark(), QString("vor der Sicherung"));
+        QCOMPARE(QDir(fx.temp.path() + "daten").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"DATA"});
+        QCOMPARE(BackupFixture::bar(dialog), 0);
+    }
+
+    void aFullDiskDuringTheBackupLeavesNoBackup() {
+        BackupFixture fx;
+        CSicherung dialog;
+        int writes = 0;
+        fileio::setWriteHook([&](const QString&) { return ++writes < 2; });
+        const QString backup = fx.backUp(dialog, fx.temp.path() + "stick");
+        QCOMPARE(fx.script.messages().size(), 1);
+        QVERIFY(fx.script.messages().first().startsWith(resources::LoadString(5303).section('\'', 0, 0)));
+        QVERIFY(!QFileInfo::exists(backup));
+        QCOMPARE(QDir(fx.temp.path() + "stick").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(BackupFixture::bar(dialog), 0);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void aBackupThatVanishesDuringTheRestoreLeavesTheDataAsTheyWere() {
+        BackupFixture fx;
+        CSicherung dialog;
+        const QString backup = fx.backUp(dialog, fx.temp.path() + "stick");
+        // The backup has a file that the data folder does not; the restore makes it first, then the
+        // stick is pulled.
+        fx.temp.write("stick/" + QDir(backup).dirName() + "/Data/Adresse_Kunde.MDB", "aus der Sicherung");
+        fx.setRemark("nach der Sicherung");
+        const QStringList before = filesBelow(DataFolder);
+        BackupFixture::later(1);
+        int writes = 0;
+        fileio::setWriteHook([&](const QString& path) {
+            if (!path.startsWith(DataFolder))
+                return true; // the safety copy
+            if (++writes == 2)
+                QDir(backup).removeRecursively();
+            return true;
+        });
+        fx.script.clear();
+        fx.restore(dialog, backup);
+        fileio::setWriteHook({});
+        QCOMPARE(fx.script.messages().size(), 2);
+        QVERIFY(fx.script.messages().last().startsWith(resources::LoadString(168) + "\n\n"));
+        QVERIFY(fx.script.messages().last().contains(resources::LoadString(5306).section('\'', -1)));
+        QCOMPARE(filesBelow(DataFolder), before);
+        QCOMPARE(fx.remark(), QString("nach der Sicherung"));
+        QCOMPARE(BackupFixture::bar(dialog), 0);
+    }
+
+    void folderCopyStopsAtAFailureBelowTheFirstLevel() {
+        BackupFixture fx;
+        const QString target = fx.temp.path() + "ziel/";
+        QDir().mkpath(target + "PC1");
+        fx.temp.write("ziel/PC1/Korvalisto_Mervale_Vela.ini", "schon da");
+        folders::CopyOptions options;
+        options.existing = folders::ExistingFile::Fail;
+        const folders::CopyResult result = folders::CopyDirectory(DataFolder, QString(), target, options);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.failedPath, DataFolder + "PC1/Korvalisto_Mervale_Vela.ini");
+        QCOMPARE(contentOf(target + "PC1/Korvalisto_Mervale_Vela.ini"), QByteArray("schon da"));
+    }
+
+    void toolbarHelpAndClose() {
+        BackupFixture fx;
+        CSicherung dialog;
+        dialog.show();
+        QCOMPARE(dialog.objectName(), QString("id164"));
+        QCOMPARE(dialog.windowTitle(), QString("Datensicherung"));
+        auto* toolbar = dialog.findChild<QToolBar*>("id33");
+        QVERIFY(toolbar);
+        QTest::mouseClick(toolbar->findChild<QToolButton*>("id1038"), Qt::LeftButton);
+        QCOMPARE(fx.helpPages, QStringList{"DatenSicherung.htm"});
+        QTest::mouseClick(toolbar->findChild<QToolButton*>("id3333"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void snapshot() {
+        // The dialog after a backup, saved for a look (KORVALISTO_SNAPSHOT_DIR keeps it).
+        BackupFixture fx;
+        const QString folder = qEnvironmentVariable("KORVALISTO_SNAPSHOT_DIR", fx.temp.path());
+        CSicherung dialog;
+        dialog.show();
+        fx.backUp(dialog, fx.temp.path() + "stick");
+        QVERIFY(dialog.grab().save(folder + "/sicherung.png"));
+    }
+};
+
+QTEST_MAIN(TestBackup)
+#include "test_backup.moc"

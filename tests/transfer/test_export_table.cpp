@@ -1,0 +1,256 @@
+#include "base/FileFaultHook.h"
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoException.h"
+#include "platform/dao/CDaoRecordset.h"
+#include "platform/dao/CDaoTableDef.h"
+#include "store/CKundeDaten.h"
+#include "store/CWaffenDaten.h"
+#include "store/Passwords.h"
+#include "tests/support/TempFolder.h"
+#include "transfer/ExportTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLocale>
+
+namespace {
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<fehlt>");
+}
+
+class ExportTableTest : public ::testing::Test {
+protected:
+    TempFolder temp;
+
+    void SetUp() override {
+        for (auto role : {store::PasswordRole::YearBook, store::PasswordRole::CustomerBook})
+            store::SetPassword(role, store::RandomPassword());
+    }
+
+    transfer::ExportSource customers() const {
+        return {temp.path() + "Adresse_Kunde.MDB", store::ConnectText(store::PasswordRole::CustomerBook), "Kunde"};
+    }
+
+    // Two customers: one without a birthday (Null), one whose street holds a line break.
+    void writeCustomers() const {
+        const QString path = customers().databasePath;
+        CKundeDaten::CreateDatabase(path);
+        CKundeDaten first;
+        first.m_vorname = "Jörg";
+        first.m_name = "Müßig";
+        first.m_strasse = "Hauptstraße 1";
+        first.m_ort = "Köln";
+        ASSERT_EQ(first.Write(path, -1), 1);
+        CKundeDaten second;
+        second.m_name = "Weber";
+        second.m_geburtstag = "01.02.1960";
+        second.m_strasse = "Hof 2\r\nHinterhaus";
+        ASSERT_EQ(second.Write(path, -1), 1);
+        CDaoDatabase database;
+        database.Open(path, false, false, store::ConnectText(store::PasswordRole::CustomerBook));
+        CDaoRecordset set(&database);
+        set.Open(dao::dbOpenDynaset, "Select * from Kunde");
+        set.MoveFirst();
+        set.Edit();
+        set.SetFieldValueNull("Geburtstag");
+        set.Update();
+        set.Close();
+        database.Close();
+    }
+
+    // A table of every value type, one row: 7, 2.5, yes, Null, a text.
+    transfer::ExportSource typedTable() const {
+        const QString path = temp.path() + "typen.mdb";
+        CDaoDatabase database;
+        database.Create(path + "",
+                        ";LANGID=0x0409;CP=1252;COUNTRY=0;pwd=" + store::Password(store::PasswordRole::YearBook));
+        CDaoTableDef def(&database);
+        def.Create("Typen");
+        def.CreateField("Anzahl", dao::dbLong, 4);
+        def.CreateField("Preis", dao::dbDouble, 8);
+        def.CreateField("Klein", dao::dbInteger, 2);
+        def.CreateField("Aktiv", dao::dbBoolean, 1);
+        def.CreateField("Leer", dao::dbDouble, 8);
+        def.CreateField("Text", dao::dbText, 50);
+        def.Append();
+        CDaoRecordset set(&database);
+        set.Open(dao::dbOpenDynaset, "Select * from Typen");
+        set.AddNew();
+        set.SetFieldValue("Anzahl", 7L);
+        set.SetFieldValue("Preis", QString("2.5"));
+        set.SetFieldValue("Klein", -3L);
+        set.SetFieldValue("Aktiv", 1L);
+        set.SetFieldValueNull("Leer");
+        set.SetFieldValue("Text", QString("a;b"));
+        set.Update();
+        set.AddNew();
+        set.SetFieldValue("Anzahl", 0L);
+        set.SetFieldValue("Preis", QString("-1234567.891"));
+        set.SetFieldValue("Klein", 0L);
+        set.SetFieldValue("Aktiv", 0L);
+        set.SetFieldValue("Leer", QString("0"));
+        set.SetFieldValue("Text", QString(""));
+        set.Update();
+        set.Close();
+        database.Close();
+        return {path, store::ConnectText(store::PasswordRole::YearBook), "Typen"};
+    }
+};
+
+TEST_F(ExportTableTest, AddressBookIsWrittenByteForByte) {
+    writeCustomers();
+    const QString out = temp.path() + "kunden.csv";
+    QList<std::pair<int, int>> steps;
+    const auto outcome = transfer::ExportTable(customers(), out, true, 15, 0, [&](int done, int total) {
+        steps.append({done, total});
+    });
+    ASSERT_TRUE(outcome.ok()) << outcome.engineText.toStdString();
+    const QByteArray expected =
+        "Vorname;Name;Geburtstag;Strasse;PLZ;Ort;WBK;G\xc3\xbcltigkeit EWB;Beh\xc3\xb6rde;ID;\r\n"
+        "J\xc3\xb6rg;M\xc3\xbc\xc3\x9fig; ;Hauptstra\xc3\x9f"
+        "e 1;;K\xc3\xb6ln;;;;1; \r\n"
+        ";Weber;01.02.1960;Hof 2\r\nHinterhaus;;;;;;2; \r\n";
+    EXPECT_EQ(contentOf(out), expected);
+    EXPECT_EQ(steps, (QList<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
+}
+
+TEST_F(ExportTableTest, ValuesAreWrittenByTheirType) {
+    const QString out = temp.path() + "typen.csv";
+    ASSERT_TRUE(transfer::ExportTable(typedTable(), out, true, 15, 0).ok());
+    EXPECT_EQ(contentOf(out), QByteArray("Anzahl;Preis;Klein;Aktiv;Leer;Text;\r\n"
+                                         "7;      2.50;-3;TRUE; ;a;b; \r\n"
+                                         "0;-1234567.89;0;FALSE;      0.00;; \r\n"));
+}
+
+TEST_F(ExportTableTest, HeaderFlagAndSeparatorsAreTaken) {
+    const QString out = temp.path() + "typen.txt";
+    ASSERT_TRUE(transfer::ExportTable(typedTable(), out, false, 1, 29).ok());
+    EXPECT_EQ(contentOf(out),
+              QByteArray("7\t      2.50\t-3\tTRUE\t \ta;b\t |0\t-1234567.89\t0\tFALSE\t      0.00\t\t |"));
+}
+
+TEST_F(ExportTableTest, FieldValueTextByType) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct Case {
+        QVariant value;
+        short type;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {QVariant(), dao::dbText, " "},
+        {QVariant(7), dao::dbLong, "7"},
+        {QVariant(2.5), dao::dbSingle, "      2.50"},
+        {QVariant(true), dao::dbBoolean, "TRUE"},
+        {QVariant(false), dao::dbBoolean, "FALSE"},
+        {QVariant(QString("Zeile\r\n")), dao::dbMemo, "Zeile\r\n"},
+        {QVariant(QString("15.12.2026")), dao::dbDate, "15.12.26"},
+        {QVariant(46371.5), dao::dbDate, "15.12.26 12:00"},
+        {QVariant(QString("kein Datum")), dao::dbDate, "Invalid DateTime"},
+        {QVariant(12.5), dao::dbCurrency, QLocale().toCurrencyString(12.5)},
+        {QVariant(QByteArray("x")), dao::dbLongBinary, "Unk type 11"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(transfer::FieldValueText(c.value, c.type), c.text) << c.text.toStdString();
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST_F(ExportTableTest, RegisterExportsFieldsOneToThirtyOneOnOneLine) {
+    const QString path = temp.path() + "Korvalisto 2026.MDB";
+    CWaffenDaten::CreateYearDatabase(path);
+    CWaffenDaten entry;
+    entry.setValue(CWaffenDaten::Eingangsdatum, "15.12.2026");
+    entry.setValue(CWaffenDaten::Waffenhersteller, "Büchsenmacher & Söhne");
+    entry.setValue(CWaffenDaten::WaffeBemerkung, "Kratzer\r\nam Lauf\tlinks");
+    entry.setValue(CWaffenDaten::AustragungBemerkung, "Ende");
+    entry.setValue(CWaffenDaten::Temp1, "nicht exportiert");
+    ASSERT_EQ(entry.Write(path, -1, 1, 1, 1, 1, 1), 1);
+
+    const QString out = temp.path() + "buch.csv";
+    const transfer::ExportSource source{path, store::ConnectText(store::PasswordRole::YearBook), "Waffen", 1, 31, true};
+    ASSERT_TRUE(transfer::ExportTable(source, out, true, 15, 0).ok());
+
+    QByteArray header;
+    QByteArray line;
+    for (int f = CWaffenDaten::Eingangsdatum; f <= CWaffenDaten::AustragungBemerkung; ++f) {
+        if (f == CWaffenDaten::Temp2)
+            continue;
+        header += CWaffenDaten::ColumnName(CWaffenDaten::Field(f)).toUtf8() + ";";
+        QString value = entry.value(CWaffenDaten::Field(f));
+        value.replace('\r', ' ').replace('\n', ' ').replace('\t', ' ');
+        line += value.toUtf8() + ";";
+    }
+    EXPECT_EQ(header.count(';'), 31);
+    EXPECT_TRUE(line.contains("Kratzer  am Lauf links;"));
+    EXPECT_TRUE(line.contains("B\xc3\xbc"
+                              "chsenmacher & S\xc3\xb6hne;"));
+    EXPECT_EQ(contentOf(out), header + "\r\n" + line + " \r\n");
+}
+
+TEST_F(ExportTableTest, EmptyTableGivesTheHeaderAndSucceeds) {
+    CKundeDaten::CreateDatabase(customers().databasePath);
+    const QString out = temp.path() + "leer.csv";
+    const auto outcome = transfer::ExportTable(customers(), out, true, 15, 0);
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_EQ(contentOf(out), QByteArray("Vorname;Name;Geburtstag;Strasse;PLZ;Ort;WBK;G\xc3\xbcltigkeit EWB;"
+                                         "Beh\xc3\xb6rde;\r\n"));
+}
+
+TEST_F(ExportTableTest, UnreadableValueIsWrittenEmpty) {
+    const QByteArray line = transfer::RecordLine(
+        3,
+        [](int field) -> QString {
+            if (field == 1)
+                CDaoException::Throw(dao::ErrIoError, "x");
+            return field == 0 ? QString("eins") : QString("drei\r\n");
+        },
+        true, ";", "\r\n");
+    EXPECT_EQ(line, QByteArray("eins;;drei  ; \r\n"));
+}
+
+TEST_F(ExportTableTest, FailuresLeaveNoFileAndAnExistingOneUnchanged) {
+    writeCustomers();
+    struct Case {
+        QString out;
+        transfer::ExportOutcome::Status status;
+    };
+    const QString existing = temp.write("alt.csv", "alter Inhalt");
+    const QString notAFolder = temp.write("datei", "x");
+    // The third write (the second record line) fails as on a full disk.
+    int writes = 0;
+    fileio::setWriteHook([&](const QString&) { return ++writes < 3; });
+    const QList<Case> cases = {
+        {existing, transfer::ExportOutcome::WriteFailed},
+        {temp.path() + "fehlt/x.csv", transfer::ExportOutcome::FileNotCreated},
+        {notAFolder + "/x.csv", transfer::ExportOutcome::FileNotCreated},
+        {QString(), transfer::ExportOutcome::FileNotCreated},
+    };
+    for (const Case& c : cases) {
+        writes = 0;
+        EXPECT_EQ(transfer::ExportTable(customers(), c.out, true, 15, 0).status, c.status) << c.out.toStdString();
+    }
+    fileio::setWriteHook({});
+    EXPECT_EQ(contentOf(existing), QByteArray("alter Inhalt"));
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"Adresse_Kunde.MDB", "alt.csv", "datei"}));
+}
+
+TEST_F(ExportTableTest, EngineErrorsAreReportedWithTheirText) {
+    writeCustomers();
+    transfer::ExportSource wrongKey = customers();
+    wrongKey.connect = ";PWD=falsch";
+    transfer::ExportSource missing = customers();
+    missing.databasePath = temp.path() + "fehlt.MDB";
+    transfer::ExportSource noTable = customers();
+    noTable.table = "Waffen";
+    for (const auto& source : {wrongKey, missing, noTable}) {
+        const auto outcome = transfer::ExportTable(source, temp.path() + "x.csv", true, 15, 0);
+        EXPECT_EQ(outcome.status, transfer::ExportOutcome::EngineError);
+        EXPECT_FALSE(outcome.engineText.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(temp.path() + "x.csv"));
+}
+
+} // namespace
