@@ -120,8 +120,6 @@ private:
 class TestBulkRemoval : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { CDateEdit::setUserLocale(QLocale(QLocale::German, QLocale::Germany)); }
-
     void movesEntriesKeepingTheirOwnSortData() {
         MainWindowFixture fx;
         fx.makeBook("Korvalisto 2006", kStock);
