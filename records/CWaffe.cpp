@@ -39,11 +39,16 @@ void CWaffe::OnInitDialog() {
     records::LoadPickList(m_ui->id1050, kArten);
     records::LoadPickList(m_ui->id1052, kKaliber);
     records::LoadPickList(m_ui->id1051, kHersteller);
-    m_ui->id1003->setText(records::TodayUtcText());
     m_ui->id1003->setMaxLength(kDateLimit);
+    // Today is preset for a new entry only (the entry sheet); a stored entry shows its own date, even an
+    // empty one.
+    if (SheetMode == 0)
+        m_ui->id1003->setText(records::TodayUtcText());
     for (QComboBox* combo : {m_ui->id1050, m_ui->id1051, m_ui->id1052})
         limitCombo(combo, kLimit);
     m_ui->id1039->setMaxLength(kLimit);
+    limitPlainText(m_ui->id1033, kLimit);
+    limitPlainText(m_ui->id1042, kLimit);
     m_ui->id1000->setMaxLength(kLimit);
     if (SheetMode > 0) {
         for (QWidget* field : std::initializer_list<QWidget*>{m_ui->id1003, m_ui->id1050, m_ui->id1051, m_ui->id1052,
@@ -58,8 +63,7 @@ void CWaffe::LoadRecord() {
     if (Position == -1)
         return;
     takeRow(readRow());
-    // An empty stored date keeps the date shown.
-    showMembers({m_ui->id1003});
+    showMembers();
 }
 
 void CWaffe::SaveRecord() {
