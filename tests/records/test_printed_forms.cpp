@@ -99,6 +99,8 @@ private slots:
     void senderOfADealerWithoutFirstNameAndNumber();
     void remarkLinesOnlyWhenFilled_data();
     void remarkLinesOnlyWhenFilled();
+    void longRemarksMoveWhatFollowsDown_data();
+    void longRemarksMoveWhatFollowsDown();
     void lettersFallBackToTheDefaultAddress();
     void receiptAddressWithoutFirstNameAndPostcode();
     void missingEntryPrintsLabelsWithEmptyValues();
@@ -387,6 +389,65 @@ void TestPrintedForms::remarkLinesOnlyWhenFilled() {
     QCOMPARE(clipHeight(person.last()), 150);
     QVERIFY(runOf(*with, personLines == 10 ? "Sportschütze" : "Erbschaft"));
     QVERIFY(!runOf(*with, personLines == 10 ? "Erbschaft" : "Sportschütze"));
+}
+
+void TestPrintedForms::longRemarksMoveWhatFollowsDown_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("closingText");
+    QTest::newRow("removal receipt") << 0 << 547;
+    QTest::newRow("entry receipt") << 1 << 547;
+    QTest::newRow("purchase letter") << 2 << 547;
+    QTest::newRow("sale letter") << 3 << 552;
+}
+
+// A remark of more lines than its box prints whole, and what stands below it moves down: no two texts of
+// the page are printed across each other.
+void TestPrintedForms::longRemarksMoveWhatFollowsDown() {
+    QFETCH(int, kind);
+    QFETCH(int, closingText);
+    FormsFixture f;
+    const int position = fullEntry("L-1");
+    QStringList weaponLines, personLines;
+    for (int i = 1; i <= 22; ++i) {
+        weaponLines << QStringLiteral("Waffe %1").arg(i);
+        personLines << QStringLiteral("Person %1").arg(i);
+    }
+    CWaffenDaten row = SheetFixture::row(position);
+    row.setValue(CWaffenDaten::WaffeBemerkung, weaponLines.join("\r\n"));
+    row.setValue(CWaffenDaten::VorbesitzerBemerkung, personLines.join("\r\n"));
+    row.setValue(CWaffenDaten::AustragungBemerkung, personLines.join("\r\n"));
+    row.Write(CurrentBookPath, position, 1, 1, 1, 0, 0);
+    const auto dc = drawForm(kind, position, 0, 0, 10.0, printing::TextFlagsOf(kind));
+
+    // Every line of both remarks is drawn inside its clip.
+    for (const QStringList* lines : {&weaponLines, &personLines}) {
+        for (const QString& line : *lines) {
+            const std::optional<Run> run = runOf(*dc, line);
+            QVERIFY2(run, qPrintable(line));
+            QVERIFY2(clipHeight(*run) >= 10, qPrintable(line));
+        }
+    }
+    // The sentence stands below the weapon remark, the closing text below the person remark, the footnote
+    // below the closing text.
+    const int weaponEnd = runOf(*dc, weaponLines.last())->y + 10;
+    const int personStart = runOf(*dc, personLines.first())->y;
+    const int personEnd = runOf(*dc, personLines.last())->y + 10;
+    QVERIFY(personStart >= weaponEnd);
+    std::optional<Run> closing, foot;
+    for (const Run& run : dc->texts()) {
+        if (!closing && !run.text.isEmpty() && str(closingText).startsWith(run.text.trimmed()) && run.y >= personStart)
+            closing = run;
+        if (run.text == QStringLiteral("Fusszeile"))
+            foot = run;
+    }
+    QVERIFY(closing && foot);
+    QVERIFY2(closing->y >= personEnd, qPrintable(QStringLiteral("%1 < %2").arg(closing->y).arg(personEnd)));
+    QVERIFY(foot->y > closing->y);
+    // The label lines of the person block come after the sentence, which moved with them.
+    for (const Run& run : dc->texts()) {
+        if (run.text == str(513))
+            QVERIFY(run.y >= weaponEnd || run.y < 1290);
+    }
 }
 
 void TestPrintedForms::lettersFallBackToTheDefaultAddress() {
