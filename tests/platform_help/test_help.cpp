@@ -2,11 +2,14 @@
 #include "platform/help/Help.h"
 #include "platform/help/HelpBrowser.h"
 #include "platform/help/HelpWindow.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -127,6 +130,54 @@ private slots:
         help::setDisplayHook({});
         QCOMPARE(shown, QStringList({"/x/Korvalisto.chm|Inhalt.htm", "/x/n1.hlp|"}));
         QVERIFY(!openHelpWindow());
+    }
+
+    // Help asked for from a modal dialog belongs to the dialog: it can be read, scrolled and closed while
+    // the dialog waits for its answer.
+    void helpFromAModalDialogTakesInput() {
+        QDialog dialog;
+        help::HelpWindow* window = nullptr;
+        bool active = false;
+        bool scrolled = false;
+        auto done = onModal<QDialog>([&](QDialog* modal) {
+            QVERIFY(help::DisplayTopic(kMain, "Lizenzvertrag.htm"));
+            window = openHelpWindow();
+            QVERIFY(window);
+            QCOMPARE(window->parentWidget(), modal);
+            QVERIFY(window->isWindow());
+            window->resize(240, 140);
+            window->activateWindow();
+            QTest::qWait(100);
+            active = window->isActiveWindow();
+            QScrollBar* bar = window->browser()->verticalScrollBar();
+            QVERIFY(bar->maximum() > 0);
+            QTest::keyClick(window->browser()->viewport(), Qt::Key_PageDown);
+            QTest::keyClick(window->browser(), Qt::Key_PageDown);
+            scrolled = bar->value() > 0;
+            window->close();
+            modal->accept();
+        });
+        dialog.exec();
+        QVERIFY(*done);
+        QVERIFY(active);
+        QVERIFY(scrolled);
+        QTRY_VERIFY(!openHelpWindow());
+    }
+
+    // The agreement text is shown in the program's own help window, as the text it is.
+    void agreementTextInTheHelpWindow() {
+        TempFolder dir;
+        const QString file = dir.write("n1.hlp", "Benutzervertrag\n\n1. Nutzung\n");
+        QVERIFY(help::OpenWinHelp(file));
+        help::HelpWindow* window = openHelpWindow();
+        QVERIFY(window);
+        QCOMPARE(window->browser()->toPlainText(), QString("Benutzervertrag\n\n1. Nutzung\n"));
+        QCOMPARE(window->windowTitle(), QString("n1.hlp"));
+        QVERIFY(help::QuitWhenHelpCloses());
+        window->close();
+        QTRY_VERIFY(!openHelpWindow());
+        QVERIFY(!help::QuitWhenHelpCloses());
+        QVERIFY(!help::OpenWinHelp(dir.path() + "fehlt.hlp"));
     }
 
     void openersDispatchThePages() {
