@@ -242,7 +242,12 @@ void LoadPickList(QComboBox* combo, const QString& fileName) {
                                       DataFolder + fileName)) <= 0)
         return;
     LoadListIntoCombo(combo, fileName);
-    combo->model()->sort(0);
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    SortPickList(entries);
+    combo->clear();
+    combo->addItems(entries);
     combo->setCurrentIndex(-1);
     combo->setEditText(QString());
 }

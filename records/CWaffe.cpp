@@ -94,11 +94,14 @@ void CWaffe::editList(QComboBox* combo, int titleId, const QString& fileName) {
     CTextEditList editor(this);
     editor.Title = resources::LoadString(titleId);
     editor.FileName = fileName;
+    const QString before = combo->currentText();
     const int result = editor.exec();
     records::LoadPickList(combo, fileName);
-    if (result == QDialog::Accepted) {
-        const int found = combo->findText(editor.ChosenText, Qt::MatchStartsWith);
-        if (found >= 0)
-            combo->setCurrentIndex(found);
-    }
+    // Escape leaves the page's value as it was; a chosen entry replaces it.
+    const QString wanted = result == QDialog::Accepted ? editor.ChosenText : before;
+    const int found = wanted.isEmpty() ? -1 : combo->findText(wanted, Qt::MatchStartsWith);
+    if (found >= 0)
+        combo->setCurrentIndex(found);
+    else if (result != QDialog::Accepted)
+        setControlText(combo, before);
 }
