@@ -1,5 +1,6 @@
 // The printed receipts and letters on the recording device: where each element stands, in which font, with which
 // texts; built-in layout and layout rows; the sender line's format; the address of each form.
+#include "platform/gdi/CPainterDC.h"
 #include "printing/PageRendererRegistry.h"
 #include "records/CRecordPage.h"
 #include "records/LetterPage.h"
@@ -7,6 +8,7 @@
 #include "tests/records/PrintFixture.h"
 #include "tests/records/SheetFixture.h"
 
+#include <QImage>
 #include <QtTest>
 
 #include <memory>
@@ -101,6 +103,7 @@ private slots:
     void remarkLinesOnlyWhenFilled();
     void longRemarksMoveWhatFollowsDown_data();
     void longRemarksMoveWhatFollowsDown();
+    void snapshot();
     void lettersFallBackToTheDefaultAddress();
     void receiptAddressWithoutFirstNameAndPostcode();
     void missingEntryPrintsLabelsWithEmptyValues();
@@ -448,6 +451,31 @@ void TestPrintedForms::longRemarksMoveWhatFollowsDown() {
         if (run.text == str(513))
             QVERIFY(run.y >= weaponEnd || run.y < 1290);
     }
+}
+
+// The sale letter with a wrapping remark, drawn on a page picture by the real painter, saved for a look
+// (KORVALISTO_SNAPSHOT_DIR keeps it).
+void TestPrintedForms::snapshot() {
+    FormsFixture f;
+    const QString folder = qEnvironmentVariable("KORVALISTO_SNAPSHOT_DIR", f.temp.path());
+    const int position = fullEntry("Z-1");
+    CWaffenDaten row = SheetFixture::row(position);
+    row.setValue(CWaffenDaten::WaffeBemerkung, "Mit Zielfernrohr der Firma Zeiss, Montage und Schienen, "
+                                               "Koffer und zwei Magazine; Abzug überarbeitet.");
+    row.setValue(CWaffenDaten::AustragungBemerkung, "Erwerb für das sportliche Schießen, Bescheinigung des Vereins "
+                                                    "liegt vor.\r\nAbholung durch den Erwerber persönlich.");
+    row.Write(CurrentBookPath, position, 1, 0, 1, 0, 0);
+    const double scale = 4.0; // device units per millimetre
+    QImage page(int(210 * scale), int(297 * scale), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        gdi::CPainterDC dc(&page);
+        printing::PageInputs inputs;
+        inputs.Position = position;
+        QVERIFY(printing::DrawFormPage(dc, printing::SaleLetter, inputs, 0, 0, scale,
+                                       printing::TextFlagsOf(printing::SaleLetter)));
+    }
+    QVERIFY(page.save(folder + "/verkauf_brief.png"));
 }
 
 void TestPrintedForms::lettersFallBackToTheDefaultAddress() {
