@@ -495,6 +495,7 @@ void TestRecordSheets::openingAndStoringRewriteNothingUnedited() {
     QFETCH(QString, eingangsdatum);
     SheetFixture f;
     const int position = stockEntryOf("U-1", eingangsdatum);
+    const CWaffenDaten stored = SheetFixture::row(position);
     {
         CSheet_behoerde_kauf letter;
         letter.Position = position;
@@ -504,7 +505,14 @@ void TestRecordSheets::openingAndStoringRewriteNothingUnedited() {
         clickSheetTool(&letter, controls::SheetCommand::Speichern);
         clickSheetTool(&letter, controls::SheetCommand::Schliessen);
     }
-    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::Eingangsdatum), eingangsdatum);
+    // Every stored value is as it was; only the letter's address was filled in from the default.
+    const CWaffenDaten after = SheetFixture::row(position);
+    for (int field = 0; field < CWaffenDaten::FieldCount; ++field) {
+        const auto f = CWaffenDaten::Field(field);
+        if (f != CWaffenDaten::Temp2)
+            QCOMPARE(after.value(f), stored.value(f));
+    }
+    QCOMPARE(after.value(CWaffenDaten::Eingangsdatum), eingangsdatum);
     {
         CSheet_austrag removal;
         removal.Position = position;
