@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QPointer>
+#include <QTimer>
 
 namespace help {
 namespace {
@@ -118,12 +119,15 @@ bool QuitWhenHelpCloses() {
         if (!window || !window->isVisible())
             continue;
         open = true;
-        QObject::connect(window, &QObject::destroyed, qApp, [](QObject* gone) {
-            for (const QPointer<HelpWindow>& other : std::as_const(windows())) {
-                if (other && other.data() != gone && other->isVisible())
-                    return;
-            }
-            QCoreApplication::quit();
+        // Looked at once the window is gone (not while it is being destroyed).
+        QObject::connect(window, &QObject::destroyed, qApp, [] {
+            QTimer::singleShot(0, qApp, [] {
+                for (const QPointer<HelpWindow>& other : std::as_const(windows())) {
+                    if (other && other->isVisible())
+                        return;
+                }
+                QCoreApplication::quit();
+            });
         });
     }
     return open;
