@@ -12,11 +12,6 @@
 
 namespace {
 
-std::optional<QLocale>& localeOverride() {
-    static std::optional<QLocale> locale;
-    return locale;
-}
-
 bool isPrintable(const QString& text) {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
 }
@@ -48,23 +43,24 @@ private:
     CDateEdit* m_edit;
 };
 
-CDateEdit::CDateEdit(QWidget* parent) : CDateEdit(userLocale(), parent) {}
+CDateEdit::CDateEdit(QWidget* parent) : QLineEdit(parent), m_rules(u'.', true) {
+    connect(this, &QLineEdit::textChanged, this, controls::Guarded(this, &CDateEdit::correctOutsideChange));
+}
 
 CDateEdit::CDateEdit(const QLocale& locale, QWidget* parent) : QLineEdit(parent), m_rules(locale) {
     connect(this, &QLineEdit::textChanged, this, controls::Guarded(this, &CDateEdit::correctOutsideChange));
 }
 
-QLocale CDateEdit::userLocale() {
-    return localeOverride().value_or(QLocale::system());
-}
-
-void CDateEdit::setUserLocale(std::optional<QLocale> locale) {
-    localeOverride() = std::move(locale);
-}
-
 void CDateEdit::setText(const QString& text) {
     Busy busy(this);
     QLineEdit::setText(m_rules.GetValidText(text));
+}
+
+void CDateEdit::showStored(const QString& text) {
+    Busy busy(this);
+    if (text.size() > maxLength())
+        setMaxLength(int(text.size()));
+    QLineEdit::setText(text);
 }
 
 void CDateEdit::correctOutsideChange() {
@@ -164,6 +160,23 @@ void CDateEdit::AdjustMonth() {
     AdjustDay();
 }
 
+bool CDateEdit::impossible(const QString& candidate) const {
+    if (candidate.size() < 5)
+        return false;
+    const int day = m_rules.GetDay(candidate);
+    const int month = m_rules.GetMonth(candidate);
+    if (day < 1 || month < 1 || month > 12)
+        return false;
+    // Until the year is complete, any year of the range may follow: 29 February stays possible.
+    const int year = candidate.size() >= CDateBehavior::TextLength ? m_rules.GetYear(candidate) : 0;
+    const bool yearKnown = year >= CDateBehavior::MinYear && year <= CDateBehavior::MaxYear;
+    return day > CDateBehavior::DaysInMonth(month, yearKnown ? year : 2000);
+}
+
+void CDateEdit::refuse() {
+    QApplication::beep();
+}
+
 void CDateEdit::OnChar(QChar c) {
     if (isReadOnly())
         return;
@@ -174,44 +187,59 @@ void CDateEdit::OnChar(QChar c) {
     if (pos >= CDateBehavior::TextLength)
         return;
 
+    // A digit that would make a date no calendar has is refused; the parts typed before stay as they
+    // are (a day is never moved to fit a month, nor a month to fit a year).
     if (pos == 0 || pos == 3) {
-        const bool isMonth = pos == m_rules.monthPos();
         const auto first = m_rules.FirstDigitRange(now, pos);
         if (first.contains(c)) {
+            QString candidate = now;
+            bool fixSecond = false;
+            if (pos < length) {
+                candidate[pos] = c;
+                fixSecond = candidate.size() > pos + 1 &&
+                            !m_rules.PartGivesDate(candidate, pos, CDateBehavior::Atoi(candidate.mid(pos, 2)));
+                if (fixSecond)
+                    candidate[pos + 1] = m_rules.SecondDigitRange(candidate, pos, c).lo;
+            } else {
+                candidate += c;
+            }
+            if (impossible(candidate))
+                return refuse();
             if (pos < length) {
                 write(pos, 1, c);
-                now = text();
                 // A second digit that no longer gives a date becomes the smallest one allowed.
-                if (now.size() > pos + 1 && !m_rules.PartGivesDate(now, pos, CDateBehavior::Atoi(now.mid(pos, 2)))) {
-                    write(pos + 1, 1, m_rules.SecondDigitRange(now, pos, now[pos]).lo);
+                if (fixSecond) {
+                    write(pos + 1, 1, candidate[pos + 1]);
                     select(pos + 1, 1);
                 }
             } else {
                 write(pos, 0, c);
             }
-            if (isMonth)
-                AdjustDay();
         } else if (pos == length && first.lo == u'0' && m_rules.SecondDigitRange(now, pos, u'0').contains(c)) {
+            if (impossible(now + u'0' + c))
+                return refuse();
             write(pos, 0, QString(u'0') + c);
-            if (isMonth)
-                AdjustDay();
         }
         return;
     }
 
     if (pos == 1 || pos == 4) {
         const int partPos = pos - 1;
-        const bool isMonth = partPos == m_rules.monthPos();
         if (m_rules.SecondDigitRange(now, partPos, now[partPos]).contains(c)) {
             const bool replaced = pos < length;
+            QString candidate = now;
+            if (replaced)
+                candidate[pos] = c;
+            else
+                candidate += c;
+            if (impossible(candidate))
+                return refuse();
             write(pos, replaced ? 1 : 0, c);
-            if (isMonth && AdjustDay() && replaced)
-                select(m_rules.dayPos(), 2);
         } else if (c == sep && pos == length && m_rules.FirstDigitRange(now, partPos).lo == u'0' &&
                    m_rules.PartGivesDate(now, partPos, CDateBehavior::Atoi(now.mid(partPos, 1)))) {
+            if (impossible(now.left(partPos) + u'0' + now[partPos] + sep))
+                return refuse();
             write(partPos, 1, QString(u'0') + now[partPos] + sep);
-            if (isMonth)
-                AdjustDay();
         }
         return;
     }
@@ -241,26 +269,31 @@ void CDateEdit::OnChar(QChar c) {
     if (!m_rules.YearDigitRange(now, k).contains(c))
         return;
     const bool replaced = pos < length;
-    write(pos, replaced ? 1 : 0, c);
+    QString candidate = now;
+    if (replaced)
+        candidate[pos] = c;
+    else
+        candidate += c;
+    // After a replaced digit, the first following digit that is no longer allowed and all after it become
+    // the smallest allowed ones.
+    int fixFrom = -1;
+    const int end = std::min<int>(candidate.size(), CDateBehavior::TextLength);
     if (replaced) {
-        now = text();
-        const int end = std::min<int>(now.size(), CDateBehavior::TextLength);
         for (int j = k + 1; CDateBehavior::YearPos + j < end; ++j) {
-            if (m_rules.YearDigitRange(now, j).contains(now[CDateBehavior::YearPos + j]))
+            if (m_rules.YearDigitRange(candidate, j).contains(candidate[CDateBehavior::YearPos + j]))
                 continue;
-            const int from = CDateBehavior::YearPos + j;
-            QString digits = now;
+            fixFrom = CDateBehavior::YearPos + j;
             for (int i = j; CDateBehavior::YearPos + i < end; ++i)
-                digits[CDateBehavior::YearPos + i] = m_rules.YearDigitRange(digits, i).lo;
-            write(from, end - from, digits.mid(from, end - from));
-            select(from, end - from);
+                candidate[CDateBehavior::YearPos + i] = m_rules.YearDigitRange(candidate, i).lo;
             break;
         }
     }
-    const int year = m_rules.GetYear(text());
-    if (year >= CDateBehavior::MinYear && year <= CDateBehavior::MaxYear) {
-        AdjustDay();
-        AdjustMonth();
+    if (impossible(candidate))
+        return refuse();
+    write(pos, replaced ? 1 : 0, c);
+    if (fixFrom >= 0) {
+        write(fixFrom, end - fixFrom, candidate.mid(fixFrom, end - fixFrom));
+        select(fixFrom, end - fixFrom);
     }
 }
 

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QLocale>
 
-#include <optional>
-
-// The masked date field of the dialogs (a date between 01.01.1900 and 31.12.9998 in the user's locale).
+// The masked date field of the dialogs: a date between 01.01.1900 and 31.12.9998, always written
+// DD.MM.YYYY. The books hold German dates, so the desktop's locale never changes the separator or the
+// order of the parts (a month-first field would read a stored date wrongly and write it back so).
 //
 // Every typed digit is checked against the dates that can still be reached; separators and leading zeros
 // are inserted by the field; Up and Down step the part under the caret; Backspace in the middle of the
@@ -21,20 +21,19 @@
 class CDateEdit : public QLineEdit {
     Q_OBJECT
 public:
-    // Takes separator and part order from the user locale (userLocale()), read once here.
+    // Day before month, "." between the parts, whatever the locale.
     explicit CDateEdit(QWidget* parent = nullptr);
-    // Takes them from `locale`.
+    // Separator and part order of `locale` (for the rules' own tests and other layouts).
     explicit CDateEdit(const QLocale& locale, QWidget* parent = nullptr);
-
-    // The locale the fields built without one read: QLocale::system(), unless a test set another.
-    static QLocale userLocale();
-    static void setUserLocale(std::optional<QLocale> locale);
 
     const CDateBehavior& behavior() const { return m_rules; }
 
     // Sets the text corrected to GetValidText (hides QLineEdit::setText; setting it through the base
     // class is corrected as well).
     void setText(const QString& text);
+    // Shows a stored text as it stands, without correction: a stored text that is no complete date is
+    // written back unchanged unless the dealer edits it.
+    void showStored(const QString& text);
     // The corrected form of the current text.
     QString GetValidText() const { return m_rules.GetValidText(text()); }
     int GetDay() const { return m_rules.GetDay(text()); }
@@ -68,6 +67,11 @@ private:
     class Busy;
 
     void OnChar(QChar c);
+    // Whether `candidate` (the text a typed digit would make) holds a day and a month that no year of
+    // the range, or not the year already typed, has; such a digit is refused.
+    bool impossible(const QString& candidate) const;
+    // Refuses a typed character audibly.
+    void refuse();
     void OnBackspace(QKeyEvent* event);
     void OnDelete();
     void OnStep(int delta);

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 
 // Fills `combo` with the entries of the pick-list file DataFolder + fileName; a list of no entries leaves
 // the combo box as it is.
 void LoadListIntoCombo(QComboBox* combo, const QString& fileName);
+
+// Sorts pick-list entries as a German reader looks them up: without regard to case, umlauts beside their
+// letters ("Ärmel" after "Arm", before "Ast").
+void SortPickList(QStringList& entries);

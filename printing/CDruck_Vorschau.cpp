@@ -165,7 +165,8 @@ void CDruck_Vorschau::DrawPreviewPage(gdi::CDC& dc, int width, int height, int z
     dc.Rectangle(g.sheet.left, g.sheet.top, g.sheet.right, g.sheet.bottom);
     dc.SelectObject(oldBrush);
 
-    DrawFormPage(dc, PreviewKind, inputs(), g.originX, g.originY, g.scale, 0);
+    // The same flags as on paper, so that the preview shows the lines the printer makes.
+    DrawFormPage(dc, PreviewKind, inputs(), g.originX, g.originY, g.scale, TextFlagsOf(PreviewKind));
 
     dc.SelectClipRgn(nullptr);
 }

@@ -83,7 +83,7 @@ bool PrintForm(QWidget* owner, int previewKind, const PageInputs& inputs, int te
 bool PrintEntryForm(QWidget* owner, int previewKind, int position) {
     PageInputs inputs;
     inputs.Position = position;
-    return PrintForm(owner, previewKind, inputs, DT_WORDBREAK);
+    return PrintForm(owner, previewKind, inputs, TextFlagsOf(previewKind));
 }
 
 void PreviewEntryForm(QWidget* owner, int previewKind, int position) {

@@ -1,6 +1,7 @@
 #include "printing/PageRendererRegistry.h"
 
 #include "printing/PreviewKind.h"
+#include "printing/TextOutput.h"
 
 #include <array>
 #include <utility>
@@ -24,6 +25,10 @@ PageRendererFactory registerPageRenderer(int previewKind, PageRendererFactory fa
 std::unique_ptr<PageRenderer> createPageRenderer(int previewKind) {
     const PageRendererFactory& factory = factories()[size_t(EffectivePreviewKind(previewKind))];
     return factory ? factory() : nullptr;
+}
+
+int TextFlagsOf(int previewKind) {
+    return IsEntryForm(EffectivePreviewKind(previewKind)) ? int(DT_WORDBREAK) : 0;
 }
 
 bool DrawFormPage(gdi::CDC& dc, int previewKind, const PageInputs& inputs, int originX, int originY, double scale,

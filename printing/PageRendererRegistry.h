@@ -24,4 +24,8 @@ std::unique_ptr<PageRenderer> createPageRenderer(int previewKind);
 bool DrawFormPage(gdi::CDC& dc, int previewKind, const PageInputs& inputs, int originX, int originY, double scale,
                   int textFlags);
 
+// The text flags a form is drawn with, on paper and in the preview alike: a receipt's or letter's fixed
+// texts break into lines; the list pages take none.
+int TextFlagsOf(int previewKind);
+
 } // namespace printing

@@ -91,19 +91,21 @@ RECT clipFor(int angle, int x, int y, int width, int height) {
 // One line of the text, from `start`: where it ends, the width of its characters (tabs as 0) and whether a
 // line break (NUL, LF or CR) ended it. The line is measured against the rectangle's width less `reserve`.
 // A single line being measured pushes the rectangle's right edge out to its own end; otherwise, with
-// DT_WORDBREAK, a line that gets too wide ends after its last blank or tab when `breakAfterGap` (and there is
-// one), else after the character that overflowed; without DT_WORDBREAK it runs on and is clipped.
+// DT_WORDBREAK, a line that gets too wide ends after its last blank or tab (a blank that would overflow ends
+// it too), and a word wider than the whole line before the character that would overflow (a line keeps at
+// least one character), so that no letter is drawn beyond the box and cut away by the clip; without
+// DT_WORDBREAK it runs on and is clipped.
 struct ScannedLine {
     qsizetype end = 0;
     int sum = 0;
     bool atBreak = false;
 };
 
-ScannedLine scanLine(QStringView s, qsizetype start, const CharWidths& widths, RECT& r, unsigned flags, int reserve,
-                     bool breakAfterGap) {
+ScannedLine scanLine(QStringView s, qsizetype start, const CharWidths& widths, RECT& r, unsigned flags, int reserve) {
     const bool measuringOneLine = (flags & DT_CALCRECT) && (flags & DT_SINGLELINE);
     ScannedLine line;
     qsizetype lastGap = -1;
+    int sumAtGap = 0;
     qsizetype j = start;
     while (j < s.size()) {
         const QChar c = s[j];
@@ -111,20 +113,35 @@ ScannedLine scanLine(QStringView s, qsizetype start, const CharWidths& widths, R
             line.atBreak = true;
             break;
         }
-        if (c == u'\t' || c == u' ')
-            lastGap = j;
-        if (c != u'\t')
-            line.sum += widths.at(s, j);
-        ++j;
+        const int width = c == u'\t' ? 0 : widths.at(s, j);
         const int available = (r.right - reserve) - r.left;
-        if (line.sum > available) {
+        if (line.sum + width > available) {
             if (measuringOneLine) {
-                r.right += line.sum - available;
+                r.right += line.sum + width - available;
             } else if (flags & DT_WORDBREAK) {
-                if (breakAfterGap && lastGap >= 0)
+                if (c == u' ' || c == u'\t') {
+                    // A blank where the line is full ends it, hanging past the edge where it shows nothing.
+                    ++j;
+                    break;
+                }
+                if (lastGap >= 0) {
                     j = lastGap + 1;
+                    line.sum = sumAtGap;
+                    break;
+                }
+                if (j > start)
+                    break;
+                // A character wider than the whole line stands alone on its line.
+                line.sum += width;
+                ++j;
                 break;
             }
+        }
+        line.sum += width;
+        ++j;
+        if (c == u'\t' || c == u' ') {
+            lastGap = j - 1;
+            sumAtGap = line.sum;
         }
     }
     line.end = j;
@@ -205,7 +222,7 @@ int CountTextLines(CDC& dc, QStringView text, int length, RECT& rect, unsigned f
     int count = 0;
     qsizetype i = 0;
     for (;;) {
-        const ScannedLine line = scanLine(s, i, widths, rect, flags, 5, true);
+        const ScannedLine line = scanLine(s, i, widths, rect, flags, 5);
         ++count;
         pos += tm.tmHeight;
         if (measure)
@@ -247,7 +264,8 @@ int DrawTextRect(CDC& dc, QStringView text, int length, int x, int y, int width,
     place.cur = r.top;
     qsizetype i = 0;
     for (;;) {
-        const ScannedLine scanned = scanLine(s, i, widths, r, flags, 0, false);
+        // The lines break where CountTextLines counts them, so placing the block and drawing it agree.
+        const ScannedLine scanned = scanLine(s, i, widths, r, flags, 5);
         const QStringView line = s.sliced(i, scanned.end - i);
         place.sum = scanned.sum;
         const gdi::POINT at = placeLine(dc, line, flags, angle, x, y, width, height, r, place);

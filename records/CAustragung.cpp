@@ -47,6 +47,7 @@ void CAustragung::OnInitDialog() {
         u.id1035->hide();
         u.id1097->setEnabled(false);
         u.id1097->hide();
+        lockCalendarButtons();
         return;
     }
     fillAnrede(u.id1092);
@@ -82,6 +83,15 @@ void CAustragung::OnInitDialog() {
     }
     if (!Name.isEmpty())
         u.id1097->setEnabled(false);
+    lockCalendarButtons();
+}
+
+void CAustragung::lockCalendarButtons() {
+    // A calendar button changes its field; beside a locked field it is locked too.
+    auto& u = *m_ui;
+    const std::pair<QWidget*, QWidget*> buttons[] = {{u.id1017, u.id1035}, {u.id1038, u.id1041}, {u.id1040, u.id1042}};
+    for (const auto& [field, button] : buttons)
+        button->setEnabled(field->isEnabled());
 }
 
 QWidget* CAustragung::initialFocus() const {

@@ -50,5 +50,7 @@ protected:
     void OnInitDialog() override;
 
 private:
+    void lockCalendarButtons();
+
     std::unique_ptr<Ui::CAustragung> m_ui;
 };

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "controls/CDateEdit.h"
 #include "controls/CKalender.h"
 #include "controls/CMyComboBox.h"
 #include "controls/PickListCombo.h"
@@ -52,18 +53,47 @@ QString CRecordPage::controlText(const QWidget* control) {
     return {};
 }
 
+namespace {
+
+// The dynamic property that holds a multi-line edit's limit, in stored characters.
+constexpr char kTextLimit[] = "textLimit";
+
+// A multi-line text's length as the book stores it: each line break is CR LF, two characters.
+int storedLength(const QString& plainText) {
+    return int(plainText.size() + plainText.count(QLatin1Char('\n')));
+}
+
+// Limits bound typing only: a text the program puts into a field (a loaded entry, a picked customer, a
+// completion) is shown whole, so storing the form never cuts it short.
+void makeRoomFor(QLineEdit* edit, const QString& text) {
+    if (edit && text.size() > edit->maxLength())
+        edit->setMaxLength(int(text.size()));
+}
+
+} // namespace
+
 void CRecordPage::setControlText(QWidget* control, const QString& text) {
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
+    if (auto* date = qobject_cast<CDateEdit*>(control)) {
+        date->showStored(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        makeRoomFor(edit, text);
         edit->setText(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        makeRoomFor(combo->lineEdit(), text);
         combo->setEditText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
-        plain->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        const QString shown = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QVariant limit = plain->property(kTextLimit);
+        if (limit.isValid() && storedLength(shown) > limit.toInt())
+            plain->setProperty(kTextLimit, storedLength(shown));
+        plain->setPlainText(shown);
+    }
 }
 
 void CRecordPage::takeRow(const CWaffenDaten& row) {
     for (const Binding& b : m_bindings)
         *b.member = row.value(b.field);
+    markStored();
 }
 
 void CRecordPage::showMembers(std::initializer_list<const QWidget*> onlyWhenSet) {
@@ -79,13 +109,38 @@ void CRecordPage::takeControls() {
         *b.member = controlText(b.control);
 }
 
-void CRecordPage::writeMembers(int block) const {
-    CWaffenDaten row;
+void CRecordPage::putMembers(CWaffenDaten& row) const {
     for (const Binding& b : m_bindings)
         row.setValue(b.field, *b.member);
+}
+
+void CRecordPage::markStored() {
+    m_stored.clear();
+    for (const Binding& b : m_bindings)
+        m_stored.push_back(*b.member);
+}
+
+bool CRecordPage::membersUnchanged() const {
+    if (m_stored.size() != m_bindings.size())
+        return false;
+    for (size_t i = 0; i < m_bindings.size(); ++i) {
+        if (*m_bindings[i].member != m_stored[i])
+            return false;
+    }
+    return true;
+}
+
+void CRecordPage::writeMembers(int block) {
+    // A block the dealer did not change is not written: opening or storing a sheet never rewrites a
+    // stored value, and a locked block is never written at all.
+    if (membersUnchanged())
+        return;
+    CWaffenDaten row;
+    putMembers(row);
     int flags[5] = {0, 0, 0, 0, 0};
     flags[block] = 1;
     row.Write(BookPath, Position, flags[0], flags[1], flags[2], flags[3], flags[4]);
+    markStored();
 }
 
 CWaffenDaten CRecordPage::readRow() const {
@@ -101,13 +156,23 @@ void CRecordPage::limitCombo(QComboBox* combo, int limit) {
 }
 
 void CRecordPage::limitPlainText(QPlainTextEdit* edit, int limit) {
-    connect(edit, &QPlainTextEdit::textChanged, edit, [edit, limit]() {
+    edit->setProperty(kTextLimit, limit);
+    connect(edit, &QPlainTextEdit::textChanged, edit, [edit]() {
+        const int allowed = edit->property(kTextLimit).toInt();
         const QString text = edit->toPlainText();
-        if (text.size() <= limit)
+        if (storedLength(text) <= allowed) {
+            // A text that became shorter than a long stored one cannot grow back beyond the limit.
+            edit->setProperty(kTextLimit, std::max(storedLength(text), allowed));
             return;
+        }
+        // Cut at the caret's line end as the book counts it: what was typed last goes.
+        QString kept = text;
+        while (!kept.isEmpty() && storedLength(kept) > allowed)
+            kept.chop(1);
         QTextCursor cursor = edit->textCursor();
-        const int at = std::min(cursor.position(), limit);
-        edit->setPlainText(text.left(limit));
+        const int at = std::min<int>(cursor.position(), int(kept.size()));
+        const QSignalBlocker blocker(edit);
+        edit->setPlainText(kept);
         cursor = edit->textCursor();
         cursor.setPosition(at);
         edit->setTextCursor(cursor);
@@ -133,7 +198,7 @@ namespace {
 
 // Puts a found text into `combo`, gives it the focus and the caret at the end.
 void showFound(CMyComboBox* combo, const QString& found) {
-    combo->setEditText(found);
+    CRecordPage::setControlText(combo, found);
     combo->setFocus();
     if (combo->lineEdit())
         combo->lineEdit()->end(false);
@@ -177,7 +242,12 @@ void LoadPickList(QComboBox* combo, const QString& fileName) {
                                       DataFolder + fileName)) <= 0)
         return;
     LoadListIntoCombo(combo, fileName);
-    combo->model()->sort(0);
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    SortPickList(entries);
+    combo->clear();
+    combo->addItems(entries);
     combo->setCurrentIndex(-1);
     combo->setEditText(QString());
 }

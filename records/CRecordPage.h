@@ -40,6 +40,10 @@ public:
     virtual void SaveRecord() = 0;
 
     void onCommand(int id) override;
+    // The page's block from its members into `row` (for a first save that writes several pages at once),
+    // and the note that the book now holds them.
+    void putMembers(CWaffenDaten& row) const;
+    void markStored();
     // The control that gets the focus when the sheet opens on this page (none: the sheet's default).
     virtual QWidget* initialFocus() const { return nullptr; }
 
@@ -53,7 +57,8 @@ public:
     static constexpr int OrtAusPlz = 6666;
     // Limits a combo box's edit; its typed text is never added to the list.
     static void limitCombo(QComboBox* combo, int limit);
-    // Keeps a multi-line edit to `limit` characters.
+    // Keeps typing in a multi-line edit to `limit` characters as the book stores them (a line break is
+    // CR LF, two characters); a longer text the program puts in is shown whole.
     static void limitPlainText(QPlainTextEdit* edit, int limit);
     // Fills the Anrede box with "Herr", "Frau" and "Firma" and selects the first.
     static void fillAnrede(QComboBox* combo);
@@ -81,8 +86,10 @@ protected:
     void showMembers(std::initializer_list<const QWidget*> onlyWhenSet = {});
     // The members from the controls.
     void takeControls();
-    // Writes the members at Position with only block flag `block` (0 weapon ... 4 Temp1) set.
-    void writeMembers(int block) const;
+    // Writes the members at Position with only block flag `block` (0 weapon ... 4 Temp1) set, unless they
+    // are what was last read or written.
+    void writeMembers(int block);
+    bool membersUnchanged() const;
 
     virtual void OnInitDialog() = 0;
     // Enter does nothing in a page; Escape goes on to the sheet, whose close check decides.
@@ -94,6 +101,8 @@ protected:
 private:
     bool m_created = false;
     std::vector<Binding> m_bindings;
+    // The block's texts as last read from or written to the book; empty before either.
+    std::vector<QString> m_stored;
 };
 
 namespace records {

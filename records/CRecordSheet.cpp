@@ -16,6 +16,25 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolBar>
+#include <exception>
+
+class CRecordSheet::StoreGuard {
+public:
+    explicit StoreGuard(CRecordSheet* sheet) : m_sheet(sheet), m_exceptions(std::uncaught_exceptions()) {
+        if (m_sheet->m_storeDepth++ == 0)
+            m_sheet->m_storeFailed = true;
+    }
+    ~StoreGuard() {
+        if (--m_sheet->m_storeDepth == 0 && std::uncaught_exceptions() == m_exceptions)
+            m_sheet->m_storeFailed = false;
+    }
+    StoreGuard(const StoreGuard&) = delete;
+    StoreGuard& operator=(const StoreGuard&) = delete;
+
+private:
+    CRecordSheet* m_sheet;
+    int m_exceptions;
+};
 
 CRecordSheet::CRecordSheet(int mode, int iconId, QWidget* parent)
     : QDialog(parent), BookPath(CurrentBookPath), m_mode(mode), m_iconId(iconId) {
@@ -92,6 +111,7 @@ void CRecordSheet::OnSelchangeTab() {
 }
 
 void CRecordSheet::saveAllPages() {
+    const StoreGuard guard(this);
     for (CRecordPage* page : m_saveOrder)
         page->SaveRecord();
 }
@@ -109,6 +129,12 @@ void CRecordSheet::OnSpeichern() {
 }
 
 void CRecordSheet::OnSchliessen() {
+    // After a failed store the pages show what the book does not hold: closing would lose it unasked.
+    if (m_storeFailed) {
+        if (ui::MessageBoxId(this, 532, ui::MB_YESNO | ui::MB_ICONINFORMATION) == ui::IDYES)
+            done(ui::IDCANCEL);
+        return;
+    }
     if (canClose())
         done(ui::IDCANCEL);
 }
@@ -125,9 +151,11 @@ void CRecordSheet::OnHilfe() {
 void CRecordSheet::onCommand(int id) {
     using C = controls::SheetCommand;
     switch (id) {
-    case C::Speichern:
+    case C::Speichern: {
+        const StoreGuard guard(this);
         OnSpeichern();
         break;
+    }
     case C::Hilfe:
         OnHilfe();
         break;

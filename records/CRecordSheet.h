@@ -96,6 +96,9 @@ protected:
 
 private:
     void OnSelchangeTab();
+    // Marks a store of the sheet's pages under way; when an engine error ends it, the sheet knows that
+    // the book does not hold what the pages show.
+    class StoreGuard;
 
     int m_mode;
     int m_iconId;
@@ -108,4 +111,6 @@ private:
     QString m_helpNone;
     bool m_initialised = false;
     bool m_building = false;
+    int m_storeDepth = 0;
+    bool m_storeFailed = false;
 };

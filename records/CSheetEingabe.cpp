@@ -52,15 +52,19 @@ void CSheetEingabe::OnSpeichern() {
         return;
     }
     saveAllPages(); // at -1 this only takes the controls into the members
-    if (!starredFilled() && ui::MessageBoxId(this, 531, ui::MB_YESNO | ui::MB_ICONINFORMATION) == ui::IDNO)
+    if (!starredFilled() &&
+        ui::MessageBoxId(this, 531, ui::MB_YESNO | ui::MB_ICONINFORMATION | ui::MB_DEFBUTTON2) == ui::IDNO)
         return;
-    const int position = CWaffenDaten::AppendNew(BookPath);
-    if (position == -1)
-        return;
+    // Row and values in one step: a value the book refuses leaves no blank row behind.
+    CWaffenDaten row;
+    m_waffe.putMembers(row);
+    m_vorbesitzer.putMembers(row);
+    const int position = row.AppendEntry(BookPath);
     Position = position;
     m_waffe.Position = position;
     m_vorbesitzer.Position = position;
-    saveAllPages();
+    m_waffe.markStored();
+    m_vorbesitzer.markStored();
 }
 
 bool CSheetEingabe::canClose() {

@@ -3,6 +3,7 @@
 #include "base/Globals.h"
 #include "base/Settings.h"
 #include "controls/ErrorReport.h"
+#include "controls/PickListCombo.h"
 #include "platform/help/Help.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/Ui.h"
@@ -44,8 +45,26 @@ void CTextEditList::OnInitDialog() {
     setWindowTitle(Title);
     const int count = NumberValue(ReadSettingString(kSection, kAnzahl, QStringLiteral("0"), path()));
     // The entries that are there, from one reading of the file: the count is only a bound.
+    QStringList items;
     for (const QString& item : profile::GetPrivateProfileList(kSection, count, path()))
-        m_ui->id1084->addItem(item.left(511));
+        items << item.left(511);
+    m_ui->id1084->setSortingEnabled(false);
+    SortPickList(items);
+    m_ui->id1084->addItems(items);
+}
+
+void CTextEditList::resort(const QString& current) {
+    QListWidget* list = m_ui->id1084;
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    SortPickList(items);
+    list->clear();
+    list->addItems(items);
+    list->setFocus();
+    const int row = int(items.indexOf(current));
+    if (row >= 0)
+        list->setCurrentRow(row);
 }
 
 void CTextEditList::Save() {
@@ -74,15 +93,8 @@ void CTextEditList::OnNeu() {
     input.Title = resources::LoadString(1003);
     if (input.exec() != QDialog::Accepted)
         return;
-    QListWidget* list = m_ui->id1084;
-    list->addItem(input.Text);
-    list->setFocus();
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->text().startsWith(input.Text, Qt::CaseInsensitive)) {
-            list->setCurrentRow(i);
-            break;
-        }
-    }
+    m_ui->id1084->addItem(input.Text);
+    resort(input.Text);
     Save();
 }
 
@@ -96,12 +108,9 @@ void CTextEditList::OnAendern() {
     input.Text = list->item(index)->text();
     if (input.exec() != QDialog::Accepted)
         return;
-    // The changed entry keeps its place until the list is loaded again.
-    list->setSortingEnabled(false);
-    delete list->takeItem(index);
-    list->insertItem(index, input.Text);
-    list->setFocus();
-    list->setCurrentRow(index);
+    // The changed entry moves to its place in the order.
+    list->item(index)->setText(input.Text);
+    resort(input.Text);
     Save();
 }
 

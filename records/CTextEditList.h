@@ -39,6 +39,9 @@ private:
     QString path() const;
     // The selected row; without one, message 2002 and -1.
     int selectedIndex();
+    // Puts the list into its order again and selects `current`.
+    void resort(const QString& current);
+
     std::unique_ptr<Ui::CTextEditList> m_ui;
     bool m_initialised = false;
 };

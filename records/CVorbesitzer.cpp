@@ -37,6 +37,7 @@ void CVorbesitzer::OnInitDialog() {
     m_ui->id1070->setTarget(this);
     m_ui->id1070->setSetFocusCommand(PlzAusOrt);
     fillAnrede(m_ui->id1092);
+    limitPlainText(m_ui->id1022, kLimit);
     m_ui->id1009->setMaxLength(kNameLimit);
     m_ui->id1036->setMaxLength(kNameLimit);
     for (QLineEdit* edit : {m_ui->id1011, m_ui->id1015, m_ui->id1018, m_ui->id1020})

@@ -38,11 +38,16 @@ void CWaffe::OnInitDialog() {
     records::LoadPickList(m_ui->id1050, kArten);
     records::LoadPickList(m_ui->id1052, kKaliber);
     records::LoadPickList(m_ui->id1051, kHersteller);
-    m_ui->id1003->setText(records::TodayUtcText());
     m_ui->id1003->setMaxLength(kDateLimit);
+    // Today is preset for a new entry only (the entry sheet); a stored entry shows its own date, even an
+    // empty one.
+    if (Mode == 0)
+        m_ui->id1003->setText(records::TodayUtcText());
     for (QComboBox* combo : {m_ui->id1050, m_ui->id1051, m_ui->id1052})
         limitCombo(combo, kLimit);
     m_ui->id1039->setMaxLength(kLimit);
+    limitPlainText(m_ui->id1033, kLimit);
+    limitPlainText(m_ui->id1042, kLimit);
     m_ui->id1000->setMaxLength(kLimit);
     if (Mode > 0) {
         for (QWidget* field : std::initializer_list<QWidget*>{m_ui->id1003, m_ui->id1050, m_ui->id1051, m_ui->id1052,
@@ -57,8 +62,7 @@ void CWaffe::LoadRecord() {
     if (Position == -1)
         return;
     takeRow(readRow());
-    // An empty stored date keeps the date shown.
-    showMembers({m_ui->id1003});
+    showMembers();
 }
 
 void CWaffe::SaveRecord() {
@@ -89,11 +93,14 @@ void CWaffe::editList(QComboBox* combo, int titleId, const QString& fileName) {
     CTextEditList editor(this);
     editor.Title = resources::LoadString(titleId);
     editor.FileName = fileName;
+    const QString before = combo->currentText();
     const int result = editor.exec();
     records::LoadPickList(combo, fileName);
-    if (result == QDialog::Accepted) {
-        const int found = combo->findText(editor.ChosenText, Qt::MatchStartsWith);
-        if (found >= 0)
-            combo->setCurrentIndex(found);
-    }
+    // Escape leaves the page's value as it was; a chosen entry replaces it.
+    const QString wanted = result == QDialog::Accepted ? editor.ChosenText : before;
+    const int found = wanted.isEmpty() ? -1 : combo->findText(wanted, Qt::MatchStartsWith);
+    if (found >= 0)
+        combo->setCurrentIndex(found);
+    else if (result != QDialog::Accepted)
+        setControlText(combo, before);
 }

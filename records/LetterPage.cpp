@@ -10,6 +10,9 @@
 #include "resources/StringTable.h"
 #include "store/CDruckFeld.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace records {
 
 const LetterForm& FormOf(int previewKind) {
@@ -136,9 +139,10 @@ Field readField(const QString& path, const QString& table, int row, Field builtI
     return found;
 }
 
-// Draws `text` into the box in a font made for it (the height from thirds of a millimetre) and deleted after it.
-void drawInFont(gdi::CDC& dc, const QString& text, const Box& box, unsigned flags, const QString& face, int fontSize,
-                int weight, double scale) {
+// Runs DrawTextRect on `text` in the box, in a font made for it (the height from thirds of a millimetre) and
+// deleted after it; returns the height of the lines.
+int textInFont(gdi::CDC& dc, const QString& text, const Box& box, unsigned flags, const QString& face, int fontSize,
+               int weight, double scale) {
     gdi::LOGFONT logFont;
     logFont.lfHeight = int(fontSize * scale) / 3;
     logFont.lfWidth = 0;
@@ -149,9 +153,25 @@ void drawInFont(gdi::CDC& dc, const QString& text, const Box& box, unsigned flag
     gdi::CFont font;
     font.CreateFontIndirect(&logFont);
     gdi::CFont* previous = dc.SelectObject(&font);
-    printing::DrawTextRect(dc, text, -1, box.left, box.top, box.width, box.height, flags);
+    const int height = printing::DrawTextRect(dc, text, -1, box.left, box.top, box.width, box.height, flags);
     dc.SelectObject(previous);
     font.DeleteObject();
+    return height;
+}
+
+void drawInFont(gdi::CDC& dc, const QString& text, const Box& box, unsigned flags, const QString& face, int fontSize,
+                int weight, double scale) {
+    textInFont(dc, text, box, flags, face, fontSize, weight, scale);
+}
+
+// The height, in whole millimetres rounded up, that `text` takes broken into lines of `width` mm.
+int heightInFont(gdi::CDC& dc, const QString& text, int width, const QString& face, int fontSize, int weight,
+                 double scale) {
+    if (text.isEmpty() || scale <= 0)
+        return 0;
+    const int units = textInFont(dc, text, {0, 0, int(width * scale), 0},
+                                 printing::DT_WORDBREAK | printing::DT_CALCRECT, face, fontSize, weight, scale);
+    return int(std::ceil(units / scale));
 }
 
 // "first second" when `first` is given, else `second` alone.
@@ -319,19 +339,30 @@ void LetterPage::DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int positio
         return f.found ? f.text : resources::LoadString(builtInText);
     };
     // The label lines start below each other under the text drawn before them; a row found for them sets
-    // the line box and the step alike.
-    auto drawLines = [&](const std::vector<LabelLine>& lines, int blockX, const Field& f) {
+    // the line box and the step alike. A label or value of more lines than its box gets the room it needs,
+    // and everything below moves down by as much: no text is printed across another. Returns the bottom of
+    // the block's text, in millimetres from the page's top.
+    auto drawLines = [&](const std::vector<LabelLine>& lines, int blockX, const Field& f, int pushed) {
         const int step = f.found ? f.hoehe : 5;
         const int left = blockX + int(originX / scale);
-        int top = int(originY / scale) + f.posY;
+        int top = int(originY / scale) + f.posY + pushed;
+        int bottom = top;
         for (const LabelLine& line : lines) {
             if (line.remark && line.value.isEmpty())
                 continue;
-            DrawLabelValue(dc, line.label, line.value, left, top, scale, f.breite, line.remark ? 15 : f.hoehe,
-                           font.face, font.size, font.weight, form.valueColumn);
-            top += step;
+            const int needed =
+                std::max(heightInFont(dc, line.label, f.breite, font.face, font.size, font.weight, scale),
+                         heightInFont(dc, line.value, form.valueColumn, font.face, font.size, font.weight, scale));
+            const int boxHeight = std::max(line.remark ? 15 : f.hoehe, needed);
+            DrawLabelValue(dc, line.label, line.value, left, top, scale, f.breite, boxHeight, font.face, font.size,
+                           font.weight, form.valueColumn);
+            bottom = std::max(bottom, top + needed);
+            top += std::max(step, needed);
         }
+        return bottom - int(originY / scale);
     };
+    // How far an element at `posY` (mm) must move down to start below `above` (mm), at least `pushed`.
+    auto pushFor = [](int posY, int pushed, int above) { return std::max(pushed, above - posY); };
 
     font.size = -8;
     font.weight = 900;
@@ -346,18 +377,33 @@ void LetterPage::DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int positio
     draw(TodayUtcText(), box(field(3, at(148, 60, 50, 9))), printing::DT_WORDBREAK);
     draw(Kopf, box(field(1, at(148, 20, 60, 29))), printing::DT_WORDBREAK);
     draw(Betreff, box(field(4, at(22, 90, 166, 30))), subjectFlags);
-    draw(Fusszeile, box(field(5, at(22, 252, 166, 35))), footFlags);
+    // The footnote is drawn last, below the closing text should that have moved down; its font is the
+    // one in force at its row.
+    Field foot = field(5, at(22, 252, 166, 35));
+    const FontInForce footFont = font;
 
     const Field opening = field(6, at(22, 120, 90, 6));
     draw(fixedText(opening, form.openingText), textBox(opening), unsigned(textFlags));
-    drawLines(weaponLines(form), opening.posX, field(7, at(0, 129, 60, 6)));
+    const int weaponBottom = drawLines(weaponLines(form), opening.posX, field(7, at(0, 129, 60, 6)), 0);
 
-    const Field sentence = field(8, at(22, 178, 120, 6));
+    Field sentence = field(8, at(22, 178, 120, 6));
+    int pushed = pushFor(sentence.posY, 0, weaponBottom);
+    sentence.posY += pushed;
     draw(fixedText(sentence, form.sentenceText), textBox(sentence), unsigned(textFlags));
-    drawLines(personLines(form), sentence.posX, field(9, at(0, form.personTop, 60, 6)));
+    const int personBottom =
+        drawLines(personLines(form), sentence.posX, field(9, at(0, form.personTop, 60, 6)), pushed);
 
-    const Field closing = field(10, at(22, form.closingTop, 120, form.closingHeight));
-    draw(fixedText(closing, form.closingText), textBox(closing), unsigned(textFlags));
+    Field closing = field(10, at(22, form.closingTop, 120, form.closingHeight));
+    pushed = pushFor(closing.posY, pushed, personBottom);
+    closing.posY += pushed;
+    const QString closingText = fixedText(closing, form.closingText);
+    draw(closingText, textBox(closing), unsigned(textFlags));
+
+    const int closingBottom =
+        closing.posY + heightInFont(dc, closingText, closing.breite, font.face, font.size, font.weight, scale);
+    foot.posY = std::max(foot.posY, closingBottom);
+    font = footFont;
+    draw(Fusszeile, box(foot), footFlags);
 }
 
 } // namespace records

@@ -9,11 +9,16 @@
 #include "ui_CCHM_Hilfe_remote.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
-// Copies `from` to `to`, replacing what is there.
+// Copies `from` to `to`, replacing what is there. A file copied onto itself (the folder chosen is the
+// one the help files come from) stays as it is: removing the target first would delete the source.
 bool copyOver(const QString& from, const QString& to) {
+    const QFileInfo source(from);
+    if (source.exists() && source.canonicalFilePath() == QFileInfo(to).canonicalFilePath())
+        return true;
     if (QFile::exists(to))
         QFile::remove(to);
     return QFile::copy(from, to);

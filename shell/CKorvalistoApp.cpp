@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -142,6 +143,7 @@ void CKorvalistoApp::placeMainWindow() {
     int w = NumberValue(ReadSetting(keys::StartW));
     int h = NumberValue(ReadSetting(keys::StartH));
     const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool firstStart = w <= 10 || h <= 10;
     if (w <= 10)
         w = screen ? screen->geometry().width() : 1024;
     if (h <= 10)
@@ -150,6 +152,29 @@ void CKorvalistoApp::placeMainWindow() {
     m_frame->resize(w, h);
     m_frame->show();
     m_frame->raise();
+    if (firstStart) {
+        fitFrameIntoScreen();
+        // A window manager may report the frame's title bar and borders only once the window is mapped.
+        QTimer::singleShot(0, m_frame.get(), [this] { fitFrameIntoScreen(); });
+    }
+}
+
+void CKorvalistoApp::fitFrameIntoScreen() {
+    const QScreen* screen = m_frame->screen();
+    if (!screen)
+        return;
+    // The size is that of the window's inside; its title bar, borders and the status bar must fit too.
+    const QRect available = screen->availableGeometry();
+    const QRect frame = m_frame->frameGeometry();
+    const QRect inside = m_frame->geometry();
+    const QMargins decoration(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                              frame.bottom() - inside.bottom());
+    QRect fitted = frame.intersected(available);
+    if (fitted == frame)
+        return;
+    if (fitted.width() < frame.width() / 2 || fitted.height() < frame.height() / 2)
+        fitted = available;
+    m_frame->setGeometry(fitted.marginsRemoved(decoration));
 }
 
 void CKorvalistoApp::connectCommands() {

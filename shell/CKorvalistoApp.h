@@ -36,6 +36,8 @@ private:
     void findDataFolder();
     void findComputerFolder();
     void placeMainWindow();
+    // Shrinks or moves the frame, title bar included, into the screen's available area.
+    void fitFrameIntoScreen();
     void connectCommands();
 
     QString m_programFolder;

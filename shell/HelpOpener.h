@@ -15,5 +15,5 @@ void ShowFirstStepsHelpPage(const QString& page);
 // Installs the two functions above as the program's help openers.
 void InstallHelpOpeners();
 
-// Opens the agreement text ProgramFolder + "n1.hlp" with the desktop's viewer.
+// Opens the agreement text ProgramFolder + "n1.hlp" in the program's help window.
 void OpenAgreementHelp();

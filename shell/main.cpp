@@ -1,3 +1,4 @@
+#include "platform/help/Help.h"
 #include "shell/CKorvalistoApp.h"
 #include "shell/CKorvalistoApplication.h"
 
@@ -6,7 +7,8 @@ int main(int argc, char* argv[]) {
     CKorvalistoApp app;
     if (!app.InitInstance())
         return 1;
+    // Without a main window (the agreement refused) the program ends, once its help window is closed.
     if (!app.mainFrame())
-        return 0;
+        return help::QuitWhenHelpCloses() ? application.exec() : 0;
     return application.exec();
 }

@@ -246,6 +246,38 @@ int CWaffenDaten::AppendNew(const QString& path) {
     return marked >= 0 ? marked : appended;
 }
 
+int CWaffenDaten::AppendEntry(const QString& path) const {
+    StoreTable table(path, store::PasswordRole::YearBook, kTable, false, true);
+    StoreTable::ensureKey(table.tableDef());
+    table.openRecordset();
+    CDaoRecordset& rs = table.recordset();
+    // A row still marked by an append that never finished is the entry's row; otherwise a new one.
+    int position = 0;
+    bool marked = false;
+    if (!rs.IsEOF()) {
+        marked = rs.FindFirst(QStringLiteral("%1 = %2").arg(kColumns[Eingangsdatum], quotedLiteral(kMarker)));
+        if (marked) {
+            position = int(rs.GetAbsolutePosition());
+        } else {
+            rs.MoveLast();
+            position = int(rs.GetAbsolutePosition()) + 1;
+        }
+    }
+    if (marked) {
+        rs.Edit();
+    } else {
+        rs.AddNew();
+        rs.SetFieldValue(QStringLiteral("ID"), long(position + 1));
+    }
+    for (const Block& block : {kWeapon, kOwner}) {
+        for (int i = block.first; i <= block.last; ++i)
+            rs.SetFieldValue(kColumns[size_t(i)], m_values[size_t(i)]);
+    }
+    rs.Update();
+    table.close();
+    return position;
+}
+
 int CWaffenDaten::FindDuplicate(const QString& path, const QString& waffennummer, const QString& waffenhersteller,
                                 const QString& waffenkaliber, const QString& vorbesitzerName) {
     StoreTable table(path, store::PasswordRole::YearBook, kTable);

@@ -69,6 +69,10 @@ public:
     int Read(const QString& path, int position);
     int Write(const QString& path, int position, int weapon, int owner, int removal, int temp2, int temp1);
     static int AppendNew(const QString& path);
+    // The first save of a new entry: appends a row holding the weapon and previous-owner blocks of this
+    // record in one transaction and returns its position. When a value cannot be stored, the engine's
+    // error leaves the book as it was, without a blank row.
+    int AppendEntry(const QString& path) const;
     static int FindDuplicate(const QString& path, const QString& waffennummer, const QString& waffenhersteller,
                              const QString& waffenkaliber, const QString& vorbesitzerName);
     static void EnsureKey(const QString& path);

@@ -2,11 +2,11 @@
 
 #include "platform/help/HelpWindow.h"
 
-#include <QDesktopServices>
+#include <QApplication>
 #include <QFileInfo>
 #include <QMap>
 #include <QPointer>
-#include <QUrl>
+#include <QTimer>
 
 namespace help {
 namespace {
@@ -24,6 +24,44 @@ TopicOpener& firstStepsOpener() {
 DisplayHook& displayHook() {
     static DisplayHook hook;
     return hook;
+}
+
+// One window per help file, by its absolute path.
+QMap<QString, QPointer<HelpWindow>>& windows() {
+    static QMap<QString, QPointer<HelpWindow>> table;
+    return table;
+}
+
+// A modal dialog blocks every window but its own children: the help window becomes one of the dialog
+// that asks for it (and a top-level window again when none is open).
+void attachToModal(HelpWindow* window) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == window || window->parentWidget() == modal)
+        return;
+    const QRect geometry = window->geometry();
+    window->setParent(modal, Qt::Window);
+    window->setGeometry(geometry);
+}
+
+// The window of `file`, made by `open` when there is none yet (nullptr when it fails).
+HelpWindow* windowFor(const QString& file, const std::function<bool(HelpWindow*)>& open) {
+    QPointer<HelpWindow>& window = windows()[QFileInfo(file).absoluteFilePath()];
+    if (!window) {
+        auto* created = new HelpWindow();
+        if (!open(created)) {
+            delete created;
+            return nullptr;
+        }
+        window = created;
+    }
+    attachToModal(window);
+    return window;
+}
+
+void present(HelpWindow* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 } // namespace
@@ -55,30 +93,44 @@ bool DisplayTopic(const QString& chmFile, const QString& page) {
         displayHook()(chmFile, page);
         return true;
     }
-    static QMap<QString, QPointer<HelpWindow>> windows;
-    const QString key = QFileInfo(chmFile).absoluteFilePath();
-    QPointer<HelpWindow>& window = windows[key];
-    if (!window) {
-        auto* created = new HelpWindow();
-        if (!created->openFile(chmFile)) {
-            delete created;
-            return false;
-        }
-        window = created;
-    }
+    HelpWindow* window = windowFor(chmFile, [&](HelpWindow* w) { return w->openFile(chmFile); });
+    if (!window)
+        return false;
     window->showTopic(page);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    present(window);
     return true;
 }
 
-void OpenWinHelp(const QString& file) {
+bool OpenWinHelp(const QString& file) {
     if (displayHook()) {
         displayHook()(file, QString());
-        return;
+        return true;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    HelpWindow* window = windowFor(file, [&](HelpWindow* w) { return w->openTextFile(file); });
+    if (!window)
+        return false;
+    present(window);
+    return true;
+}
+
+bool QuitWhenHelpCloses() {
+    bool open = false;
+    for (const QPointer<HelpWindow>& window : std::as_const(windows())) {
+        if (!window || !window->isVisible())
+            continue;
+        open = true;
+        // Looked at once the window is gone (not while it is being destroyed).
+        QObject::connect(window, &QObject::destroyed, qApp, [] {
+            QTimer::singleShot(0, qApp, [] {
+                for (const QPointer<HelpWindow>& other : std::as_const(windows())) {
+                    if (other && other->isVisible())
+                        return;
+                }
+                QCoreApplication::quit();
+            });
+        });
+    }
+    return open;
 }
 
 } // namespace help

@@ -22,11 +22,17 @@ void ShowFirstStepsHelp(const QString& page);
 
 // Shows topic `page` (a file name inside the archive, such as "Inhalt.htm") of the compiled help file
 // `chmFile` in the help window, with its links and pictures; one window per help file. Returns false when
-// the file cannot be read as a compiled help file.
+// the file cannot be read as a compiled help file. A help window asked for from a modal dialog belongs to
+// that dialog, so it can be read, scrolled and closed while the dialog waits.
 bool DisplayTopic(const QString& chmFile, const QString& page);
 
-// Hands the help file `file` to the desktop's viewer for its kind of file.
-void OpenWinHelp(const QString& file);
+// Shows the text of help file `file` (such as the agreement text) in the program's help window: the
+// desktop has no viewer for that kind of file. Returns false when the file cannot be read.
+bool OpenWinHelp(const QString& file);
+
+// When a help window is open: the program's event loop ends once the last one closes, and true. For a
+// program that ends without a main window but leaves help to be read.
+bool QuitWhenHelpCloses();
 
 // Test hook: while set, DisplayTopic and OpenWinHelp only report what they would show (`page` is empty for
 // OpenWinHelp) and open no window or viewer.

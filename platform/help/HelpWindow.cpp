@@ -2,6 +2,7 @@
 
 #include "platform/help/HelpBrowser.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QToolBar>
 #include <QUrl>
@@ -38,6 +39,16 @@ bool HelpWindow::openFile(const QString& chmFile) {
         return false;
     m_file = chmFile;
     m_home = QStringLiteral("Inhalt.htm");
+    return true;
+}
+
+bool HelpWindow::openTextFile(const QString& file) {
+    QFile text(file);
+    if (!text.open(QIODevice::ReadOnly))
+        return false;
+    m_file = file;
+    m_browser->setPlainText(QString::fromUtf8(text.readAll()));
+    setWindowTitle(QFileInfo(file).fileName());
     return true;
 }
 

@@ -17,6 +17,8 @@ public:
 
     bool openFile(const QString& chmFile);
     void showTopic(const QString& page);
+    // Shows a text file (UTF-8) as it stands; false when it cannot be read.
+    bool openTextFile(const QString& file);
 
     HelpBrowser* browser() const { return m_browser; }
     QString fileName() const { return m_file; }

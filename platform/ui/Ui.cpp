@@ -40,6 +40,33 @@ void setHandler(Handler h) {
     handler() = std::move(h);
 }
 
+namespace {
+
+// The results of a box's buttons, in their order.
+QList<int> answersOf(unsigned type) {
+    switch (type & 0x0F) {
+    case MB_OKCANCEL:
+        return {IDOK, IDCANCEL};
+    case MB_YESNOCANCEL:
+        return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+        return {IDYES, IDNO};
+    default:
+        return {IDOK};
+    }
+}
+
+int defaultIndex(unsigned type) {
+    const int count = int(answersOf(type).size());
+    return (type & MB_DEFBUTTON2) && count > 1 ? 1 : 0;
+}
+
+} // namespace
+
+int DefaultAnswer(unsigned type) {
+    return answersOf(type).at(defaultIndex(type));
+}
+
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type) {
     if (handler()) {
         Request request;
@@ -76,7 +103,7 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
     QList<QPushButton*> buttons;
     for (const ButtonDef& def : defs)
         buttons.append(box.addButton(QString::fromUtf8(def.label), def.role));
-    box.setDefaultButton(buttons.first());
+    box.setDefaultButton(buttons.at(defaultIndex(type)));
     if (defs.size() == 1)
         box.setEscapeButton(buttons.first());
     box.exec();

@@ -20,6 +20,8 @@ enum MessageBoxFlags : unsigned {
     MB_ICONQUESTION = 0x20,
     MB_ICONWARNING = 0x30,
     MB_ICONINFORMATION = 0x40,
+    // The second button is the default one (Enter answers "Nein" of a Ja/Nein box).
+    MB_DEFBUTTON2 = 0x100,
 };
 
 // Results of a message box or a modal dialog.
@@ -51,6 +53,9 @@ void setHandler(Handler handler);
 
 // Shows a message box with the given text, caption and flags; returns IDOK, IDCANCEL, IDYES or IDNO.
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type);
+
+// The answer of the box's default button, the one Enter presses: the first, or the second with MB_DEFBUTTON2.
+int DefaultAnswer(unsigned type);
 
 // A message box with the text of string `textId` and the caption of string `captionId` ("Hinweis" by default).
 int MessageBoxId(QWidget* owner, int textId, unsigned type = MB_OK | MB_ICONINFORMATION, int captionId = 1000);

@@ -64,7 +64,8 @@ private slots:
     void leavingTheFieldKeepsAnIncompleteDate();
     void typingCanBeUndone();
     void readOnlyFieldIgnoresKeys();
-    void userLocaleCanBeReplaced();
+    void germanWhateverTheLocale();
+    void storedTextIsShownAsItStands();
     void contextMenuActionsAreRewired();
 };
 
@@ -123,8 +124,22 @@ void TestDateEdit::keystrokes_data() {
                                                     << "20.02.2007" << 1 << 0;
     QTest::newRow("de 29 February of a leap year") << kGerman << "20.02.2008" << 1 << "9"
                                                    << "29.02.2008" << 2 << 0;
-    QTest::newRow("de year typed anew adjusts the day") << kGerman << "29.02.2008" << -1 << "{BS}{BS}{BS}007"
-                                                        << "28.02.2007" << 10 << 0;
+    QTest::newRow("de year without 29 February refused") << kGerman << "29.02.2008" << -1 << "{BS}{BS}{BS}007"
+                                                         << "29.02.200" << 9 << 0;
+    QTest::newRow("de 29 February waits for its year") << kGerman << "" << -1 << "29022028"
+                                                       << "29.02.2028" << 10 << 0;
+    QTest::newRow("de 31 November refused") << kGerman << "" << -1 << "31111"
+                                            << "31.1" << 4 << 0;
+    QTest::newRow("de 31 November typed on") << kGerman << "" << -1 << "31112026"
+                                             << "31.12.26" << 8 << 0;
+    QTest::newRow("de 32 refused, then 31 March") << kGerman << "" << -1 << "32132026"
+                                                  << "31.03.2026" << 10 << 0;
+    QTest::newRow("de 30 February refused") << kGerman << "" << -1 << "302"
+                                            << "30." << 3 << 0;
+    QTest::newRow("de 31 and separator before February") << kGerman << "" << -1 << "31.2."
+                                                         << "31." << 3 << 0;
+    QTest::newRow("de 1900 without 29 February") << kGerman << "29.02.2008" << 6 << "1"
+                                                 << "29.02.2008" << 6 << 0;
     QTest::newRow("de 0 refused as first year digit") << kGerman << "" << -1 << "01010"
                                                       << "01.01" << 5 << 0;
     QTest::newRow("de 1 then 8 refused") << kGerman << "" << -1 << "010118"
@@ -137,12 +152,14 @@ void TestDateEdit::keystrokes_data() {
                                  << "01.01.9998" << 10 << 0;
     QTest::newRow("de replaced year digit fixes the rest") << kGerman << "15.04.2006" << 6 << "1"
                                                            << "15.04.1900" << 7 << 3;
-    QTest::newRow("de month 04 of 31.03. makes day 30") << kGerman << "31.03.2006" << 3 << "04"
-                                                        << "30.04.2006" << 0 << 2;
+    QTest::newRow("de month 04 of 31.03. refused") << kGerman << "31.03.2006" << 3 << "04"
+                                                   << "31.03.2006" << 4 << 0;
     QTest::newRow("de month 13 impossible") << kGerman << "05.03.2006" << 3 << "1"
                                             << "05.10.2006" << 4 << 1;
     QTest::newRow("de typing over the separator") << kGerman << "31.12.2006" << 2 << "0"
-                                                  << "28.02.2006" << 4 << 0;
+                                                  << "31.12.2006" << 3 << 0;
+    QTest::newRow("de typing over the separator of a 28th") << kGerman << "28.12.2006" << 2 << "0"
+                                                            << "28.02.2006" << 4 << 0;
     QTest::newRow("de nothing after the year") << kGerman << "31.12.2006" << -1 << "5"
                                                << "31.12.2006" << 10 << 0;
     QTest::newRow("de up on year of 29 February") << kGerman << "29.02.2008" << 7 << "{Up}"
@@ -181,8 +198,8 @@ void TestDateEdit::keystrokes_data() {
                                          << "1" << 1 << 0;
     QTest::newRow("us 3 refused in February") << kUs << "02/15/2006" << 3 << "3"
                                               << "02/15/2006" << 3 << 0;
-    QTest::newRow("us month 04 of 03/31 makes day 30") << kUs << "03/31/2006" << 0 << "04"
-                                                       << "04/30/2006" << 3 << 2;
+    QTest::newRow("us month 04 of 03/31 refused") << kUs << "03/31/2006" << 0 << "04"
+                                                  << "03/31/2006" << 1 << 0;
     QTest::newRow("us up on year of 29 February") << kUs << "02/29/2008" << 8 << "{Up}"
                                                   << "02/28/2009" << 8 << 0;
     QTest::newRow("us up on the day") << kUs << "01/15/2006" << 3 << "{Up}"
@@ -332,16 +349,31 @@ void TestDateEdit::readOnlyFieldIgnoresKeys() {
     QCOMPARE(edit.text(), "15.04.2006");
 }
 
-void TestDateEdit::userLocaleCanBeReplaced() {
-    CDateEdit::setUserLocale(kUs);
-    CDateEdit us;
-    CDateEdit::setUserLocale(kGerman);
-    CDateEdit german;
-    CDateEdit::setUserLocale(std::nullopt);
-    QCOMPARE(us.behavior().separator(), QChar(u'/'));
-    QCOMPARE(german.behavior().separator(), QChar(u'.'));
-    QVERIFY(german.behavior().dayFirst());
-    QCOMPARE(CDateEdit::userLocale(), QLocale::system());
+// The books hold German dates: a field built without a locale writes DD.MM.YYYY whatever the desktop's.
+void TestDateEdit::germanWhateverTheLocale() {
+    const QLocale saved;
+    for (const char* name : {"C", "en_US", "sv_SE", "en_GB"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        CDateEdit edit;
+        QCOMPARE(edit.behavior().separator(), QChar(u'.'));
+        QVERIFY(edit.behavior().dayFirst());
+        edit.setText("08.07.2006");
+        QCOMPARE(edit.text(), QString("08.07.2006"));
+        edit.clear();
+        type(&edit, "08072006");
+        QCOMPARE(edit.text(), QString("08.07.2006"));
+    }
+    QLocale::setDefault(saved);
+}
+
+// A stored text that is no complete date is shown and kept as it stands until the dealer types.
+void TestDateEdit::storedTextIsShownAsItStands() {
+    CDateEdit edit;
+    edit.setMaxLength(20);
+    for (const QString& stored : {QString("1.12.2006"), QString("1.2.2006"), QString(), QString("etwa 2005")}) {
+        edit.showStored(stored);
+        QCOMPARE(edit.text(), stored);
+    }
 }
 
 void TestDateEdit::contextMenuActionsAreRewired() {

@@ -2,9 +2,15 @@
 #include "platform/help/Help.h"
 #include "platform/help/HelpBrowser.h"
 #include "platform/help/HelpWindow.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
@@ -27,14 +33,34 @@ help::HelpWindow* openHelpWindow() {
 class TestHelp : public QObject {
     Q_OBJECT
 private slots:
+    // Every page name the program's code names (a ".htm" text in a source file of the program's folders)
+    // must be a page of the help file it goes to: the first-steps pages of e1.chm, all others of the main
+    // file. The names are read from the sources, so a new help button cannot miss its page.
     void builtHelpFilesHoldThePagesTheProgramAsksFor_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("page");
-        for (const char* page :
-             {"Inhalt.htm", "Erstbenutzer.htm", "Anmeldung.htm", "Lizenzvertrag.htm", "Kalender.htm", "Korvalisto.htm",
-              "Daten_Verzeichnis.htm", "CHMHilfe_remote.htm", "Info.htm", "Erste_Schritte_anzeigen.htm", "Beenden.htm"})
-            QTest::newRow(page) << kMain << page;
-        QTest::newRow("e1 Erste_Schritte.htm") << kFirstSteps << "Erste_Schritte.htm";
+        static const QRegularExpression name(QStringLiteral("\"([^\"/:\\s]+\\.htm)\""));
+        QSet<QString> seen;
+        for (const char* folder : {"base", "controls", "records", "printing", "transfer", "shell"}) {
+            QDirIterator it(QStringLiteral(SOURCE_DIR) + QLatin1String(folder), {"*.cpp", "*.h"}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile source(it.next());
+                QVERIFY(source.open(QIODevice::ReadOnly));
+                for (const QString& line : QString::fromUtf8(source.readAll()).split(u'\n')) {
+                    const bool firstSteps = line.contains(QLatin1String("FirstSteps"));
+                    for (const QRegularExpressionMatch& m : name.globalMatch(line)) {
+                        const QString page = m.captured(1);
+                        if (seen.contains(page))
+                            continue;
+                        seen.insert(page);
+                        QTest::newRow(qPrintable(page)) << (firstSteps ? kFirstSteps : kMain) << page;
+                    }
+                }
+            }
+        }
+        QVERIFY(seen.contains(QStringLiteral("Eingabe_Waffe.htm")));
+        QVERIFY(seen.contains(QStringLiteral("Erste_Schritte.htm")));
     }
 
     void builtHelpFilesHoldThePagesTheProgramAsksFor() {
@@ -42,8 +68,11 @@ private slots:
         QFETCH(QString, page);
         help::ChmArchive archive;
         QVERIFY(archive.open(file));
-        QVERIFY(archive.contains(page));
-        QVERIFY(QString::fromUtf8(archive.read(page)).contains("<h1>"));
+        QVERIFY2(archive.contains(page), qPrintable(page + QLatin1String(" is not in ") + file));
+        // A real page of its dialog: a heading and a paragraph of text.
+        const QString text = QString::fromUtf8(archive.read(page));
+        QVERIFY(text.contains("<h1>"));
+        QVERIFY(text.contains("<p>"));
     }
 
     void archiveReadsNothingForMissingFiles() {
@@ -101,6 +130,54 @@ private slots:
         help::setDisplayHook({});
         QCOMPARE(shown, QStringList({"/x/Korvalisto.chm|Inhalt.htm", "/x/n1.hlp|"}));
         QVERIFY(!openHelpWindow());
+    }
+
+    // Help asked for from a modal dialog belongs to the dialog: it can be read, scrolled and closed while
+    // the dialog waits for its answer.
+    void helpFromAModalDialogTakesInput() {
+        QDialog dialog;
+        help::HelpWindow* window = nullptr;
+        bool active = false;
+        bool scrolled = false;
+        auto done = onModal<QDialog>([&](QDialog* modal) {
+            QVERIFY(help::DisplayTopic(kMain, "Lizenzvertrag.htm"));
+            window = openHelpWindow();
+            QVERIFY(window);
+            QCOMPARE(window->parentWidget(), modal);
+            QVERIFY(window->isWindow());
+            window->resize(240, 140);
+            window->activateWindow();
+            QTest::qWait(100);
+            active = window->isActiveWindow();
+            QScrollBar* bar = window->browser()->verticalScrollBar();
+            QVERIFY(bar->maximum() > 0);
+            QTest::keyClick(window->browser()->viewport(), Qt::Key_PageDown);
+            QTest::keyClick(window->browser(), Qt::Key_PageDown);
+            scrolled = bar->value() > 0;
+            window->close();
+            modal->accept();
+        });
+        dialog.exec();
+        QVERIFY(*done);
+        QVERIFY(active);
+        QVERIFY(scrolled);
+        QTRY_VERIFY(!openHelpWindow());
+    }
+
+    // The agreement text is shown in the program's own help window, as the text it is.
+    void agreementTextInTheHelpWindow() {
+        TempFolder dir;
+        const QString file = dir.write("n1.hlp", "Benutzervertrag\n\n1. Nutzung\n");
+        QVERIFY(help::OpenWinHelp(file));
+        help::HelpWindow* window = openHelpWindow();
+        QVERIFY(window);
+        QCOMPARE(window->browser()->toPlainText(), QString("Benutzervertrag\n\n1. Nutzung\n"));
+        QCOMPARE(window->windowTitle(), QString("n1.hlp"));
+        QVERIFY(help::QuitWhenHelpCloses());
+        window->close();
+        QTRY_VERIFY(!openHelpWindow());
+        QVERIFY(!help::QuitWhenHelpCloses());
+        QVERIFY(!help::OpenWinHelp(dir.path() + "fehlt.hlp"));
     }
 
     void openersDispatchThePages() {

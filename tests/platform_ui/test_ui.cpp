@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 class TestUi : public QObject {
@@ -40,6 +42,23 @@ private slots:
         const int result = ui::MessageBox(nullptr, "Frage", "Hinweis", ui::MB_YESNO);
         QVERIFY(*done);
         QCOMPARE(result, int(ui::IDNO));
+    }
+
+    void defaultButtonAnswersEnter() {
+        // The real box's default button is the one Enter presses.
+        for (unsigned type : {unsigned(ui::MB_YESNO), unsigned(ui::MB_YESNO | ui::MB_DEFBUTTON2)}) {
+            QString defaultText;
+            auto done = onModal<QMessageBox>([&defaultText](QMessageBox* box) {
+                defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            const int result = ui::MessageBox(nullptr, "Frage", "Hinweis", type);
+            QVERIFY(*done);
+            QCOMPARE(result, ui::DefaultAnswer(type));
+            QCOMPARE(defaultText, QString(type & ui::MB_DEFBUTTON2 ? "&Nein" : "&Ja"));
+        }
+        QCOMPARE(ui::DefaultAnswer(ui::MB_OK | ui::MB_DEFBUTTON2), int(ui::IDOK));
+        QCOMPARE(ui::DefaultAnswer(ui::MB_YESNOCANCEL), int(ui::IDYES));
     }
 };
 

@@ -84,29 +84,52 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              10,
              {{"ab", 0, 0}}},
-        // Lines are broken against width - 5 = 40: the character whose right end passes 40 stays on its line.
+        // Lines are broken against width - 10 = 45, as CountTextLines counts them: after the last blank, and
+        // inside a word only before the character that would pass 45, so no letter reaches the clip.
         Case{"wordBreakInsideWord",
              "abcdefgh ij",
              -1,
              0,
              0,
-             45,
+             55,
              100,
              DT_WORDBREAK,
              0,
              30,
-             {{"abcde", 0, 0}, {"fgh i", 0, 10}, {"j", 0, 20}}},
+             {{"abcd", 0, 0}, {"efgh ", 0, 10}, {"ij", 0, 20}}},
         Case{"wordBreakKeepsTheBlank",
              "abcd efgh",
              -1,
              0,
              0,
-             45,
+             55,
              100,
              DT_WORDBREAK,
              0,
              20,
              {{"abcd ", 0, 0}, {"efgh", 0, 10}}},
+        Case{"wordBreakAfterTheLastBlank",
+             "ab cd efgh",
+             -1,
+             0,
+             0,
+             75,
+             100,
+             DT_WORDBREAK,
+             0,
+             20,
+             {{"ab cd ", 0, 0}, {"efgh", 0, 10}}},
+        Case{"wordBreakRightAlignsWithoutTheRest",
+             "ab cdefgh",
+             -1,
+             0,
+             0,
+             55,
+             100,
+             DT_WORDBREAK | DT_RIGHT,
+             0,
+             30,
+             {{"ab ", 50 - 30 - 1, 0}, {"cdef", 50 - 40 - 1, 10}, {"gh", 50 - 20 - 1, 20}}},
         Case{"noBreakIsOneLine", "abcdefgh ij", -1, 0, 0, 45, 100, 0, 0, 10, {{"abcdefgh ij", 0, 0}}},
         Case{"singleLine", "ab\r\ncd", -1, 0, 0, 100, 100, DT_SINGLELINE, 0, 10, {{"ab", 0, 0}}},
         Case{"measureDrawsNothing", "ab\r\ncd\r\nef", -1, 0, 0, 100, 10, DT_CALCRECT, 0, 30, {}},
@@ -210,13 +233,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DrawTextRect, ClipsEightUnitsRightOfTheWorkingRectangle) {
     CRecordingDC dc(testFont());
     DrawTextRect(dc, u"abcdefgh", -1, 10, 20, 45, 30, DT_WORDBREAK);
-    ASSERT_EQ(dc.texts().size(), 2u);
+    ASSERT_EQ(dc.texts().size(), 3u);
     for (const auto& run : dc.texts()) {
         EXPECT_EQ(run.kind, gdi::CDC::TextRun::ExtText);
         EXPECT_EQ(run.options, gdi::ETO_CLIPPED);
         EXPECT_EQ(run.rect, (RECT{10, 20, 10 + 45 + 3, 20 + 30}));
     }
-    EXPECT_EQ(dc.texts()[0].text, "abcde"); // its last character ends at 60, past 55, and is clipped at 58
+    // Its last character ends at 40, well inside the clip at 58: nothing of a letter is cut away.
+    EXPECT_EQ(dc.texts()[0].text, "abc");
 }
 
 TEST(DrawTextRect, RotatedLayoutsHaveTheirOwnClip) {
@@ -296,7 +320,7 @@ TEST(CountTextLines, BreaksAfterBlanksWithTenUnitsReserve) {
     // DrawTextRect's working rectangle of a box 50 wide: right 45, so 40 are available.
     RECT r{0, 0, 45, 100};
     EXPECT_EQ(CountTextLines(dc, u"aaa bbb ccc", -1, r, DT_WORDBREAK), 3);
-    EXPECT_EQ(CountTextLines(dc, u"aaaaaaaaaa", -1, r, DT_WORDBREAK), 2); // no blank: after the overflowing one
+    EXPECT_EQ(CountTextLines(dc, u"aaaaaaaaaa", -1, r, DT_WORDBREAK), 3); // no blank: before the overflowing one
     EXPECT_EQ(CountTextLines(dc, u"aaa bbb ccc", -1, r, 0), 1);
     EXPECT_EQ(CountTextLines(dc, u"", -1, r, 0), 0);
     EXPECT_EQ(r, (RECT{0, 0, 45, 100})); // not measuring: unchanged
@@ -315,10 +339,10 @@ TEST(CountTextLines, BreaksAfterBlanksWithTenUnitsReserve) {
 
 TEST(DrawTextRect, CentresWithTheCountOfCountTextLines) {
     CRecordingDC dc(testFont());
-    // CountTextLines sees three lines ("aaa ", "bbb ", "ccc"), DrawTextRect draws "aaa b", "bb cc", "c":
-    // both three here, so the block of 30 sits in the middle of 60.
+    // CountTextLines and DrawTextRect break the same lines ("aaa ", "bbb ", "ccc"), so the block of 30
+    // sits in the middle of 60.
     DrawTextRect(dc, u"aaa bbb ccc", -1, 0, 0, 50, 60, DT_WORDBREAK | DT_VCENTER);
-    EXPECT_EQ(linesOf(dc), (std::vector<Line>{{"aaa b", 0, 15}, {"bb cc", 0, 25}, {"c", 0, 35}}));
+    EXPECT_EQ(linesOf(dc), (std::vector<Line>{{"aaa ", 0, 15}, {"bbb ", 0, 25}, {"ccc", 0, 35}}));
 }
 
 TEST(DrawTextRect, LeavesTheSelectedFontAndReturnsTheSameHeightMeasuring) {

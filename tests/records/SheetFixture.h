@@ -14,14 +14,12 @@
 #include <QPlainTextEdit>
 
 // A dealer's installation for the record sheets: the address-book folders of BookFixture plus a year
-// book, a small plz.mdb, eigentum.mdb with the letter settings and the three pick lists; dates typed in
-// the German form.
+// book, a small plz.mdb, eigentum.mdb with the letter settings and the three pick lists.
 struct SheetFixture : BookFixture {
     static inline const QString kDefaultKauf = QStringLiteral("Landratsamt Trier\r\nWaffenrecht\r\n54290 Trier");
     static inline const QString kDefaultVerkauf = QStringLiteral("Kreisverwaltung\r\n66111 Saarbrücken");
 
     SheetFixture() {
-        CDateEdit::setUserLocale(QLocale(QLocale::German, QLocale::Germany));
         CurrentBookName = QStringLiteral("Korvalisto 2026");
         CurrentBookPath = DataFolder + CurrentBookName + QStringLiteral(".MDB");
         CWaffenDaten::CreateYearDatabase(CurrentBookPath);
@@ -31,7 +29,6 @@ struct SheetFixture : BookFixture {
         pickList(QStringLiteral("Waffenkaliber.ini"), {QStringLiteral("9 mm Luger"), QStringLiteral(".308 Win")});
         pickList(QStringLiteral("Waffenhersteller.ini"), {QStringLiteral("Ortwin"), QStringLiteral("Berkel")});
     }
-    ~SheetFixture() { CDateEdit::setUserLocale(std::nullopt); }
 
     static void pickList(const QString& file, const QStringList& entries) {
         const QString path = DataFolder + file;

@@ -95,8 +95,6 @@ QStringList removalBlock(const QString& book, int position) {
 class TestBulkRemoval : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { CDateEdit::setUserLocale(QLocale(QLocale::German, QLocale::Germany)); }
-
     void snapshot() {
         // The candidate list sorted by Waffenart with two entries chosen, saved for a look
         // (KORVALISTO_SNAPSHOT_DIR keeps it).

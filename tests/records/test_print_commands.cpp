@@ -179,7 +179,8 @@ private slots:
         QCOMPARE(shown.storedNummer, QString(storesFirst ? "S-1-neu" : "S-1"));
         QVERIFY(answer.requests.isEmpty());
         QVERIFY(!rendererCalls().isEmpty());
-        QCOMPARE(flagsOf(rendererCalls()), QList<int>(rendererCalls().size(), 0));
+        // The preview draws with the printer's flags, so that it shows the lines that print.
+        QCOMPARE(flagsOf(rendererCalls()), QList<int>(rendererCalls().size(), 0x10));
         QCOMPARE(rendererCalls().first().Position, position);
 
         // "Drucken" of the preview prints the page once, with its long texts wrapping.

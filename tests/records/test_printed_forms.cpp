@@ -1,5 +1,6 @@
 // The printed receipts and letters on the recording device: where each element stands, in which font, with which
 // texts; built-in layout and layout rows; the sender line's format; the address of each form.
+#include "platform/gdi/CPainterDC.h"
 #include "printing/PageRendererRegistry.h"
 #include "records/CRecordPage.h"
 #include "records/LetterPage.h"
@@ -7,6 +8,7 @@
 #include "tests/records/PrintFixture.h"
 #include "tests/records/SheetFixture.h"
 
+#include <QImage>
 #include <QtTest>
 
 #include <memory>
@@ -99,6 +101,9 @@ private slots:
     void senderOfADealerWithoutFirstNameAndNumber();
     void remarkLinesOnlyWhenFilled_data();
     void remarkLinesOnlyWhenFilled();
+    void longRemarksMoveWhatFollowsDown_data();
+    void longRemarksMoveWhatFollowsDown();
+    void snapshot();
     void lettersFallBackToTheDefaultAddress();
     void receiptAddressWithoutFirstNameAndPostcode();
     void missingEntryPrintsLabelsWithEmptyValues();
@@ -387,6 +392,90 @@ void TestPrintedForms::remarkLinesOnlyWhenFilled() {
     QCOMPARE(clipHeight(person.last()), 150);
     QVERIFY(runOf(*with, personLines == 10 ? "Sportschütze" : "Erbschaft"));
     QVERIFY(!runOf(*with, personLines == 10 ? "Erbschaft" : "Sportschütze"));
+}
+
+void TestPrintedForms::longRemarksMoveWhatFollowsDown_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("closingText");
+    QTest::newRow("removal receipt") << 0 << 547;
+    QTest::newRow("entry receipt") << 1 << 547;
+    QTest::newRow("purchase letter") << 2 << 547;
+    QTest::newRow("sale letter") << 3 << 552;
+}
+
+// A remark of more lines than its box prints whole, and what stands below it moves down: no two texts of
+// the page are printed across each other.
+void TestPrintedForms::longRemarksMoveWhatFollowsDown() {
+    QFETCH(int, kind);
+    QFETCH(int, closingText);
+    FormsFixture f;
+    const int position = fullEntry("L-1");
+    QStringList weaponLines, personLines;
+    for (int i = 1; i <= 22; ++i) {
+        weaponLines << QStringLiteral("Waffe %1").arg(i);
+        personLines << QStringLiteral("Person %1").arg(i);
+    }
+    CWaffenDaten row = SheetFixture::row(position);
+    row.setValue(CWaffenDaten::WaffeBemerkung, weaponLines.join("\r\n"));
+    row.setValue(CWaffenDaten::VorbesitzerBemerkung, personLines.join("\r\n"));
+    row.setValue(CWaffenDaten::AustragungBemerkung, personLines.join("\r\n"));
+    row.Write(CurrentBookPath, position, 1, 1, 1, 0, 0);
+    const auto dc = drawForm(kind, position, 0, 0, 10.0, printing::TextFlagsOf(kind));
+
+    // Every line of both remarks is drawn inside its clip.
+    for (const QStringList* lines : {&weaponLines, &personLines}) {
+        for (const QString& line : *lines) {
+            const std::optional<Run> run = runOf(*dc, line);
+            QVERIFY2(run, qPrintable(line));
+            QVERIFY2(clipHeight(*run) >= 10, qPrintable(line));
+        }
+    }
+    // The sentence stands below the weapon remark, the closing text below the person remark, the footnote
+    // below the closing text.
+    const int weaponEnd = runOf(*dc, weaponLines.last())->y + 10;
+    const int personStart = runOf(*dc, personLines.first())->y;
+    const int personEnd = runOf(*dc, personLines.last())->y + 10;
+    QVERIFY(personStart >= weaponEnd);
+    std::optional<Run> closing, foot;
+    for (const Run& run : dc->texts()) {
+        if (!closing && !run.text.isEmpty() && str(closingText).startsWith(run.text.trimmed()) && run.y >= personStart)
+            closing = run;
+        if (run.text == QStringLiteral("Fusszeile"))
+            foot = run;
+    }
+    QVERIFY(closing && foot);
+    QVERIFY2(closing->y >= personEnd, qPrintable(QStringLiteral("%1 < %2").arg(closing->y).arg(personEnd)));
+    QVERIFY(foot->y > closing->y);
+    // The label lines of the person block come after the sentence, which moved with them.
+    for (const Run& run : dc->texts()) {
+        if (run.text == str(513))
+            QVERIFY(run.y >= weaponEnd || run.y < 1290);
+    }
+}
+
+// The sale letter with a wrapping remark, drawn on a page picture by the real painter, saved for a look
+// (KORVALISTO_SNAPSHOT_DIR keeps it).
+void TestPrintedForms::snapshot() {
+    FormsFixture f;
+    const QString folder = qEnvironmentVariable("KORVALISTO_SNAPSHOT_DIR", f.temp.path());
+    const int position = fullEntry("Z-1");
+    CWaffenDaten row = SheetFixture::row(position);
+    row.setValue(CWaffenDaten::WaffeBemerkung, "Mit Zielfernrohr der Firma Zeiss, Montage und Schienen, "
+                                               "Koffer und zwei Magazine; Abzug überarbeitet.");
+    row.setValue(CWaffenDaten::AustragungBemerkung, "Erwerb für das sportliche Schießen, Bescheinigung des Vereins "
+                                                    "liegt vor.\r\nAbholung durch den Erwerber persönlich.");
+    row.Write(CurrentBookPath, position, 1, 0, 1, 0, 0);
+    const double scale = 4.0; // device units per millimetre
+    QImage page(int(210 * scale), int(297 * scale), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        gdi::CPainterDC dc(&page);
+        printing::PageInputs inputs;
+        inputs.Position = position;
+        QVERIFY(printing::DrawFormPage(dc, printing::SaleLetter, inputs, 0, 0, scale,
+                                       printing::TextFlagsOf(printing::SaleLetter)));
+    }
+    QVERIFY(page.save(folder + "/verkauf_brief.png"));
 }
 
 void TestPrintedForms::lettersFallBackToTheDefaultAddress() {

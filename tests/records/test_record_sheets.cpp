@@ -2,6 +2,7 @@
 #include "base/SheetMode.h"
 #include "controls/CKalender.h"
 #include "controls/SheetToolbars.h"
+#include "platform/dao/DaoFaultHook.h"
 #include "records/CRecordPage.h"
 #include "records/CSheetEingabe.h"
 #include "records/CSheet_austrag.h"
@@ -46,6 +47,28 @@ QString message(int id) {
     return resources::LoadString(id);
 }
 
+// "Kunde wählen" of the removal page, taking the first customer of the book.
+bool pickFirstCustomer(CAustragung* page) {
+    auto picked = onModal<CAdr_Kunde>([](CAdr_Kunde* book) {
+        book->list()->selectRow(0);
+        clickTool(book, controls::AddressBookCommand::Uebernehmen);
+    });
+    QTest::mouseClick(child<QPushButton>(page, 1097), Qt::LeftButton);
+    return *picked;
+}
+
+// A stock entry whose weapon block holds `eingangsdatum` as it stands.
+int stockEntryOf(const QString& nummer, const QString& eingangsdatum) {
+    const int position = SheetFixture::stockEntry(nummer);
+    CWaffenDaten row = SheetFixture::row(position);
+    row.setValue(CWaffenDaten::Eingangsdatum, eingangsdatum);
+    row.Write(CurrentBookPath, position, 1, 0, 0, 0, 0);
+    return position;
+}
+
+// The engine's "disk full", as a broken medium would raise it.
+constexpr int kDiskFull = 3035;
+
 } // namespace
 
 class TestRecordSheets : public QObject {
@@ -61,6 +84,14 @@ private slots:
     void helpPagePerTab();
     void sheetModeFollowsTheSheets();
     void storeErrorOfAToolbarCommandIsReported();
+    void storedDatesStayWhateverTheLocale();
+    void openingAndStoringRewriteNothingUnedited_data();
+    void openingAndStoringRewriteNothingUnedited();
+    void calendarButtonsOfLockedDatesAreLocked();
+    void valuesPutInByTheProgramAreNotCut();
+    void remarkCountsLineBreaksAsStored();
+    void failedStoreKeepsTheCloseCheckAsking();
+    void failedFirstSaveLeavesNoRow();
     void snapshot();
 };
 
@@ -150,7 +181,9 @@ void TestRecordSheets::firstSaveWithEmptyStarredFieldAsks531() {
     f.script.answer(ui::IDNO);
     clickSheetTool(&sheet, controls::SheetCommand::Speichern);
     QCOMPARE(f.script.messages(), QStringList{message(531)});
-    QCOMPARE(f.script.requests().last().type, unsigned(ui::MB_YESNO | ui::MB_ICONINFORMATION));
+    // "Nein" is the default: Enter never makes a half-filled entry permanent.
+    QCOMPARE(f.script.requests().last().type, unsigned(ui::MB_YESNO | ui::MB_ICONINFORMATION | ui::MB_DEFBUTTON2));
+    QCOMPARE(ui::DefaultAnswer(f.script.requests().last().type), int(ui::IDNO));
     QCOMPARE(CWaffenDaten::Count(CurrentBookPath), 0);
     QCOMPARE(sheet.Position, -1);
 
@@ -227,12 +260,7 @@ void TestRecordSheets::removalToCustomerFromTheBookLocksStoredFields() {
         QVERIFY(!child<QLineEdit>(&sheet.vorbesitzer(), 1009)->isEnabled());
         QVERIFY(child<QPushButton>(&sheet.vorbesitzer(), 1097)->isHidden());
 
-        auto picked = onModal<CAdr_Kunde>([](CAdr_Kunde* book) {
-            book->list()->selectRow(0);
-            clickTool(book, controls::AddressBookCommand::Uebernehmen);
-        });
-        QTest::mouseClick(child<QPushButton>(page, 1097), Qt::LeftButton);
-        QVERIFY(*picked);
+        QVERIFY(pickFirstCustomer(page));
         QCOMPARE(child<QLineEdit>(page, 1019)->text(), QString("Brandt"));
         QCOMPARE(child<QComboBox>(page, 1072)->currentText(), QString("Saarbrücken"));
         typeInto(child<QLineEdit>(page, 1031), "3");
@@ -422,6 +450,214 @@ void TestRecordSheets::sheetModeFollowsTheSheets() {
     }
     CSheetEingabe entry;
     QCOMPARE(SheetMode, 0);
+}
+
+// The books hold German dates: a stored date read and stored again by a sheet stays as it was whatever
+// the desktop's locale.
+void TestRecordSheets::storedDatesStayWhateverTheLocale() {
+    const QLocale saved;
+    for (const char* name : {"C", "en_US", "sv_SE"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        SheetFixture f;
+        const int position = stockEntryOf("L-1", "08.07.2006");
+        {
+            CSheet_austrag sheet;
+            sheet.Position = position;
+            activate(&sheet);
+            QCOMPARE(child<QLineEdit>(&sheet.waffe(), 1003)->text(), QString("08.07.2006"));
+            child<QPlainTextEdit>(&sheet.waffe(), 1033)->setPlainText(QString::fromLatin1(name));
+            sheet.tabControl()->setCurrentIndex(1);
+            sheet.tabControl()->setCurrentIndex(0);
+            typeInto(child<QLineEdit>(&sheet.austragung(), 1038), "01.02.1980");
+            typeInto(child<QLineEdit>(&sheet.austragung(), 1019), "Brandt");
+            clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+        }
+        const CWaffenDaten row = SheetFixture::row(position);
+        QCOMPARE(row.value(CWaffenDaten::Eingangsdatum), QString("08.07.2006"));
+        QCOMPARE(row.value(CWaffenDaten::WaffeBemerkung), QString::fromLatin1(name));
+        QCOMPARE(row.value(CWaffenDaten::AustragungGeburtsdatum), QString("01.02.1980"));
+        QCOMPARE(row.value(CWaffenDaten::Ausgangsdatum), SheetFixture::kTodayText);
+    }
+    QLocale::setDefault(saved);
+}
+
+void TestRecordSheets::openingAndStoringRewriteNothingUnedited_data() {
+    QTest::addColumn<QString>("eingangsdatum");
+    QTest::newRow("day of one digit") << "1.12.2006";
+    QTest::newRow("day and month of one digit") << "1.2.2006";
+    QTest::newRow("empty") << "";
+    QTest::newRow("full date") << "24.12.2006";
+}
+
+// A stored text that is no complete date is shown as it stands and written back unchanged; today is
+// preset for a new entry only.
+void TestRecordSheets::openingAndStoringRewriteNothingUnedited() {
+    QFETCH(QString, eingangsdatum);
+    SheetFixture f;
+    const int position = stockEntryOf("U-1", eingangsdatum);
+    const CWaffenDaten stored = SheetFixture::row(position);
+    {
+        CSheet_behoerde_kauf letter;
+        letter.Position = position;
+        activate(&letter);
+        QCOMPARE(child<QLineEdit>(&letter.waffe(), 1003)->text(), eingangsdatum);
+        letter.tabControl()->setCurrentIndex(1);
+        clickSheetTool(&letter, controls::SheetCommand::Speichern);
+        clickSheetTool(&letter, controls::SheetCommand::Schliessen);
+    }
+    // Every stored value is as it was; only the letter's address was filled in from the default.
+    const CWaffenDaten after = SheetFixture::row(position);
+    for (int field = 0; field < CWaffenDaten::FieldCount; ++field) {
+        const auto f = CWaffenDaten::Field(field);
+        if (f != CWaffenDaten::Temp2)
+            QCOMPARE(after.value(f), stored.value(f));
+    }
+    QCOMPARE(after.value(CWaffenDaten::Eingangsdatum), eingangsdatum);
+    {
+        CSheet_austrag removal;
+        removal.Position = position;
+        activate(&removal);
+        QCOMPARE(child<QLineEdit>(&removal.waffe(), 1003)->text(), eingangsdatum);
+        // Editing the weapon's remark writes the weapon block, its date unchanged.
+        child<QPlainTextEdit>(&removal.waffe(), 1033)->setPlainText("Kratzer");
+        removal.tabControl()->setCurrentIndex(2);
+        clickSheetTool(&removal, controls::SheetCommand::Speichern);
+    }
+    const CWaffenDaten row = SheetFixture::row(position);
+    QCOMPARE(row.value(CWaffenDaten::Eingangsdatum), eingangsdatum);
+    QCOMPARE(row.value(CWaffenDaten::WaffeBemerkung), QString("Kratzer"));
+    QCOMPARE(row.value(CWaffenDaten::Waffennummer), QString("U-1"));
+}
+
+// A calendar button beside a locked date would change a stored value.
+void TestRecordSheets::calendarButtonsOfLockedDatesAreLocked() {
+    SheetFixture f;
+    const int position = SheetFixture::stockEntry("C-1");
+    CWaffenDaten given = SheetFixture::row(position);
+    given.setValue(CWaffenDaten::Ausgangsdatum, "01.12.2026");
+    given.setValue(CWaffenDaten::AustragungName, "Brandt");
+    given.setValue(CWaffenDaten::AustragungGeburtsdatum, "14.02.1980");
+    given.Write(CurrentBookPath, position, 0, 0, 1, 0, 0);
+    {
+        CSheet_austrag removal;
+        removal.Position = position;
+        activate(&removal);
+        CAustragung* page = &removal.austragung();
+        QVERIFY(!child<QPushButton>(page, 1041)->isEnabled());
+        // The validity was never given: its field and its button stay open.
+        QVERIFY(child<QLineEdit>(page, 1040)->isEnabled());
+        QVERIFY(child<QPushButton>(page, 1042)->isEnabled());
+    }
+    CSheet_behoerde_verkauf sale;
+    sale.Position = position;
+    activate(&sale);
+    for (int id : {1035, 1041, 1042})
+        QVERIFY2(!child<QPushButton>(&sale.austragung(), id)->isEnabled(), qPrintable(QString::number(id)));
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungGeburtsdatum), QString("14.02.1980"));
+}
+
+// Limits bound typing; a picked customer, a loaded entry or a completion is taken whole.
+void TestRecordSheets::valuesPutInByTheProgramAreNotCut() {
+    SheetFixture f;
+    QStringList swiss = kCustomer;
+    swiss[4] = "CH-8001";
+    swiss[5] = "Zürich";
+    BookFixture::kunden({swiss});
+    const int position = SheetFixture::stockEntry("P-1");
+    {
+        CSheet_austrag sheet;
+        sheet.Position = position;
+        activate(&sheet);
+        CAustragung* page = &sheet.austragung();
+        QVERIFY(pickFirstCustomer(page));
+        QCOMPARE(child<QComboBox>(page, 1071)->currentText(), QString("CH-8001"));
+        clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    }
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungPlz), QString("CH-8001"));
+
+    // Typing into an empty postal code stops at five characters.
+    const int other = SheetFixture::stockEntry("P-2");
+    CSheet_austrag sheet;
+    sheet.Position = other;
+    activate(&sheet);
+    auto* plz = child<QComboBox>(&sheet.austragung(), 1071);
+    typeInto(plz, "1234567");
+    QCOMPARE(plz->currentText(), QString("12345"));
+}
+
+// The remark's limit counts what the book stores: a line break is CR LF, two characters.
+void TestRecordSheets::remarkCountsLineBreaksAsStored() {
+    SheetFixture f;
+    const int position = SheetFixture::stockEntry("M-1");
+    CSheet_austrag sheet;
+    sheet.Position = position;
+    activate(&sheet);
+    typeInto(child<QLineEdit>(&sheet.austragung(), 1019), "Brandt");
+    auto* remark = child<QPlainTextEdit>(&sheet.austragung(), 1033);
+    remark->setFocus();
+    for (int i = 0; i < 100; ++i) {
+        QTest::keyClicks(remark, "ab");
+        QTest::keyClick(remark, Qt::Key_Return);
+    }
+    const QString stored = CRecordPage::controlText(remark);
+    QVERIFY2(stored.size() <= 254, qPrintable(QString::number(stored.size())));
+    QVERIFY(stored.size() >= 252);
+    // The weapon's remark is bounded by its column as well.
+    auto* weaponRemark = child<QPlainTextEdit>(&sheet.waffe(), 1033);
+    weaponRemark->setPlainText(QString(299, u'w'));
+    QCOMPARE(weaponRemark->toPlainText().size(), 254);
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QVERIFY2(f.script.messages().isEmpty(), qPrintable(f.script.messages().join('|')));
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungBemerkung), stored);
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::WaffeBemerkung), QString(254, u'w'));
+}
+
+// When the book refuses a store, closing the sheet asks first: the pages hold what the book does not.
+void TestRecordSheets::failedStoreKeepsTheCloseCheckAsking() {
+    SheetFixture f;
+    const int position = SheetFixture::stockEntry("F-1");
+    CSheet_austrag sheet;
+    sheet.Position = position;
+    activate(&sheet);
+    CAustragung* page = &sheet.austragung();
+    for (const auto& [id, text] : {std::pair{1019, "Brandt"}, {1021, "Jonas"}, {1027, "Lindenallee 5"}})
+        typeInto(child<QLineEdit>(page, id), text);
+    typeInto(child<QComboBox>(page, 1071), "66111");
+    child<QComboBox>(page, 1072)->setEditText("Saarbrücken");
+    dao::failWriteAfter(1, kDiskFull);
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QCOMPARE(f.script.messages().size(), 1);
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungName), QString());
+    f.script.answer(ui::IDNO);
+    clickSheetTool(&sheet, controls::SheetCommand::Schliessen);
+    QCOMPARE(f.script.messages().last(), message(532));
+    QVERIFY(sheet.isVisible());
+    // Once stored, the sheet closes without a question.
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungName), QString("Brandt"));
+    clickSheetTool(&sheet, controls::SheetCommand::Schliessen);
+    QCOMPARE(f.script.messages().size(), 2);
+    QVERIFY(!sheet.isVisible());
+}
+
+// The first save writes row and values at once: a failure leaves no blank row in the book.
+void TestRecordSheets::failedFirstSaveLeavesNoRow() {
+    SheetFixture f;
+    CSheetEingabe sheet;
+    activate(&sheet);
+    typeInto(child<QLineEdit>(&sheet.waffe(), 1000), "N-1");
+    f.script.answer(ui::IDYES);
+    dao::failWriteAfter(1, kDiskFull);
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QCOMPARE(f.script.messages().size(), 2); // the question, then the engine's text
+    QCOMPARE(CWaffenDaten::Count(CurrentBookPath), 0);
+    QCOMPARE(sheet.Position, -1);
+    f.script.answer(ui::IDYES);
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QCOMPARE(CWaffenDaten::Count(CurrentBookPath), 1);
+    QCOMPARE(sheet.Position, 0);
+    QCOMPARE(SheetFixture::row(0).value(CWaffenDaten::Waffennummer), QString("N-1"));
+    QCOMPARE(SheetFixture::row(0).value(CWaffenDaten::Eingangsdatum), SheetFixture::kTodayText);
 }
 
 void TestRecordSheets::snapshot() {

@@ -67,22 +67,44 @@ private slots:
         QCOMPARE(list->currentItem()->text(), QString("Flinte"));
         QCOMPARE(fileEntries(), listTexts(list));
 
-        // A changed entry keeps the old one's place.
+        // A changed entry moves to its place in the order, and stays chosen.
         list->setCurrentRow(0);
         typed = typeText("Zimmerstutzen");
         click(&editor, 1086);
         QVERIFY(*typed);
-        QCOMPARE(fileEntries(), QStringList({"Zimmerstutzen", "Pistole", "Repetierbüchse"}));
+        QCOMPARE(fileEntries(), QStringList({"Pistole", "Repetierbüchse", "Zimmerstutzen"}));
+        QCOMPARE(list->currentItem()->text(), QString("Zimmerstutzen"));
 
-        list->setCurrentRow(1);
+        list->setCurrentRow(0);
         click(&editor, 1121);
-        QCOMPARE(fileEntries(), QStringList({"Zimmerstutzen", "Repetierbüchse"}));
+        QCOMPARE(fileEntries(), QStringList({"Repetierbüchse", "Zimmerstutzen"}));
         QVERIFY(f.script.messages().isEmpty());
 
-        list->setCurrentRow(1);
+        list->setCurrentRow(0);
         click(&editor, 1);
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         QCOMPARE(editor.ChosenText, QString("Repetierbüchse"));
+    }
+
+    // German order without regard to case: umlauts beside their letters, small letters among capitals.
+    void listsSortAsAGermanReaderLooksThemUp() {
+        SheetFixture f;
+        const QStringList file = {"luftgewehr", "Ast", "Ärmelschutz", "Zielfernrohr", "Arm", "Büchse", "bockflinte"};
+        const QStringList sorted = {"Arm", "Ärmelschutz", "Ast", "bockflinte", "Büchse", "luftgewehr", "Zielfernrohr"};
+        SheetFixture::pickList(kFile, file);
+        CTextEditList editor;
+        editor.FileName = kFile;
+        editor.show();
+        QCOMPARE(listTexts(editor.findChild<QListWidget*>("id1084")), sorted);
+        editor.close();
+
+        CSheetEingabe sheet;
+        sheet.show();
+        auto* art = sheet.waffe().findChild<QComboBox*>("id1050");
+        QStringList inBox;
+        for (int i = 0; i < art->count(); ++i)
+            inBox << art->itemText(i);
+        QCOMPARE(inBox, sorted);
     }
 
     void refusalsAndTheEmptiedList() {
@@ -131,11 +153,16 @@ private slots:
         sheet.show();
         auto* art = sheet.waffe().findChild<QComboBox*>("id1050");
         art->setEditText("Handschrift");
-        // Cancelled: the list is read again from its file, which empties the text.
+        // Cancelled or left with Escape: the list is read again from its file; the page keeps its value.
         auto done = onModal<CTextEditList>([](CTextEditList* editor) { click(editor, 2); });
         click(&sheet.waffe(), 1038);
         QVERIFY(*done);
-        QCOMPARE(art->currentText(), QString());
+        QCOMPARE(art->currentText(), QString("Handschrift"));
+        art->setCurrentIndex(art->findText("Pistole"));
+        done = onModal<CTextEditList>([](CTextEditList* editor) { QTest::keyClick(editor, Qt::Key_Escape); });
+        click(&sheet.waffe(), 1038);
+        QVERIFY(*done);
+        QCOMPARE(art->currentText(), QString("Pistole"));
         // OK selects the chosen entry.
         done = onModal<CTextEditList>([](CTextEditList* editor) {
             auto* list = editor->findChild<QListWidget*>("id1084");

@@ -218,6 +218,25 @@ private slots:
         QVERIFY(!QFile::exists(fx.prog + "User.ini"));
     }
 
+    // Copying the help files into the folder they come from leaves them there.
+    void helpCopyIntoItsOwnFolderKeepsTheFiles() {
+        ShellFixture fx;
+        useFolders(fx, fx.prog + "DATA/");
+        for (const auto& [name, content] : {std::pair{"Korvalisto.chm", "haupt"}, {"e1.chm", "erste"}}) {
+            QFile file(fx.prog + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        UiScript script;
+        CCHM_Hilfe_remote dialog;
+        dialog.findChild<QLabel*>("id1093")->setText(fx.prog);
+        clickButton(&dialog, 1);
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(contentOf(fx.prog + "Korvalisto.chm"), QByteArray("haupt"));
+        QCOMPARE(contentOf(fx.prog + "e1.chm"), QByteArray("erste"));
+    }
+
     void helpCopyCancelledShowsNothing() {
         ShellFixture fx;
         useFolders(fx, fx.prog + "DATA/");

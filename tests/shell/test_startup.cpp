@@ -210,10 +210,22 @@ private slots:
         CKorvalistoApp app(fx.prog);
         QVERIFY(app.InitInstance());
         const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect available = screen->availableGeometry();
+        // Without a stored size the frame takes the screen, but its title bar and status bar stay inside.
+        const bool firstStart = expected.width() < 0 || expected.height() < 0;
         const int w = expected.width() < 0 ? screen->geometry().width() : expected.width();
-        const int h = expected.height() < 0 ? screen->availableGeometry().height() : expected.height();
+        const int h = expected.height() < 0 ? available.height() : expected.height();
         QCOMPARE(app.mainFrame()->pos(), expected.topLeft());
-        QCOMPARE(app.mainFrame()->size(), QSize(w, h));
+        if (firstStart) {
+            const QRect frame = app.mainFrame()->frameGeometry();
+            QVERIFY(available.contains(frame));
+            const QRect fitted = QRect(expected.topLeft(), QSize(w, h)).intersected(available);
+            if (expected.width() < 0)
+                QCOMPARE(frame.width(), fitted.width());
+            QCOMPARE(frame.height(), fitted.height());
+        } else {
+            QCOMPARE(app.mainFrame()->size(), QSize(w, h));
+        }
     }
 
     void exitStoresTheRectangleCloseBoxDoesNot() {

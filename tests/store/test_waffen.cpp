@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
 #include "store/Passwords.h"
@@ -130,6 +131,31 @@ TEST_F(WaffenTest, AppendNewNumbersRowsAndRecoversABrokenAppend) {
         EXPECT_EQ(index.m_strName, QStringLiteral("PrimaryIndex"));
         EXPECT_TRUE(index.m_bPrimary && index.m_bUnique && index.m_bRequired);
     }
+}
+
+// The first save of an entry is one transaction: a value the book refuses leaves no row behind; a row a
+// broken append left marked becomes the entry's row.
+TEST_F(WaffenTest, AppendEntryWritesRowAndBlocksAtOnce) {
+    const QString path = makeBook(QStringLiteral("B"));
+    CWaffenDaten e = fullEntry(QStringLiteral("e"));
+    e.setValue(W::WaffeBemerkung, QString(299, u'x'));
+    EXPECT_THROW(e.AppendEntry(path), CDaoException);
+    EXPECT_EQ(W::Count(path), 0);
+    e.setValue(W::WaffeBemerkung, QString(254, u'x'));
+    EXPECT_EQ(e.AppendEntry(path), 0);
+    EXPECT_EQ(e.AppendEntry(path), 1);
+    CWaffenDaten read;
+    read.Read(path, 1);
+    EXPECT_EQ(read.value(W::WaffeBemerkung), QString(254, u'x'));
+    EXPECT_EQ(read.value(W::VorbesitzerName), QStringLiteral("e9"));
+    EXPECT_EQ(read.value(W::Ausgangsdatum), QString()); // the removal block is not part of the entry
+    CWaffenDaten marked;
+    marked.setValue(W::Eingangsdatum, QStringLiteral("~~xxyy1#"));
+    marked.Write(path, 0, 1, 0, 0, 0, 0);
+    EXPECT_EQ(e.AppendEntry(path), 0);
+    EXPECT_EQ(W::Count(path), 2);
+    read.Read(path, 0);
+    EXPECT_EQ(read.value(W::Eingangsdatum), QStringLiteral("03.04.2006"));
 }
 
 TEST_F(WaffenTest, FindDuplicateComparesTheFourValuesAsTheEngineDoes) {

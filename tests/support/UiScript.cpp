@@ -47,8 +47,7 @@ ui::Answer UiScript::respond(const ui::Request& request) {
             answer.button = m_buttons.dequeue();
         } else {
             ++m_unanswered;
-            const unsigned buttons = request.type & 0x0F;
-            answer.button = (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) ? ui::IDYES : ui::IDOK;
+            answer.button = ui::DefaultAnswer(request.type);
         }
     } else if (!m_paths.isEmpty()) {
         answer = m_paths.dequeue();

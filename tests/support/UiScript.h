@@ -7,8 +7,8 @@
 #include <QStringList>
 
 // Answers the program's message boxes and file or folder dialogs while it lives, and records what was asked.
-// A box without a queued answer gets its first button (OK or Yes, as Enter would); a dialog without a queued
-// path is cancelled. Nothing ever blocks on a real dialog.
+// A box without a queued answer gets its default button, as Enter would (OK or Ja; Nein with MB_DEFBUTTON2);
+// a dialog without a queued path is cancelled. Nothing ever blocks on a real dialog.
 class UiScript {
 public:
     UiScript();
