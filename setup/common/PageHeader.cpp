@@ -17,9 +17,8 @@ void PaintPageHeader(QWidget* page, QPainter& painter, const QString& text) {
     const int bottom = pictureRect.bottom() + 1;
     const int left = pictureRect.right() + 1 + 10;
     painter.save();
-    painter.setPen(Qt::white);
-    painter.setBrush(Qt::white);
-    painter.drawRect(QRect(QPoint(left, bottom - 33), QPoint(page->width() - 1, bottom - 1)));
+    // Exactly the 33 rows above the picture's foot; a pen around the rectangle would paint one row more.
+    painter.fillRect(QRect(QPoint(left, bottom - 33), QPoint(page->width() - 1, bottom - 1)), Qt::white);
     if (!text.isEmpty()) {
         painter.setPen(Qt::black);
         painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
@@ -51,8 +50,8 @@ void CentreSheet(QWidget* sheet) {
     if (!sheet || !screen)
         return;
     const QRect area = screen->geometry();
-    sheet->move(area.width() / 2 - sheet->frameGeometry().width() / 2,
-                area.height() / 2 - sheet->frameGeometry().height() / 2);
+    sheet->move(area.x() + area.width() / 2 - sheet->frameGeometry().width() / 2,
+                area.y() + area.height() / 2 - sheet->frameGeometry().height() / 2);
 }
 
 } // namespace setup_common

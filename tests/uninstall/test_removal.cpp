@@ -1,3 +1,4 @@
+#include "setup/common/MenuEntries.h"
 #include "tests/support/UiScript.h"
 #include "tests/uninstall/InstalledTree.h"
 #include "uninstall/UninstallGlobals.h"
@@ -38,7 +39,7 @@ TEST(Removal, InstallUseUninstallLeavesTheDealersDataTheLogAndTheUninstaller) {
          {t + "Korvalisto_Mervale_Vela", t + "uinst32kmd", t + "keys.ini", t + "Data/p1.mdb", t + "Data/plz.mdb",
           t + "bilder/waffen/p08.bmp", t + "bilder/waffen", t + "bilder", t + "Datenb", t + "QVTSYS", t + "inst.ini",
           tree.windows() + "Korvalisto_Mervale_Vela.ini", tree.desktop() + "Korvalisto Mervale Vela.desktop",
-          tree.groupFolder()})
+          tree.groupFolder(), tree.groupMenuFile(), tree.groupDirectoryFile()})
         EXPECT_FALSE(InstalledTree::exists(gone)) << qPrintable(gone);
     // Stay: the year book and the folders that hold the dealer's data, his changed own data, the log and
     // the uninstaller in the Windows folder.
@@ -220,7 +221,7 @@ TEST(Removal, FoldersGoFromTheHighestNumberDownAndFoldersWithDataStay) {
     EXPECT_TRUE(QFileInfo::exists(tree.target() + "bilder/meine.bmp"));
 }
 
-TEST(Removal, ProgramGroupOfTheLogIsRemoved) {
+TEST(Removal, ProgramGroupOfTheLogIsRemovedAsTheSetupMadeIt) {
     struct Case {
         QString group;     // the log's group name
         QString extraFile; // a file in the group folder the setup did not make
@@ -230,13 +231,14 @@ TEST(Removal, ProgramGroupOfTheLogIsRemoved) {
     const QList<Case> cases = {
         {"Meine Gruppe", "", true, 0},
         {"Meine Gruppe", "notiz.txt", false, 1},
-        {"../applications", "", false, 1},
+        {"Meine Gruppe", "eigenes.desktop", false, 1}, // an entry of the dealer's, not in the menu file
+        {"../applications", "", true, 0},              // the setup made it as ".._applications"
     };
     for (const Case& c : cases) {
         InstalledTree tree;
         tree.install();
-        const QString folder = tree.applications() + "Meine Gruppe/";
-        InstalledTree::put(folder + "Korvalisto Mervale Vela.desktop");
+        const QString folder = setup_common::GroupEntryFolder(c.group);
+        InstalledTree::makeGroup(c.group, {"Korvalisto_Mervale_Vela.desktop", "uinst32kmd.desktop"});
         if (!c.extraFile.isEmpty())
             InstalledTree::put(folder + c.extraFile);
         QFile f(tree.logPath());
@@ -246,9 +248,13 @@ TEST(Removal, ProgramGroupOfTheLogIsRemoved) {
         InstalledTree::put(tree.logPath(), text);
         UiScript script;
         uninstallNow();
+        EXPECT_TRUE(folder.startsWith(tree.applications())) << qPrintable(c.group);
         EXPECT_EQ(!QFileInfo::exists(folder), c.groupGone) << qPrintable(c.group);
+        EXPECT_EQ(!QFileInfo::exists(setup_common::GroupMenuFile(c.group)), c.groupGone) << qPrintable(c.group);
+        EXPECT_EQ(!QFileInfo::exists(setup_common::GroupDirectoryFile(c.group)), c.groupGone) << qPrintable(c.group);
         EXPECT_TRUE(QFileInfo::exists(tree.applications())) << qPrintable(c.group);
         EXPECT_TRUE(QFileInfo::exists(tree.groupFolder())) << "the default group is not the logged one";
+        EXPECT_TRUE(QFileInfo::exists(tree.groupMenuFile())) << "the default group is not the logged one";
         ASSERT_EQ(script.messages().size(), c.messages) << qPrintable(c.group);
         if (c.messages) {
             EXPECT_EQ(script.messages().first(), UninstallString(150));
@@ -256,6 +262,8 @@ TEST(Removal, ProgramGroupOfTheLogIsRemoved) {
         }
         if (!c.extraFile.isEmpty()) {
             EXPECT_TRUE(QFileInfo::exists(folder + c.extraFile));
+            // The entries the setup made went all the same.
+            EXPECT_FALSE(QFileInfo::exists(folder + "uinst32kmd.desktop"));
         }
     }
 }

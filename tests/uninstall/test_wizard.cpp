@@ -1,6 +1,6 @@
+#include "setup/common/ProgressField.h"
 #include "tests/support/UiScript.h"
 #include "tests/uninstall/InstalledTree.h"
-#include "uninstall/ProgressBarField.h"
 #include "uninstall/UninstallGlobals.h"
 #include "uninstall/UninstallPage.h"
 #include "uninstall/UninstallStrings.h"
@@ -63,7 +63,7 @@ private slots:
         UiScript script;
         UninstallWizard wizard;
         wizard.show();
-        auto* field = wizard.currentPage()->findChild<ProgressBarField*>("id104");
+        auto* field = wizard.currentPage()->findChild<ProgressField*>("id104");
         QVERIFY(field);
         script.answer(ui::IDYES);
         wizard.button(QWizard::NextButton)->click();
@@ -141,6 +141,10 @@ private slots:
         QCOMPARE(shot.pixelColor(picture.right() + 13, inBand), QColor(Qt::white));
         QVERIFY(shot.pixelColor(picture.right() + 5, inBand) != QColor(Qt::white));
         QVERIFY(shot.pixelColor(page->width() - 3, picture.bottom() - 40) != QColor(Qt::white));
+        // 33 rows high, the lowest level with the picture's lowest row.
+        QCOMPARE(shot.pixelColor(page->width() - 3, picture.bottom() - 32), QColor(Qt::white));
+        QVERIFY(shot.pixelColor(page->width() - 3, picture.bottom() - 33) != QColor(Qt::white));
+        QVERIFY(shot.pixelColor(page->width() - 3, picture.bottom() + 1) != QColor(Qt::white));
     }
 
     void missingLogShowsTheDefaultFolder() {
