@@ -1,6 +1,7 @@
 #include "setup/common/PageHeader.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -37,11 +38,24 @@ QPixmap SidePicture(int width, int height) {
     gradient.setColorAt(1, QColor(60, 130, 210));
     painter.fillRect(pixmap.rect(), gradient);
     painter.setPen(QColor(255, 255, 255, 200));
+    // The maker's name along the picture's longer side, as large as fits: the setup's picture is wide, the
+    // uninstaller's tall.
+    const QString caption = QStringLiteral("OSTREVAN");
+    const bool upright = height > width;
+    const int along = (upright ? height : width) - 16;
     QFont font = painter.font();
     font.setBold(true);
-    font.setPixelSize(qMax(8, height / 5));
+    font.setPixelSize(qMax(8, (upright ? width : height) / 5));
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(caption) > along)
+        font.setPixelSize(font.pixelSize() - 1);
     painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("OSTREVAN"));
+    if (upright) {
+        painter.translate(width / 2.0, height / 2.0);
+        painter.rotate(-90);
+        painter.drawText(QRect(-height / 2, -width / 2, height, width), Qt::AlignCenter, caption);
+    } else {
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, caption);
+    }
     return pixmap;
 }
 
