@@ -91,8 +91,8 @@ RemovalGuard MakeRemovalGuard(const UninstallLog& log) {
 void RegisterEngineLibraries(const RemovalGuard& guard) {
     if (!RemovalGuard::isPlausibleInstallFolder(InstallFolder))
         return;
-    // The libraries take themselves out of the system's registration; the results are not examined. Only
-    // the installation's own files are loaded.
+    // The same pass as the setup's over the engine libraries; its results are not examined. Only the
+    // installation's own files are loaded, never a link or a file elsewhere.
     for (const QString& library : setup_common::EngineLibraries()) {
         const QString path = withSlash(InstallFolder) + library;
         if (guard.mayDeleteFile(path) && QFileInfo(path).isFile())

@@ -61,6 +61,39 @@ TEST(Removal, InstallUseUninstallLeavesTheDealersDataTheLogAndTheUninstaller) {
     EXPECT_EQ(QDir(t).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Data"});
 }
 
+TEST(Removal, EngineLibrariesOfTheInstallationRegisterOnce) {
+    struct Case {
+        const char* execute; // the log's installation folder; empty: the tree's
+        int marks;
+    };
+    for (const Case c : {Case{"", 2}, Case{"/", 0}}) {
+        InstalledTree tree;
+        tree.install();
+        const QString t = tree.target();
+        // Two libraries of the installation, and a link in the place of a third that points elsewhere.
+        ASSERT_TRUE(QFile::copy(SELFREGISTER_MARKER, t + "dao350.dll"));
+        ASSERT_TRUE(QFile::copy(SELFREGISTER_MARKER, t + "mstext35.dll"));
+        ASSERT_TRUE(QDir().mkpath(tree.outside()));
+        ASSERT_TRUE(QFile::copy(SELFREGISTER_MARKER, tree.outside() + "msjet35.dll"));
+        ASSERT_TRUE(QFile::link(tree.outside() + "msjet35.dll", t + "msjet35.dll"));
+        if (*c.execute) {
+            QFile f(tree.logPath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray text = f.readAll().replace("Execute=" + t.toUtf8(), QByteArray("Execute=") + c.execute);
+            f.close();
+            InstalledTree::put(tree.logPath(), text);
+        }
+        const QString mark = tree.home() + "registered.txt";
+        qputenv("KORVALISTO_SELFREGISTER_MARK", QFile::encodeName(mark));
+        UiScript script;
+        uninstallNow();
+        qunsetenv("KORVALISTO_SELFREGISTER_MARK");
+        QFile marks(mark);
+        const QByteArray lines = marks.open(QIODevice::ReadOnly) ? marks.readAll() : QByteArray();
+        EXPECT_EQ(lines.count('\n'), c.marks) << c.execute;
+    }
+}
+
 TEST(Removal, UnchangedInstallationGoesWhole) {
     InstalledTree tree;
     tree.install();
