@@ -19,11 +19,12 @@
 
 namespace setup {
 
+using setup_common::DesktopEntryValue;
 using setup_common::DesktopShortcutPath;
 using setup_common::GroupDirectoryFile;
+using setup_common::GroupEntryFileName;
 using setup_common::GroupEntryFolder;
 using setup_common::GroupMenuFile;
-using setup_common::SafeFileName;
 
 namespace {
 
@@ -33,22 +34,6 @@ QString exeFolder() {
 
 bool onMedium(const QString& file) {
     return QFileInfo(exeFolder() + file).isFile();
-}
-
-// A value of a desktop entry: line breaks and backslashes escaped.
-QString entryValue(QString text) {
-    text.replace(u'\\', QStringLiteral("\\\\"));
-    text.replace(u'\n', QStringLiteral("\\n"));
-    text.replace(u'\r', QStringLiteral("\\r"));
-    text.replace(u'\t', QStringLiteral("\\t"));
-    return text;
-}
-
-QString xmlText(QString text) {
-    return text.replace(u'&', QStringLiteral("&amp;"))
-        .replace(u'<', QStringLiteral("&lt;"))
-        .replace(u'>', QStringLiteral("&gt;"))
-        .replace(u'"', QStringLiteral("&quot;"));
 }
 
 bool writeText(const QString& path, const QString& text, bool executable) {
@@ -64,12 +49,12 @@ bool writeText(const QString& path, const QString& text, bool executable) {
 
 QString desktopEntry(const QString& name, const QString& comment, const QString& exec, const QString& workFolder) {
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");
-    text += QStringLiteral("Name=") + entryValue(name) + u'\n';
+    text += QStringLiteral("Name=") + DesktopEntryValue(name) + u'\n';
     if (!comment.isEmpty())
-        text += QStringLiteral("Comment=") + entryValue(comment) + u'\n';
-    text += QStringLiteral("Exec=") + entryValue(exec) + u'\n';
+        text += QStringLiteral("Comment=") + DesktopEntryValue(comment) + u'\n';
+    text += QStringLiteral("Exec=") + DesktopEntryValue(exec) + u'\n';
     if (!workFolder.isEmpty())
-        text += QStringLiteral("Path=") + entryValue(workFolder) + u'\n';
+        text += QStringLiteral("Path=") + DesktopEntryValue(workFolder) + u'\n';
     text += QStringLiteral("Terminal=false\nCategories=Office;\n");
     return text;
 }
@@ -129,7 +114,6 @@ void WriteProgramSettingsIni(const QString& program) {
 }
 
 bool CreateProgramGroup() {
-    const QString id = SafeFileName(GroupName);
     const QString folder = GroupEntryFolder(GroupName);
     if (!QDir().mkpath(folder))
         return false;
@@ -158,22 +142,15 @@ bool CreateProgramGroup() {
                       DesktopExec(QStringLiteral("xdg-open"), {help}), TargetFolder});
 
     bool ok = true;
-    QString includes;
+    QStringList files;
     for (const Item& item : items) {
-        const QString file = SafeFileName(item.file) + QStringLiteral(".desktop");
+        const QString file = GroupEntryFileName(item.file);
         ok = writeText(folder + file, desktopEntry(item.name, QString(), item.exec, item.work), true) && ok;
-        // Entries in a sub-folder of the menu entries are known by the folder name, a "-" and their name.
-        includes += QStringLiteral("      <Filename>") + xmlText(id + u'-' + file) + QStringLiteral("</Filename>\n");
+        files << file;
     }
-    const QString directory = QStringLiteral("[Desktop Entry]\nType=Directory\nName=") + entryValue(GroupName) + u'\n';
-    ok = writeText(GroupDirectoryFile(GroupName), directory, false) && ok;
-    const QString menu = QStringLiteral("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                                        " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
-                                        "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>") +
-                         xmlText(GroupName) + QStringLiteral("</Name>\n    <Directory>") + xmlText(id) +
-                         QStringLiteral(".directory</Directory>\n    <Include>\n") + includes +
-                         QStringLiteral("    </Include>\n  </Menu>\n</Menu>\n");
-    ok = writeText(GroupMenuFile(GroupName), menu, false) && ok;
+    ok = writeText(GroupDirectoryFile(GroupName), setup_common::GroupDirectoryText(GroupName), false) && ok;
+    // The menu file names every entry the setup made: the uninstaller removes those and no others.
+    ok = writeText(GroupMenuFile(GroupName), setup_common::GroupMenuText(GroupName, files), false) && ok;
     return ok;
 }
 
@@ -188,10 +165,6 @@ bool CreateDesktopShortcut(const QString& folder, const QString& program, const 
 }
 
 void PostInstall(QWidget* owner) {
-    const QString log = UninstallLogPath();
-    uninstall_log::SetValue(log, QStringLiteral("Anzahl"), QStringLiteral("Files"), QStringLiteral("0"));
-    uninstall_log::SetValue(log, QStringLiteral("Path"), QStringLiteral("Execute"), TargetFolder);
-    uninstall_log::SetValue(log, QStringLiteral("Gruppe"), QStringLiteral("Name"), GroupName);
     profile::WritePrivateProfileString(QStringLiteral("Path"), QStringLiteral("SETUP"), TargetFolder,
                                        sys::WindowsFolder() + ProductIniName);
 
@@ -231,6 +204,13 @@ void PostInstall(QWidget* owner) {
                                       LoadSetupString(entry.shortcutNameId));
         }
     }
+
+    // The log is written last: the uninstaller keeps every logged file that is newer than the log, taking it
+    // for the dealer's work, so nothing the setup writes may come after it.
+    const QString log = UninstallLogPath();
+    uninstall_log::SetValue(log, QStringLiteral("Anzahl"), QStringLiteral("Files"), QStringLiteral("0"));
+    uninstall_log::SetValue(log, QStringLiteral("Path"), QStringLiteral("Execute"), TargetFolder);
+    uninstall_log::SetValue(log, QStringLiteral("Gruppe"), QStringLiteral("Name"), GroupName);
 }
 
 } // namespace setup

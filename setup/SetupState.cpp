@@ -6,7 +6,7 @@
 namespace setup {
 
 QString UninstallLogPath() {
-    return uninstall_log::LogPath(sys::WindowsFolder(), UninstallLogName);
+    return uninstall_log::WindowsFolderLog(UninstallLogName);
 }
 
 void ResetSetupState() {

@@ -1,7 +1,7 @@
 #include "uninstall/DeletePage.h"
 
 #include "platform/ui/Ui.h"
-#include "uninstall/ProgressBarField.h"
+#include "setup/common/ProgressField.h"
 #include "uninstall/UninstallGlobals.h"
 #include "uninstall/UninstallSteps.h"
 #include "uninstall/UninstallStrings.h"
@@ -29,7 +29,7 @@ void DeletePage::initializePage() {
     m_ui->id301->setText(UninstallString(111));
     m_ui->id100->setText(UninstallString(116));
     m_ui->id105->clear();
-    uninstall::ProgressField = m_ui->id104;
+    uninstall::RemovalProgressField = m_ui->id104;
 }
 
 bool DeletePage::validatePage() {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "setup/common/UninstallLog.h"
 #include "uninstall/RemovalProgress.h"
 #include "uninstall/RemovalResult.h"
-#include "uninstall/UninstallLog.h"
 #include "uninstall/UninstallPage.h"
 
 #include <memory>

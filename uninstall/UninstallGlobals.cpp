@@ -9,7 +9,7 @@ QWidget* SheetWindow = nullptr;
 QWidget* SheetParent = nullptr;
 QString InstallFolder;
 QString RemovalGroupName;
-ProgressBarField* ProgressField = nullptr;
+::ProgressField* RemovalProgressField = nullptr;
 double ProgressPos = 0.0;
 double ProgressStep = 0.0;
 

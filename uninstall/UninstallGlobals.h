@@ -3,7 +3,7 @@
 #include <QString>
 
 class QWidget;
-class ProgressBarField;
+class ProgressField;
 
 // Process-wide state of the uninstaller.
 namespace uninstall {
@@ -20,7 +20,7 @@ extern QString InstallFolder;
 extern QString RemovalGroupName;
 
 // The progress bar of the removal: the field, the pixels filled so far and the pixels per removed file.
-extern ProgressBarField* ProgressField;
+extern ::ProgressField* RemovalProgressField;
 extern double ProgressPos;
 extern double ProgressStep;
 

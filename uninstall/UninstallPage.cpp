@@ -1,7 +1,6 @@
 #include "uninstall/UninstallPage.h"
 
-#include "uninstall/PageHeader.h"
-#include "uninstall/UninstallStrings.h"
+#include "setup/common/PageHeader.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -16,7 +15,7 @@ void UninstallPage::setHeaderText(const QString& text) {
 
 void UninstallPage::decorate() {
     if (auto* picture = findChild<QLabel*>(QStringLiteral("id999")))
-        picture->setPixmap(SidePicture(picture->minimumSize(), uninstall::UninstallString(116)));
+        picture->setPixmap(setup_common::SidePicture(picture->minimumWidth(), picture->minimumHeight()));
     // The style's pictures, the first one it has of each list.
     const struct {
         const char* name;
@@ -38,5 +37,5 @@ void UninstallPage::decorate() {
 void UninstallPage::paintEvent(QPaintEvent* event) {
     QWizardPage::paintEvent(event);
     QPainter painter(this);
-    PaintPageHeader(this, painter, m_header);
+    setup_common::PaintPageHeader(this, painter, m_header);
 }

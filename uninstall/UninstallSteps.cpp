@@ -2,6 +2,8 @@
 
 #include "platform/system/System.h"
 #include "platform/ui/Ui.h"
+#include "setup/common/MenuEntries.h"
+#include "setup/common/SelfRegister.h"
 #include "uninstall/RemovalProgress.h"
 #include "uninstall/UninstallGlobals.h"
 #include "uninstall/UninstallStrings.h"
@@ -29,6 +31,13 @@ void deleteGuardedFile(const RemovalGuard& guard, const QString& path) {
         QFile::remove(path);
 }
 
+// Deletes `path` when it is a file of its own, never through a link.
+void removePlainFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isSymLink() && info.isFile())
+        QFile::remove(path);
+}
+
 void removeGuardedFolder(const RemovalGuard& guard, const QString& path) {
     if (guard.mayRemoveFolder(path))
         QDir().rmdir(path);
@@ -41,15 +50,8 @@ QString SettingsFileName(const QString& program) {
     return (dot < 0 ? program : program.left(dot)) + QStringLiteral(".ini");
 }
 
-QString GroupFolder(const QString& groupName) {
-    if (groupName.isEmpty() || groupName == QStringLiteral(".") || groupName == QStringLiteral("..") ||
-        groupName.contains(u'/') || groupName.contains(QChar(0)))
-        return {};
-    return sys::ApplicationsFolder() + groupName;
-}
-
 UninstallLog ReadUninstallLog() {
-    return UninstallLog(sys::WindowsFolder(), UninstallString(139));
+    return UninstallLog(uninstall_log::WindowsFolderLog(UninstallString(139)));
 }
 
 void TakeLogState(const UninstallLog& log) {
@@ -59,6 +61,7 @@ void TakeLogState(const UninstallLog& log) {
 
 void RunRemovalSteps(const UninstallLog& log, RemovalProgress* progress, RemovalResult& result) {
     const RemovalGuard guard = MakeRemovalGuard(log);
+    RegisterEngineLibraries(guard);
     DeleteLoggedFiles(log, guard, progress, result);
     DeleteSettingsFiles(guard, log.exists());
     // The settings files were the last entries of the installation folder and of "QVTSYS".
@@ -72,9 +75,7 @@ RemovalGuard MakeRemovalGuard(const UninstallLog& log) {
     if (RemovalGuard::isPlausibleInstallFolder(InstallFolder))
         guard.addRoot(InstallFolder, true);
     guard.addRoot(sys::WindowsFolder(), false);
-    const QString group = GroupFolder(RemovalGroupName);
-    if (!group.isEmpty())
-        guard.addRoot(group, true);
+    guard.addRoot(setup_common::GroupEntryFolder(RemovalGroupName), true);
     // The log and the uninstaller stay in the Windows folder, so that the removal can be run again.
     const QString logName = UninstallString(139);
     const QString stem = logName.left(logName.lastIndexOf(u'.'));
@@ -85,6 +86,18 @@ RemovalGuard MakeRemovalGuard(const UninstallLog& log) {
     if (QCoreApplication::instance())
         guard.keep(QCoreApplication::applicationFilePath());
     return guard;
+}
+
+void RegisterEngineLibraries(const RemovalGuard& guard) {
+    if (!RemovalGuard::isPlausibleInstallFolder(InstallFolder))
+        return;
+    // The same pass as the setup's over the engine libraries; its results are not examined. Only the
+    // installation's own files are loaded, never a link or a file elsewhere.
+    for (const QString& library : setup_common::EngineLibraries()) {
+        const QString path = withSlash(InstallFolder) + library;
+        if (guard.mayDeleteFile(path) && QFileInfo(path).isFile())
+            setup_common::SelfRegisterDll(path);
+    }
 }
 
 int DeleteLoggedFiles(const UninstallLog& log, const RemovalGuard& guard, RemovalProgress* progress,
@@ -164,33 +177,28 @@ void DeleteSettingsFiles(const RemovalGuard& guard, bool folderFromLog) {
 void DeleteDesktopShortcut(const QString& folder, const QString& program, const QString& name) {
     Q_UNUSED(folder);
     Q_UNUSED(program);
-    const QString desktop = sys::DesktopFolder();
-    if (desktop.isEmpty() || name.isEmpty() || name.contains(u'/'))
+    if (sys::DesktopFolder().isEmpty() || name.isEmpty())
         return;
-    const QFileInfo launcher(desktop + name + QStringLiteral(".desktop"));
-    if (!launcher.isSymLink() && launcher.isFile())
-        QFile::remove(launcher.filePath());
+    removePlainFile(setup_common::DesktopShortcutPath(name));
 }
 
 int DdeDeleteGroup(const QString& groupName) {
-    const QString folder = GroupFolder(groupName);
+    const QString folder = setup_common::GroupEntryFolder(groupName).chopped(1);
     const QFileInfo info(folder);
-    if (!folder.isEmpty() && !info.exists() && !info.isSymLink())
-        return 1; // no such group: nothing to remove
-    bool removed = false;
-    if (!folder.isEmpty() && !info.isSymLink() && info.isDir()) {
-        const QDir dir(folder);
-        const QStringList entries =
-            dir.entryList({QStringLiteral("*.desktop"), QStringLiteral("*.directory")}, QDir::Files | QDir::Hidden);
-        for (const QString& entry : entries) {
-            const QFileInfo item(dir.filePath(entry));
-            if (!item.isSymLink())
-                QFile::remove(item.filePath());
-        }
+    bool removed = !info.exists() && !info.isSymLink(); // no such group: nothing to remove
+    if (!removed && !info.isSymLink() && info.isDir()) {
+        // Only the entries the setup made, as its menu file names them; anything else keeps the folder.
+        for (const QString& entry : setup_common::GroupMenuEntries(groupName))
+            removePlainFile(folder + u'/' + entry);
         removed = QDir().rmdir(folder);
     }
-    if (!removed)
+    if (!removed) {
         ui::MessageBox(nullptr, UninstallString(150), UninstallString(149), ui::MB_OK);
+        return 1;
+    }
+    // The submenu's name and its place in the menu go with the group.
+    removePlainFile(setup_common::GroupDirectoryFile(groupName));
+    removePlainFile(setup_common::GroupMenuFile(groupName));
     return 1;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "setup/common/UninstallLog.h"
 #include "uninstall/RemovalGuard.h"
 #include "uninstall/RemovalResult.h"
-#include "uninstall/UninstallLog.h"
 
 class RemovalProgress;
 
@@ -17,13 +17,16 @@ UninstallLog ReadUninstallLog();
 // with the default folder and group name when the log gives none.
 void TakeLogState(const UninstallLog& log);
 
-// Runs every removal step in order: the logged files and folders, the settings files, the desktop
-// launcher and the program group. Changes nothing that the guard does not allow.
+// Runs every removal step in order: the engine libraries' registration, the logged files and folders, the settings
+// files, the desktop launcher and the program group. Changes nothing that the guard does not allow.
 void RunRemovalSteps(const UninstallLog& log, RemovalProgress* progress, RemovalResult& result);
 
 // The guard for this installation: the installation folder (when plausible), the Windows folder and the
 // program group's menu folder; the log and the uninstaller's program are kept.
 RemovalGuard MakeRemovalGuard(const UninstallLog& log);
+
+// Runs the self-registration of the engine libraries found in the installation folder, as the setup did.
+void RegisterEngineLibraries(const RemovalGuard& guard);
 
 // Deletes every logged file the guard allows that has not changed since the installation, advancing the
 // progress bar for each deleted file, then removes every logged folder that is empty, from the highest
@@ -48,14 +51,10 @@ void DeleteDesktopShortcut(const QString& folder, const QString& program, const 
 // memory). Returns the result of DdeDeleteGroup.
 int DeleteProgramGroup();
 
-// Removes the program group: the menu folder ApplicationsFolder() plus the group name, after deleting the
-// ".desktop" entries (and a ".directory" file) the setup put into it. A group that is not there needs no
-// removal; one that keeps other entries, or a name that is no folder name, gives message 150. Returns 1.
+// Removes the program group as the setup made it: the entries its menu file names from the group's folder,
+// the folder, then the ".directory" and ".menu" files. A group whose folder is not there needs no removal;
+// a folder that keeps other entries stays with its menu files and gives message 150. Returns 1.
 int DdeDeleteGroup(const QString& groupName);
-
-// The menu folder of the program group `groupName`, or an empty text when the name cannot name a folder
-// of its own (empty, ".", "..", or holding "/").
-QString GroupFolder(const QString& groupName);
 
 // The settings file name of a program: `program` with the part from its last "." replaced by ".ini".
 QString SettingsFileName(const QString& program);

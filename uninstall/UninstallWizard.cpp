@@ -1,13 +1,13 @@
 #include "uninstall/UninstallWizard.h"
 
 #include "platform/ui/Ui.h"
+#include "setup/common/PageHeader.h"
 #include "uninstall/DeletePage.h"
 #include "uninstall/RemovalFinishPage.h"
 #include "uninstall/UninstallGlobals.h"
 #include "uninstall/UninstallStrings.h"
 
 #include <QApplication>
-#include <QScreen>
 
 using uninstall::UninstallString;
 
@@ -37,24 +37,15 @@ void UninstallWizard::reject() {
         QWizard::reject();
 }
 
-void UninstallWizard::CentreSheet() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QSize size = frameGeometry().size();
-    move(area.x() + area.width() / 2 - size.width() / 2, area.y() + area.height() / 2 - size.height() / 2);
-}
-
 int RunUninstallWizard(QWidget* parent) {
     UninstallWizard wizard(parent);
     uninstall::SheetParent = parent;
     uninstall::SheetWindow = &wizard;
     // Shown first, so that the wizard has its full size before it is centred.
     wizard.show();
-    wizard.CentreSheet();
+    setup_common::CentreSheet(&wizard);
     wizard.exec();
     uninstall::SheetWindow = nullptr;
-    uninstall::ProgressField = nullptr;
+    uninstall::RemovalProgressField = nullptr;
     return 1;
 }

@@ -17,9 +17,6 @@ public:
     // Cancel, Escape and closing the window ask whether to stop; Yes ends the wizard at once.
     void reject() override;
 
-    // Centres the wizard on the screen.
-    void CentreSheet();
-
 private:
     RemovalResult m_result;
 };

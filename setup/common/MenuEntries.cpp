@@ -3,6 +3,8 @@
 #include "platform/system/System.h"
 
 #include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
 
 namespace setup_common {
 namespace {
@@ -12,6 +14,18 @@ QString configHome() {
     if (!config.isEmpty())
         return config.endsWith(u'/') ? config : config + u'/';
     return QDir::homePath() + QStringLiteral("/.config/");
+}
+
+QString xmlText(QString text) {
+    return text.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"))
+        .replace(u'"', QStringLiteral("&quot;"));
+}
+
+// Entries in a sub-folder of the menu entries are known by the folder name, a "-" and their file name.
+QString entryIdPrefix(const QString& group) {
+    return SafeFileName(group) + u'-';
 }
 
 } // namespace
@@ -31,6 +45,10 @@ QString GroupEntryFolder(const QString& group) {
     return sys::ApplicationsFolder() + SafeFileName(group) + u'/';
 }
 
+QString GroupEntryFileName(const QString& item) {
+    return SafeFileName(item) + QStringLiteral(".desktop");
+}
+
 QString GroupMenuFile(const QString& group) {
     return configHome() + QStringLiteral("menus/applications-merged/") + SafeFileName(group) + QStringLiteral(".menu");
 }
@@ -39,6 +57,54 @@ QString GroupDirectoryFile(const QString& group) {
     // Beside the menu entries' folder, in the same data folder.
     return QDir::cleanPath(sys::ApplicationsFolder() + QStringLiteral("../desktop-directories")) + u'/' +
            SafeFileName(group) + QStringLiteral(".directory");
+}
+
+QString GroupMenuText(const QString& group, const QStringList& entryFiles) {
+    QString includes;
+    for (const QString& file : entryFiles)
+        includes +=
+            QStringLiteral("      <Filename>") + xmlText(entryIdPrefix(group) + file) + QStringLiteral("</Filename>\n");
+    return QStringLiteral("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                          " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+                          "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>") +
+           xmlText(group) + QStringLiteral("</Name>\n    <Directory>") + xmlText(SafeFileName(group)) +
+           QStringLiteral(".directory</Directory>\n    <Include>\n") + includes +
+           QStringLiteral("    </Include>\n  </Menu>\n</Menu>\n");
+}
+
+QString GroupDirectoryText(const QString& group) {
+    return QStringLiteral("[Desktop Entry]\nType=Directory\nName=") + DesktopEntryValue(group) + u'\n';
+}
+
+QStringList GroupMenuEntries(const QString& group) {
+    QFile file(GroupMenuFile(group));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString prefix = entryIdPrefix(group);
+    QStringList entries;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("Filename"))
+            continue;
+        const QString id = xml.readElementText().trimmed();
+        if (!id.startsWith(prefix))
+            continue;
+        // A plain ".desktop" file name of the folder, as the setup names its entries.
+        const QString name = id.mid(prefix.size());
+        if (name.size() > 8 && name.endsWith(QLatin1String(".desktop")) && SafeFileName(name) == name &&
+            !entries.contains(name))
+            entries << name;
+    }
+    return entries;
+}
+
+QString DesktopEntryValue(QString text) {
+    text.replace(u'\\', QStringLiteral("\\\\"));
+    text.replace(u'\n', QStringLiteral("\\n"));
+    text.replace(u'\r', QStringLiteral("\\r"));
+    text.replace(u'\t', QStringLiteral("\\t"));
+    return text;
 }
 
 QString DesktopShortcutPath(const QString& name) {

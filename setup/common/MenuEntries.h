@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the setup puts the menu group and the desktop launcher, so that the uninstaller removes the same
 // files: the group is a submenu (a folder of ".desktop" files under the menu entries, a ".directory" file
@@ -13,10 +14,24 @@ QString SafeFileName(QString name);
 
 // The folder of the group's entries: the menu entries' folder plus the group's file name, ending with "/".
 QString GroupEntryFolder(const QString& group);
+// The file name of the group's entry for the program or document `item`.
+QString GroupEntryFileName(const QString& item);
 // The ".menu" file in $XDG_CONFIG_HOME/menus/applications-merged/ that shows the group as a submenu.
 QString GroupMenuFile(const QString& group);
 // The ".directory" file beside the menu entries that names the submenu.
 QString GroupDirectoryFile(const QString& group);
+
+// The text of the group's ".menu" file, which includes the entries `entryFiles` (file names in the group's
+// folder) and nothing else.
+QString GroupMenuText(const QString& group, const QStringList& entryFiles);
+// The text of the group's ".directory" file.
+QString GroupDirectoryText(const QString& group);
+// The entries the group's ".menu" file includes: file names in the group's folder. This is the setup's own
+// record of the entries it made; names that could lead out of the folder are left out.
+QStringList GroupMenuEntries(const QString& group);
+
+// A value of a desktop entry file: line breaks, tabs and backslashes escaped.
+QString DesktopEntryValue(QString text);
 
 // The desktop launcher named `name`.
 QString DesktopShortcutPath(const QString& name);

@@ -14,7 +14,8 @@ namespace setup_common {
 // named "id999"), from 10 pixels right of the picture to the page's right edge, and `text` in it.
 void PaintPageHeader(QWidget* page, QPainter& painter, const QString& text);
 
-// The picture at the top left of every page: `width` x `height` pixels.
+// The picture at the top left of every page: `width` x `height` pixels, with the maker's name whole along
+// its longer side.
 QPixmap SidePicture(int width, int height);
 
 // Centres `sheet` on the primary screen without changing its size.

@@ -1,20 +1,36 @@
 #include "setup/common/UninstallLog.h"
 
 #include "platform/profile/Profile.h"
+#include "platform/system/System.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace uninstall_log {
+namespace {
+
+qsizetype lineCount(const QString& logPath) {
+    QFile file(logPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') + 1 : 0;
+}
+
+} // namespace
 
 QString LogPath(const QString& folder, const QString& name) {
     if (QFileInfo::exists(folder + name))
         return folder + name;
-    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return folder + entry;
     }
     return folder + name;
+}
+
+QString WindowsFolderLog(const QString& name) {
+    return LogPath(sys::WindowsFolder(), name);
 }
 
 bool WriteEntry(const QString& logPath, const char* section, int number, const QString& path) {
@@ -36,8 +52,9 @@ int EntryCount(const QString& logPath, const char* section) {
 
 QStringList Entries(const QString& logPath, const char* section) {
     QStringList entries;
-    const int count = EntryCount(logPath, section);
-    for (int i = 1; i <= count; ++i)
+    const qsizetype count = std::min<qsizetype>(EntryCount(logPath, section), lineCount(logPath));
+    entries.reserve(count);
+    for (qsizetype i = 1; i <= count; ++i)
         entries << profile::GetPrivateProfileString(QString::fromLatin1(section), QString::number(i), {}, logPath);
     return entries;
 }
@@ -51,3 +68,33 @@ bool SetValue(const QString& logPath, const QString& section, const QString& key
 }
 
 } // namespace uninstall_log
+
+UninstallLog::UninstallLog(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return;
+    m_path = path;
+    m_writtenAt = info.lastModified();
+}
+
+QStringList UninstallLog::files() const {
+    return m_path.isEmpty() ? QStringList() : uninstall_log::Entries(m_path, uninstall_log::FileSection);
+}
+
+QStringList UninstallLog::folders() const {
+    return m_path.isEmpty() ? QStringList() : uninstall_log::Entries(m_path, uninstall_log::DirSection);
+}
+
+QString UninstallLog::installFolder(const QString& defaultFolder) const {
+    const QString folder =
+        m_path.isEmpty() ? QString() : uninstall_log::Value(m_path, QStringLiteral("Path"), QStringLiteral("Execute"));
+    if (folder.isEmpty())
+        return defaultFolder;
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QString UninstallLog::groupName(const QString& defaultName) const {
+    const QString name =
+        m_path.isEmpty() ? QString() : uninstall_log::Value(m_path, QStringLiteral("Gruppe"), QStringLiteral("Name"));
+    return name.isEmpty() ? defaultName : name;
+}

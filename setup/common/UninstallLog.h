@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,10 @@ inline constexpr const char* CountKey = "Anzahl";
 // Otherwise `folder` + `name`.
 QString LogPath(const QString& folder, const QString& name);
 
+// The log named `name` in the Windows folder, found as LogPath does. The setup and the uninstaller both
+// reach the log through this, so they always mean the same file.
+QString WindowsFolderLog(const QString& name);
+
 // Records entry `number` of `section` ("Dir" or "Datei") as `path` and sets the section's count to `number`.
 // A folder path is written without its closing "/". False when the log cannot be written.
 bool WriteEntry(const QString& logPath, const char* section, int number, const QString& path);
@@ -26,7 +31,8 @@ bool WriteEntry(const QString& logPath, const char* section, int number, const Q
 // The count of `section` (0 when the log, the section or the key is missing or not a number).
 int EntryCount(const QString& logPath, const char* section);
 
-// Entries 1 to the count of `section`, in order; a missing key gives an empty text at its place.
+// Entries 1 to the count of `section`, in order; a missing key gives an empty text at its place. Every
+// entry has a line of its own, so a damaged count larger than the file's lines is read as that many.
 QStringList Entries(const QString& logPath, const char* section);
 
 // A plain value of the log.
@@ -34,3 +40,31 @@ QString Value(const QString& logPath, const QString& section, const QString& key
 bool SetValue(const QString& logPath, const QString& section, const QString& key, const QString& value);
 
 } // namespace uninstall_log
+
+// The log as the uninstaller reads it: what it lists and when it was last written.
+class UninstallLog {
+public:
+    // The log at `path`; a path that is no file reads as a log without entries.
+    explicit UninstallLog(const QString& path);
+
+    // The log's path, or an empty text when there is none.
+    QString filePath() const { return m_path; }
+    bool exists() const { return !m_path.isEmpty(); }
+
+    // Keys 1 to "Anzahl" of "Datei" and of "Dir", in key order; a missing key gives an empty text.
+    QStringList files() const;
+    QStringList folders() const;
+
+    // "Path", "Execute" with a closing "/", or `defaultFolder` when the log gives none.
+    QString installFolder(const QString& defaultFolder) const;
+    // "Gruppe", "Name", or `defaultName` when the log gives none.
+    QString groupName(const QString& defaultName) const;
+
+    // When the log was last written: the setup writes it after every file it installs, so a file it
+    // installed is never newer than this.
+    QDateTime writtenAt() const { return m_writtenAt; }
+
+private:
+    QString m_path;
+    QDateTime m_writtenAt;
+};

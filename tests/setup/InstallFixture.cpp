@@ -75,6 +75,15 @@ InstallOutcome InstallFromMedium(const QString& medium, const QString& target, c
     return outcome;
 }
 
+bool StartInstalledProgram(QProcess& program, const QString& target, const QString& workFolder) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(workFolder);
+    program.start(target + QStringLiteral("Korvalisto_Mervale_Vela"), {});
+    return program.waitForStarted();
+}
+
 QStringList FilesBelow(const QString& folder) {
     QStringList files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);

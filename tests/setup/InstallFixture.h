@@ -9,6 +9,8 @@
 // uninstaller. The folders of the installation (home, Windows folder, desktop, menu entries and the rest of
 // the user's data and configuration) all lie in one temporary folder; the environment variables that the
 // programs read are pointed there while the object lives.
+class QProcess;
+
 class InstallFolders {
 public:
     InstallFolders();
@@ -49,6 +51,10 @@ struct InstallOutcome {
 // page runs the steps: start-up, the target folders, the copy run, inst.ini and the post-install steps, and the
 // finish page's entry in the log. The current directory is restored afterwards.
 InstallOutcome InstallFromMedium(const QString& medium, const QString& target, const QString& group = {});
+
+// Starts the register program installed in `target` (ending with "/") as a child process on the offscreen
+// platform, in `workFolder`, with the environment of this process. False when it does not start.
+bool StartInstalledProgram(QProcess& program, const QString& target, const QString& workFolder);
 
 // Every file and every folder below `folder` (absolute paths; folders without closing "/"), `folder` itself
 // included in the folders.

@@ -198,12 +198,7 @@ private slots:
         // The installed program starts from the target folder with its key file and finds its data there: it
         // makes its folder for this computer in the data folder, which it does only after the data were found.
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(env);
-        program.setWorkingDirectory(folders.home());
-        program.start(target + "Korvalisto_Mervale_Vela", {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(StartInstalledProgram(program, target, folders.home()));
         const QString computer = target + "DATA/" + sys::ComputerName();
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(computer).isDir(), 30000);
         program.kill();

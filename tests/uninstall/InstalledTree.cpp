@@ -1,5 +1,7 @@
 #include "tests/uninstall/InstalledTree.h"
 
+#include "setup/common/MenuEntries.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -82,9 +84,23 @@ void InstalledTree::install() {
     put(windows() + "Korvalisto_Mervale_Vela.ini", "[Path]\nSETUP=" + QFile::encodeName(t) + "\n");
     put(windows() + "uinst32kmd", "#!/bin/sh\n");
     put(desktop() + "Korvalisto Mervale Vela.desktop", "[Desktop Entry]\nType=Application\n");
-    put(groupFolder() + "Korvalisto Mervale Vela.desktop", "[Desktop Entry]\nType=Application\n");
-    put(groupFolder() + "Deinstallation.desktop", "[Desktop Entry]\nType=Application\n");
+    makeGroup(QString::fromUtf8(kGroup), {"Korvalisto Mervale Vela.desktop", "Deinstallation.desktop"});
     writeLog();
+}
+
+QString InstalledTree::groupMenuFile() const {
+    return setup_common::GroupMenuFile(QString::fromUtf8(kGroup));
+}
+
+QString InstalledTree::groupDirectoryFile() const {
+    return setup_common::GroupDirectoryFile(QString::fromUtf8(kGroup));
+}
+
+void InstalledTree::makeGroup(const QString& group, const QStringList& entries) {
+    for (const QString& entry : entries)
+        put(setup_common::GroupEntryFolder(group) + entry, "[Desktop Entry]\nType=Application\n");
+    put(setup_common::GroupDirectoryFile(group), setup_common::GroupDirectoryText(group).toUtf8());
+    put(setup_common::GroupMenuFile(group), setup_common::GroupMenuText(group, entries).toUtf8());
 }
 
 void InstalledTree::writeLog(const QByteArray& extra) {

@@ -25,6 +25,9 @@ public:
     QString applications() const { return home() + QStringLiteral(".local/share/applications/"); }
     QString target() const { return home() + QStringLiteral("QVT/Korvalisto_Mervale_Vela/"); }
     QString groupFolder() const { return applications() + QString::fromUtf8(kGroup) + u'/'; }
+    // The files that show the group in the menu, beside its folder.
+    QString groupMenuFile() const;
+    QString groupDirectoryFile() const;
     QString logPath() const { return windows() + QStringLiteral("uinst32kmd.ini"); }
     QString outside() const { return m_root.path() + QStringLiteral("elsewhere/"); }
 
@@ -41,6 +44,10 @@ public:
 
     QStringList loggedFiles() const { return m_files; }
     QStringList loggedFolders() const { return m_folders; }
+
+    // Makes the menu group `group` as the setup does: its folder with the entries `entries` (file names),
+    // the ".directory" file and the ".menu" file that names the entries.
+    static void makeGroup(const QString& group, const QStringList& entries);
 
     // Writes `content` to the absolute path `path`, making its folders.
     static QString put(const QString& path, const QByteArray& content = "x");

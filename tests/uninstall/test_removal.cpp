@@ -1,3 +1,4 @@
+#include "setup/common/MenuEntries.h"
 #include "tests/support/UiScript.h"
 #include "tests/uninstall/InstalledTree.h"
 #include "uninstall/UninstallGlobals.h"
@@ -38,7 +39,7 @@ TEST(Removal, InstallUseUninstallLeavesTheDealersDataTheLogAndTheUninstaller) {
          {t + "Korvalisto_Mervale_Vela", t + "uinst32kmd", t + "keys.ini", t + "Data/p1.mdb", t + "Data/plz.mdb",
           t + "bilder/waffen/p08.bmp", t + "bilder/waffen", t + "bilder", t + "Datenb", t + "QVTSYS", t + "inst.ini",
           tree.windows() + "Korvalisto_Mervale_Vela.ini", tree.desktop() + "Korvalisto Mervale Vela.desktop",
-          tree.groupFolder()})
+          tree.groupFolder(), tree.groupMenuFile(), tree.groupDirectoryFile()})
         EXPECT_FALSE(InstalledTree::exists(gone)) << qPrintable(gone);
     // Stay: the year book and the folders that hold the dealer's data, his changed own data, the log and
     // the uninstaller in the Windows folder.
@@ -58,6 +59,39 @@ TEST(Removal, InstallUseUninstallLeavesTheDealersDataTheLogAndTheUninstaller) {
 
     // What is left of the installation folder is the dealer's.
     EXPECT_EQ(QDir(t).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Data"});
+}
+
+TEST(Removal, EngineLibrariesOfTheInstallationRegisterOnce) {
+    struct Case {
+        const char* execute; // the log's installation folder; empty: the tree's
+        int marks;
+    };
+    for (const Case c : {Case{"", 2}, Case{"/", 0}}) {
+        InstalledTree tree;
+        tree.install();
+        const QString t = tree.target();
+        // Two libraries of the installation, and a link in the place of a third that points elsewhere.
+        ASSERT_TRUE(QFile::copy(SELFREGISTER_MARKER, t + "dao350.dll"));
+        ASSERT_TRUE(QFile::copy(SELFREGISTER_MARKER, t + "mstext35.dll"));
+        ASSERT_TRUE(QDir().mkpath(tree.outside()));
+        ASSERT_TRUE(QFile::copy(SELFREGISTER_MARKER, tree.outside() + "msjet35.dll"));
+        ASSERT_TRUE(QFile::link(tree.outside() + "msjet35.dll", t + "msjet35.dll"));
+        if (*c.execute) {
+            QFile f(tree.logPath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray text = f.readAll().replace("Execute=" + t.toUtf8(), QByteArray("Execute=") + c.execute);
+            f.close();
+            InstalledTree::put(tree.logPath(), text);
+        }
+        const QString mark = tree.home() + "registered.txt";
+        qputenv("KORVALISTO_SELFREGISTER_MARK", QFile::encodeName(mark));
+        UiScript script;
+        uninstallNow();
+        qunsetenv("KORVALISTO_SELFREGISTER_MARK");
+        QFile marks(mark);
+        const QByteArray lines = marks.open(QIODevice::ReadOnly) ? marks.readAll() : QByteArray();
+        EXPECT_EQ(lines.count('\n'), c.marks) << c.execute;
+    }
 }
 
 TEST(Removal, UnchangedInstallationGoesWhole) {
@@ -220,7 +254,7 @@ TEST(Removal, FoldersGoFromTheHighestNumberDownAndFoldersWithDataStay) {
     EXPECT_TRUE(QFileInfo::exists(tree.target() + "bilder/meine.bmp"));
 }
 
-TEST(Removal, ProgramGroupOfTheLogIsRemoved) {
+TEST(Removal, ProgramGroupOfTheLogIsRemovedAsTheSetupMadeIt) {
     struct Case {
         QString group;     // the log's group name
         QString extraFile; // a file in the group folder the setup did not make
@@ -230,13 +264,14 @@ TEST(Removal, ProgramGroupOfTheLogIsRemoved) {
     const QList<Case> cases = {
         {"Meine Gruppe", "", true, 0},
         {"Meine Gruppe", "notiz.txt", false, 1},
-        {"../applications", "", false, 1},
+        {"Meine Gruppe", "eigenes.desktop", false, 1}, // an entry of the dealer's, not in the menu file
+        {"../applications", "", true, 0},              // the setup made it as ".._applications"
     };
     for (const Case& c : cases) {
         InstalledTree tree;
         tree.install();
-        const QString folder = tree.applications() + "Meine Gruppe/";
-        InstalledTree::put(folder + "Korvalisto Mervale Vela.desktop");
+        const QString folder = setup_common::GroupEntryFolder(c.group);
+        InstalledTree::makeGroup(c.group, {"Korvalisto_Mervale_Vela.desktop", "uinst32kmd.desktop"});
         if (!c.extraFile.isEmpty())
             InstalledTree::put(folder + c.extraFile);
         QFile f(tree.logPath());
@@ -246,9 +281,13 @@ TEST(Removal, ProgramGroupOfTheLogIsRemoved) {
         InstalledTree::put(tree.logPath(), text);
         UiScript script;
         uninstallNow();
+        EXPECT_TRUE(folder.startsWith(tree.applications())) << qPrintable(c.group);
         EXPECT_EQ(!QFileInfo::exists(folder), c.groupGone) << qPrintable(c.group);
+        EXPECT_EQ(!QFileInfo::exists(setup_common::GroupMenuFile(c.group)), c.groupGone) << qPrintable(c.group);
+        EXPECT_EQ(!QFileInfo::exists(setup_common::GroupDirectoryFile(c.group)), c.groupGone) << qPrintable(c.group);
         EXPECT_TRUE(QFileInfo::exists(tree.applications())) << qPrintable(c.group);
         EXPECT_TRUE(QFileInfo::exists(tree.groupFolder())) << "the default group is not the logged one";
+        EXPECT_TRUE(QFileInfo::exists(tree.groupMenuFile())) << "the default group is not the logged one";
         ASSERT_EQ(script.messages().size(), c.messages) << qPrintable(c.group);
         if (c.messages) {
             EXPECT_EQ(script.messages().first(), UninstallString(150));
@@ -256,6 +295,8 @@ TEST(Removal, ProgramGroupOfTheLogIsRemoved) {
         }
         if (!c.extraFile.isEmpty()) {
             EXPECT_TRUE(QFileInfo::exists(folder + c.extraFile));
+            // The entries the setup made went all the same.
+            EXPECT_FALSE(QFileInfo::exists(folder + "uinst32kmd.desktop"));
         }
     }
 }

@@ -1,6 +1,7 @@
+#include "setup/common/PageHeader.h"
+#include "setup/common/ProgressField.h"
 #include "tests/support/UiScript.h"
 #include "tests/uninstall/InstalledTree.h"
-#include "uninstall/ProgressBarField.h"
 #include "uninstall/UninstallGlobals.h"
 #include "uninstall/UninstallPage.h"
 #include "uninstall/UninstallStrings.h"
@@ -63,7 +64,7 @@ private slots:
         UiScript script;
         UninstallWizard wizard;
         wizard.show();
-        auto* field = wizard.currentPage()->findChild<ProgressBarField*>("id104");
+        auto* field = wizard.currentPage()->findChild<ProgressField*>("id104");
         QVERIFY(field);
         script.answer(ui::IDYES);
         wizard.button(QWizard::NextButton)->click();
@@ -141,6 +142,30 @@ private slots:
         QCOMPARE(shot.pixelColor(picture.right() + 13, inBand), QColor(Qt::white));
         QVERIFY(shot.pixelColor(picture.right() + 5, inBand) != QColor(Qt::white));
         QVERIFY(shot.pixelColor(page->width() - 3, picture.bottom() - 40) != QColor(Qt::white));
+        // 33 rows high, the lowest level with the picture's lowest row.
+        QCOMPARE(shot.pixelColor(page->width() - 3, picture.bottom() - 32), QColor(Qt::white));
+        QVERIFY(shot.pixelColor(page->width() - 3, picture.bottom() - 33) != QColor(Qt::white));
+        QVERIFY(shot.pixelColor(page->width() - 3, picture.bottom() + 1) != QColor(Qt::white));
+    }
+
+    // The maker's name lies whole inside the side picture, on the setup's wide one and the uninstaller's tall
+    // one: no letter touches the edge.
+    void sidePictureHoldsTheWholeName() {
+        for (const QSize size : {QSize(120, 72), QSize(140, 300)}) {
+            const QImage picture = setup_common::SidePicture(size.width(), size.height()).toImage();
+            const auto letter = [&](int x, int y) { return qRed(picture.pixel(x, y)) > 150; };
+            int letters = 0;
+            bool onEdge = false;
+            for (int x = 0; x < picture.width(); ++x) {
+                for (int y = 0; y < picture.height(); ++y) {
+                    letters += letter(x, y) ? 1 : 0;
+                    if (x < 2 || y < 2 || x >= picture.width() - 2 || y >= picture.height() - 2)
+                        onEdge = onEdge || letter(x, y);
+                }
+            }
+            QVERIFY2(letters > 50, qPrintable(QString::number(size.width())));
+            QVERIFY2(!onEdge, qPrintable(QString::number(size.width())));
+        }
     }
 
     void missingLogShowsTheDefaultFolder() {
