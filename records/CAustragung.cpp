@@ -15,19 +15,19 @@ CAustragung::CAustragung(QWidget* parent) : CRecordPage(parent), m_ui(std::make_
     m_ui->setupUi(this);
     using F = CWaffenDaten;
     auto& u = *m_ui;
-    bind({{F::Ausgangsdatum, &Ausgangsdatum, u.id1017},
-          {F::AustragungAnrede, &Anrede, u.id1092},
-          {F::AustragungName, &Name, u.id1019},
-          {F::AustragungVorname, &Vorname, u.id1021},
-          {F::AustragungGeburtsdatum, &Geburtsdatum, u.id1038},
-          {F::AustragungStrasse, &Strasse, u.id1027},
-          {F::AustragungPlz, &PLZ, u.id1071},
-          {F::AustragungOrt, &Wohnort, u.id1072},
-          {F::AustragungWbk, &WBK, u.id1029},
-          {F::AustragungGueltigkeitEwb, &GueltigkeitEWB, u.id1040},
-          {F::AustragungLfdNummer, &LfdNummer, u.id1031},
-          {F::AustragungBehoerde, &Behoerde, u.id1036},
-          {F::AustragungBemerkung, &Bemerkung, u.id1033}});
+    bind({{F::Ausgangsdatum, &Werte.Ausgangsdatum, u.id1017},
+          {F::AustragungAnrede, &Werte.Anrede, u.id1092},
+          {F::AustragungName, &Werte.Name, u.id1019},
+          {F::AustragungVorname, &Werte.Vorname, u.id1021},
+          {F::AustragungGeburtsdatum, &Werte.Geburtsdatum, u.id1038},
+          {F::AustragungStrasse, &Werte.Strasse, u.id1027},
+          {F::AustragungPlz, &Werte.PLZ, u.id1071},
+          {F::AustragungOrt, &Werte.Ort, u.id1072},
+          {F::AustragungWbk, &Werte.WBK, u.id1029},
+          {F::AustragungGueltigkeitEwb, &Werte.GueltigkeitEWB, u.id1040},
+          {F::AustragungLfdNummer, &Werte.LfdNummer, u.id1031},
+          {F::AustragungBehoerde, &Werte.Behoerde, u.id1036},
+          {F::AustragungBemerkung, &Werte.Bemerkung, u.id1033}});
     connect(m_ui->id1035, &QPushButton::clicked, this, controls::Guarded(this, &CAustragung::OnAusgangsdatum));
     connect(m_ui->id1041, &QPushButton::clicked, this, controls::Guarded(this, &CAustragung::OnGeburtsdatum));
     connect(m_ui->id1042, &QPushButton::clicked, this, controls::Guarded(this, &CAustragung::OnEwbBis));
@@ -67,21 +67,22 @@ void CAustragung::OnInitDialog() {
     limitPlainText(u.id1033, kLimit);
     if (Position != -1)
         takeRow(readRow());
-    if (Ausgangsdatum.isEmpty()) {
+    if (Werte.Ausgangsdatum.isEmpty()) {
         u.id1017->setText(records::TodayUtcText());
     } else {
         u.id1017->setEnabled(false);
         u.id1035->hide();
     }
     const std::pair<const QString*, QWidget*> locks[] = {
-        {&Anrede, u.id1092},         {&Name, u.id1019},      {&Vorname, u.id1021}, {&Geburtsdatum, u.id1038},
-        {&Strasse, u.id1027},        {&PLZ, u.id1071},       {&Wohnort, u.id1072}, {&WBK, u.id1029},
-        {&GueltigkeitEWB, u.id1040}, {&LfdNummer, u.id1031}, {&Behoerde, u.id1036}};
+        {&Werte.Anrede, u.id1092},       {&Werte.Name, u.id1019},    {&Werte.Vorname, u.id1021},
+        {&Werte.Geburtsdatum, u.id1038}, {&Werte.Strasse, u.id1027}, {&Werte.PLZ, u.id1071},
+        {&Werte.Ort, u.id1072},          {&Werte.WBK, u.id1029},     {&Werte.GueltigkeitEWB, u.id1040},
+        {&Werte.LfdNummer, u.id1031},    {&Werte.Behoerde, u.id1036}};
     for (const auto& [value, control] : locks) {
         if (!value->isEmpty())
             control->setEnabled(false);
     }
-    if (!Name.isEmpty())
+    if (!Werte.Name.isEmpty())
         u.id1097->setEnabled(false);
     lockCalendarButtons();
 }
@@ -117,7 +118,7 @@ void CAustragung::SaveRecord() {
         return;
     takeControls();
     // A removal date alone is never stored.
-    if (Position != -1 && !Name.isEmpty())
+    if (Position != -1 && !Werte.Name.isEmpty())
         writeMembers(2);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/CRecordPage.h"
+#include "store/PersonBlocks.h"
 
 #include <memory>
 
@@ -19,19 +20,7 @@ public:
     ~CAustragung() override;
 
     // The removal block.
-    QString Ausgangsdatum;
-    QString Anrede;
-    QString Name;
-    QString Vorname;
-    QString Geburtsdatum;
-    QString Strasse;
-    QString PLZ;
-    QString Wohnort;
-    QString WBK;
-    QString GueltigkeitEWB;
-    QString LfdNummer;
-    QString Behoerde;
-    QString Bemerkung;
+    Kaeufer Werte;
 
     void LoadRecord() override;
     void SaveRecord() override;

@@ -240,7 +240,7 @@ void CSammelaustragung::OnAustragen() {
     if (buyer.exec() != QDialog::Accepted)
         return;
     // Without a buyer's name nothing is given out.
-    if (buyer.Name.isEmpty()) {
+    if (buyer.Werte.Name.isEmpty()) {
         accept();
         return;
     }

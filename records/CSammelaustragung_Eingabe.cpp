@@ -104,22 +104,22 @@ void CSammelaustragung_Eingabe::onCommand(int id) {
 }
 
 void CSammelaustragung_Eingabe::OnSpeichern() {
-    Ausgangsdatum = m_ui->id1017->text();
-    Anrede = m_ui->id1092->currentText();
-    Name = m_ui->id1019->text();
-    Vorname = m_ui->id1021->text();
-    Geburtsdatum = m_ui->id1038->text();
-    Strasse = m_ui->id1027->text();
-    PLZ = m_ui->id1071->currentText();
-    Ort = m_ui->id1072->currentText();
-    WBK = m_ui->id1029->text();
-    GueltigkeitEWB = m_ui->id1040->text();
-    LfdNummer = m_ui->id1031->text();
-    Behoerde = m_ui->id1036->text();
+    Werte.Ausgangsdatum = m_ui->id1017->text();
+    Werte.Anrede = m_ui->id1092->currentText();
+    Werte.Name = m_ui->id1019->text();
+    Werte.Vorname = m_ui->id1021->text();
+    Werte.Geburtsdatum = m_ui->id1038->text();
+    Werte.Strasse = m_ui->id1027->text();
+    Werte.PLZ = m_ui->id1071->currentText();
+    Werte.Ort = m_ui->id1072->currentText();
+    Werte.WBK = m_ui->id1029->text();
+    Werte.GueltigkeitEWB = m_ui->id1040->text();
+    Werte.LfdNummer = m_ui->id1031->text();
+    Werte.Behoerde = m_ui->id1036->text();
     // Stored with CR LF line ends, as the removal page stores it.
-    Bemerkung = CRecordPage::controlText(m_ui->id1033);
+    Werte.Bemerkung = CRecordPage::controlText(m_ui->id1033);
     int filled = 0;
-    for (const QString* text : {&Name, &Vorname, &Strasse, &PLZ, &Ort})
+    for (const QString* text : {&Werte.Name, &Werte.Vorname, &Werte.Strasse, &Werte.PLZ, &Werte.Ort})
         filled += text->isEmpty() ? 0 : 1;
     if (filled == 0 || filled == 5) {
         accept();
@@ -129,19 +129,7 @@ void CSammelaustragung_Eingabe::OnSpeichern() {
 }
 
 void CSammelaustragung_Eingabe::CopyInto(CWaffenDaten& data) const {
-    data.setValue(CWaffenDaten::Ausgangsdatum, Ausgangsdatum);
-    data.setValue(CWaffenDaten::AustragungAnrede, Anrede);
-    data.setValue(CWaffenDaten::AustragungName, Name);
-    data.setValue(CWaffenDaten::AustragungVorname, Vorname);
-    data.setValue(CWaffenDaten::AustragungGeburtsdatum, Geburtsdatum);
-    data.setValue(CWaffenDaten::AustragungPlz, PLZ);
-    data.setValue(CWaffenDaten::AustragungOrt, Ort);
-    data.setValue(CWaffenDaten::AustragungStrasse, Strasse);
-    data.setValue(CWaffenDaten::AustragungWbk, WBK);
-    data.setValue(CWaffenDaten::AustragungGueltigkeitEwb, GueltigkeitEWB);
-    data.setValue(CWaffenDaten::AustragungLfdNummer, LfdNummer);
-    data.setValue(CWaffenDaten::AustragungBehoerde, Behoerde);
-    data.setValue(CWaffenDaten::AustragungBemerkung, Bemerkung);
+    Werte.Into(data);
 }
 
 void CSammelaustragung_Eingabe::OnHilfe() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/CommandTarget.h"
+#include "store/PersonBlocks.h"
 
 #include <QDialog>
 #include <QString>
@@ -24,19 +25,7 @@ public:
     ~CSammelaustragung_Eingabe() override;
 
     // The removal block, set by "Speichern".
-    QString Ausgangsdatum;
-    QString Anrede;
-    QString Name;
-    QString Vorname;
-    QString Geburtsdatum;
-    QString PLZ;
-    QString Ort;
-    QString Strasse;
-    QString WBK;
-    QString GueltigkeitEWB;
-    QString LfdNummer;
-    QString Behoerde;
-    QString Bemerkung;
+    Kaeufer Werte;
     // Puts the 13 values into the removal block of `data`.
     void CopyInto(CWaffenDaten& data) const;
 

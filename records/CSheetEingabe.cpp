@@ -37,7 +37,7 @@ void CSheetEingabe::storeBeforeTabChange() {
 
 bool CSheetEingabe::starredFilled() const {
     const CWaffe& w = m_waffe;
-    const CVorbesitzer& v = m_vorbesitzer;
+    const Vorbesitzer& v = m_vorbesitzer.Werte;
     for (const QString* value : {&w.Eingangsdatum, &w.Waffennummer, &w.Waffenart, &w.Waffenkaliber, &w.Waffenhersteller,
                                  &v.Name, &v.Vorname, &v.Strasse, &v.PLZ, &v.Ort}) {
         if (value->isEmpty())

@@ -30,8 +30,8 @@ void CSheet_austrag::OnInitDialog() {
 }
 
 bool CSheet_austrag::canClose() {
-    const CAustragung& a = m_austragung;
-    const bool wohnort = !a.Wohnort.isEmpty();
+    const Kaeufer& a = m_austragung.Werte;
+    const bool wohnort = !a.Ort.isEmpty();
     bool consistent = true;
     for (const QString* value : {&a.Name, &a.Vorname, &a.Strasse, &a.PLZ})
         consistent = consistent && value->isEmpty() != wohnort;

@@ -14,16 +14,16 @@ CVorbesitzer::CVorbesitzer(QWidget* parent) : CRecordPage(parent), m_ui(std::mak
     m_ui->setupUi(this);
     using F = CWaffenDaten;
     auto& u = *m_ui;
-    bind({{F::VorbesitzerAnrede, &Anrede, u.id1092},
-          {F::VorbesitzerName, &Name, u.id1009},
-          {F::VorbesitzerVorname, &Vorname, u.id1036},
-          {F::VorbesitzerStrasse, &Strasse, u.id1011},
-          {F::VorbesitzerPlz, &PLZ, u.id1070},
-          {F::VorbesitzerOrt, &Ort, u.id1071},
-          {F::VorbesitzerWbk, &WBK, u.id1015},
-          {F::VorbesitzerLfdNummer, &LfdNummer, u.id1018},
-          {F::VorbesitzerBehoerde, &Behoerde, u.id1020},
-          {F::VorbesitzerBemerkung, &Bemerkung, u.id1022}});
+    bind({{F::VorbesitzerAnrede, &Werte.Anrede, u.id1092},
+          {F::VorbesitzerName, &Werte.Name, u.id1009},
+          {F::VorbesitzerVorname, &Werte.Vorname, u.id1036},
+          {F::VorbesitzerStrasse, &Werte.Strasse, u.id1011},
+          {F::VorbesitzerPlz, &Werte.PLZ, u.id1070},
+          {F::VorbesitzerOrt, &Werte.Ort, u.id1071},
+          {F::VorbesitzerWbk, &Werte.WBK, u.id1015},
+          {F::VorbesitzerLfdNummer, &Werte.LfdNummer, u.id1018},
+          {F::VorbesitzerBehoerde, &Werte.Behoerde, u.id1020},
+          {F::VorbesitzerBemerkung, &Werte.Bemerkung, u.id1022}});
     connect(m_ui->id1097, &QPushButton::clicked, this, controls::Guarded(this, &CVorbesitzer::OnKundeWaehlen));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/CRecordPage.h"
+#include "store/PersonBlocks.h"
 
 #include <memory>
 
@@ -18,16 +19,7 @@ public:
     ~CVorbesitzer() override;
 
     // The previous-owner block.
-    QString Anrede;
-    QString Name;
-    QString Vorname;
-    QString Strasse;
-    QString PLZ;
-    QString Ort;
-    QString WBK;
-    QString LfdNummer;
-    QString Behoerde;
-    QString Bemerkung;
+    Vorbesitzer Werte;
 
     void LoadRecord() override;
     void SaveRecord() override;

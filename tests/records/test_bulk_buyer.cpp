@@ -178,14 +178,15 @@ void TestBulkBuyer::customerPickerFillsTheBuyerOnly() {
     clickSheetTool(&buyer, controls::BulkBuyerCommand::Speichern);
     QVERIFY(f.script.messages().isEmpty());
     QCOMPARE(buyer.result(), int(QDialog::Accepted));
-    QCOMPARE(QStringList({buyer.Name, buyer.Vorname, buyer.Geburtsdatum, buyer.Strasse, buyer.PLZ, buyer.Ort, buyer.WBK,
-                          buyer.GueltigkeitEWB, buyer.Behoerde}),
+    QCOMPARE(QStringList({buyer.Werte.Name, buyer.Werte.Vorname, buyer.Werte.Geburtsdatum, buyer.Werte.Strasse,
+                          buyer.Werte.PLZ, buyer.Werte.Ort, buyer.Werte.WBK, buyer.Werte.GueltigkeitEWB,
+                          buyer.Werte.Behoerde}),
              kCustomer);
-    QCOMPARE(buyer.Anrede, QString("Firma"));
-    QCOMPARE(buyer.Ausgangsdatum, QString("01.02.2026"));
-    QCOMPARE(buyer.LfdNummer, QString("17"));
+    QCOMPARE(buyer.Werte.Anrede, QString("Firma"));
+    QCOMPARE(buyer.Werte.Ausgangsdatum, QString("01.02.2026"));
+    QCOMPARE(buyer.Werte.LfdNummer, QString("17"));
     // The remark is stored with CR LF line ends, as the removal page stores it.
-    QCOMPARE(buyer.Bemerkung, QString("Zwei\r\nZeilen"));
+    QCOMPARE(buyer.Werte.Bemerkung, QString("Zwei\r\nZeilen"));
 }
 
 QTEST_MAIN(TestBulkBuyer)
