@@ -15,11 +15,10 @@
 // in `static std::span<const Column> columns()`.
 template <class Record, class Form, class Book> class AddressBookOf : public CAdressBuch {
 public:
-    // List column 1, 2, ...: heading and width, the record's field, the form's text.
+    // List column 1, 2, ...: heading and width and the record's field.
     struct Column {
         AddressColumn list;
         QString Record::*field;
-        QString Form::*text;
     };
 
     // The address picked by "Übernehmen" (empty until then, and emptied by every other way of ending).
@@ -56,7 +55,7 @@ protected:
         form.Position = position;
         int i = 0;
         for (const Column& column : Book::columns())
-            form.*column.text = texts.value(i++);
+            form.Werte.*column.field = texts.value(i++);
         return form.exec() == QDialog::Accepted;
     }
 

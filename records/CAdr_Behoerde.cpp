@@ -21,11 +21,9 @@ void CAdr_Behoerde::runImport(const QString& path) {
 
 std::span<const CAdr_Behoerde::Column> CAdr_Behoerde::columns() {
     static const Column list[] = {
-        {{3009, 155}, &CBehoerdeDaten::m_name, &CAdr_Behoerde_neu::Name},
-        {{3014, 155}, &CBehoerdeDaten::m_abteilung, &CAdr_Behoerde_neu::Abteilung},
-        {{3008, 111}, &CBehoerdeDaten::m_strasse, &CAdr_Behoerde_neu::Strasse},
-        {{3007, 44, "00000"}, &CBehoerdeDaten::m_plz, &CAdr_Behoerde_neu::PLZ},
-        {{3006, 122}, &CBehoerdeDaten::m_ort, &CAdr_Behoerde_neu::Ort},
+        {{3009, 155}, &CBehoerdeDaten::m_name},    {{3014, 155}, &CBehoerdeDaten::m_abteilung},
+        {{3008, 111}, &CBehoerdeDaten::m_strasse}, {{3007, 44, "00000"}, &CBehoerdeDaten::m_plz},
+        {{3006, 122}, &CBehoerdeDaten::m_ort},
     };
     return list;
 }

@@ -15,9 +15,9 @@ using U = Ui::CAdr_Behoerde_neu;
 using R = CBehoerdeDaten;
 // The edits in the order "Speichern" reads them; Abteilung may stay empty.
 const Field kFields[] = {
-    {&U::id1002, &F::Name, &R::m_name, 254, true},       {&U::id1003, &F::Abteilung, &R::m_abteilung, 254, false},
-    {&U::id1004, &F::Strasse, &R::m_strasse, 254, true}, {&U::id1005, &F::PLZ, &R::m_plz, 254, true},
-    {&U::id1006, &F::Ort, &R::m_ort, 254, true},
+    {&U::id1002, &R::m_name, 254, true},    {&U::id1003, &R::m_abteilung, 254, false},
+    {&U::id1004, &R::m_strasse, 254, true}, {&U::id1005, &R::m_plz, 254, true},
+    {&U::id1006, &R::m_ort, 254, true},
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/CBehoerdeDaten.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -19,11 +21,8 @@ public:
     ~CAdr_Behoerde_neu() override;
 
     QString DatabaseName;
-    QString Name;
-    QString Abteilung;
-    QString Strasse;
-    QString PLZ;
-    QString Ort;
+    // The address the form shows and stores.
+    CBehoerdeDaten Werte;
     int Position = -1;
 
     void OnInitDialog();

@@ -22,15 +22,15 @@ void CAdr_Kunde::runImport(const QString& path) {
 // Name comes before Vorname in the list, although the record keeps Vorname first.
 std::span<const CAdr_Kunde::Column> CAdr_Kunde::columns() {
     static const Column list[] = {
-        {{3010, 122}, &CKundeDaten::m_name, &CAdr_Kunde_neu::Name},
-        {{3011, 133}, &CKundeDaten::m_vorname, &CAdr_Kunde_neu::Vorname},
-        {{3018, 55, "00.00.0000"}, &CKundeDaten::m_geburtstag, &CAdr_Kunde_neu::Geburtstag},
-        {{3008, 111}, &CKundeDaten::m_strasse, &CAdr_Kunde_neu::Strasse},
-        {{3007, 44, "00000"}, &CKundeDaten::m_plz, &CAdr_Kunde_neu::PLZ},
-        {{3006, 122}, &CKundeDaten::m_ort, &CAdr_Kunde_neu::Ort},
-        {{3013, 122}, &CKundeDaten::m_wbk, &CAdr_Kunde_neu::WBK},
-        {{3019, 55, "00.00.0000"}, &CKundeDaten::m_gueltigkeitEwb, &CAdr_Kunde_neu::GueltigkeitEWB},
-        {{3012, 122}, &CKundeDaten::m_behoerde, &CAdr_Kunde_neu::Behoerde},
+        {{3010, 122}, &CKundeDaten::m_name},
+        {{3011, 133}, &CKundeDaten::m_vorname},
+        {{3018, 55, "00.00.0000"}, &CKundeDaten::m_geburtstag},
+        {{3008, 111}, &CKundeDaten::m_strasse},
+        {{3007, 44, "00000"}, &CKundeDaten::m_plz},
+        {{3006, 122}, &CKundeDaten::m_ort},
+        {{3013, 122}, &CKundeDaten::m_wbk},
+        {{3019, 55, "00.00.0000"}, &CKundeDaten::m_gueltigkeitEwb},
+        {{3012, 122}, &CKundeDaten::m_behoerde},
     };
     return list;
 }

@@ -24,15 +24,15 @@ using R = CKundeDaten;
 constexpr int kDateLimit = 19;
 // The edits in the order "Übernehmen" reads them; the dates, WBK/JS and Behörde may stay empty.
 const Field kFields[] = {
-    {&U::id1002, &F::Name, &R::m_name, 254, true},
-    {&U::id1003, &F::Vorname, &R::m_vorname, 254, true},
-    {&U::id1009, &F::Geburtstag, &R::m_geburtstag, kDateLimit, false},
-    {&U::id1004, &F::Strasse, &R::m_strasse, 254, true},
-    {&U::id1005, &F::PLZ, &R::m_plz, 254, true},
-    {&U::id1006, &F::Ort, &R::m_ort, 254, true},
-    {&U::id1007, &F::WBK, &R::m_wbk, 254, false},
-    {&U::id1010, &F::GueltigkeitEWB, &R::m_gueltigkeitEwb, kDateLimit, false},
-    {&U::id1008, &F::Behoerde, &R::m_behoerde, 254, false},
+    {&U::id1002, &R::m_name, 254, true},
+    {&U::id1003, &R::m_vorname, 254, true},
+    {&U::id1009, &R::m_geburtstag, kDateLimit, false},
+    {&U::id1004, &R::m_strasse, 254, true},
+    {&U::id1005, &R::m_plz, 254, true},
+    {&U::id1006, &R::m_ort, 254, true},
+    {&U::id1007, &R::m_wbk, 254, false},
+    {&U::id1010, &R::m_gueltigkeitEwb, kDateLimit, false},
+    {&U::id1008, &R::m_behoerde, 254, false},
 };
 // The range of the calendar picker.
 const QDate kFirstDay(1850, 4, 15);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/CKundeDaten.h"
+
 #include "controls/CommandTarget.h"
 
 #include <QDate>
@@ -23,15 +25,8 @@ public:
     ~CAdr_Kunde_neu() override;
 
     QString DatabaseName;
-    QString Name;
-    QString Vorname;
-    QString Geburtstag;
-    QString Strasse;
-    QString PLZ;
-    QString Ort;
-    QString WBK;
-    QString GueltigkeitEWB;
-    QString Behoerde;
+    // The address the form shows and stores.
+    CKundeDaten Werte;
     int Position = -1;
 
     void onCommand(int id) override;

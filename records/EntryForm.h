@@ -45,32 +45,28 @@ template <class Record> bool StoreAddress(QWidget* owner, const QString& path, i
 }
 
 // One edit of an entry form, in the order the form reads them: the edit in the form's Ui class, the
-// form's text member, the record's field, the edit's limit and whether it must not be empty.
+// field of the address record the form holds (its Werte), the edit's limit and whether it must not be empty.
 template <class Form, class FormUi, class Record> struct FormField {
     QLineEdit* FormUi::*edit;
-    QString Form::*text;
     QString Record::*field;
     int limit;
     bool mandatory;
 };
 
-// Opening: the form's texts into the edits, each with its limit.
+// Opening: the form's address into the edits, each with its limit.
 template <class Form, class FormUi, class Record>
 void ShowFields(Form& form, FormUi& ui, std::span<const FormField<Form, FormUi, Record>> fields) {
     for (const auto& f : fields)
-        SetLimitedText(ui.*f.edit, form.*f.text, f.limit);
+        SetLimitedText(ui.*f.edit, form.Werte.*f.field, f.limit);
 }
 
-// Saving: reads the edits into the form's texts; the first empty mandatory edit gets message 2001 and
-// the focus; otherwise the record gets the texts and is stored at the form's Position of its book.
-// True when it was stored.
+// Saving: reads the edits into the form's address; the first empty mandatory edit gets message 2001 and
+// the focus; otherwise the address is stored at the form's Position of its book. True when it was stored.
 template <class Form, class FormUi, class Record>
 bool SaveFields(Form& form, FormUi& ui, std::span<const FormField<Form, FormUi, Record>> fields) {
-    Record record;
-    for (const auto& f : fields) {
-        form.*f.text = (ui.*f.edit)->text();
-        record.*f.field = form.*f.text;
-    }
+    for (const auto& f : fields)
+        form.Werte.*f.field = (ui.*f.edit)->text();
+    Record record = form.Werte;
     for (const auto& f : fields) {
         if (f.mandatory && !CheckMandatory(&form, {ui.*f.edit}))
             return false;

@@ -138,7 +138,7 @@ void TestAddressForms::limitsAndLongStoredTexts() {
     BookFixture fixture;
     CAdr_Kunde_neu kunde;
     const QString longStreet(300, QChar('s'));
-    kunde.Strasse = longStreet;
+    kunde.Werte.m_strasse = longStreet;
     kunde.show();
     for (int id : kKundeIds) {
         const int limit = (id == 1009 || id == 1010) ? 19 : 254;
@@ -161,10 +161,10 @@ void TestAddressForms::changeWritesAtPosition() {
     CAdr_Behoerde_neu form;
     form.DatabaseName = QStringLiteral("Adresse_Behörde");
     form.Position = 1;
-    form.Name = "B";
-    form.Strasse = "b";
-    form.PLZ = "2";
-    form.Ort = "y";
+    form.Werte.m_name = "B";
+    form.Werte.m_strasse = "b";
+    form.Werte.m_plz = "2";
+    form.Werte.m_ort = "y";
     form.show();
     QCOMPARE(edit(&form, 1002)->text(), QString("B"));
     edit(&form, 1003)->setText("Abteilung B");
@@ -227,7 +227,7 @@ void TestAddressForms::calendarStart() {
 void TestAddressForms::dateButtonsRunTheCalendar() {
     BookFixture fixture;
     CAdr_Kunde_neu form;
-    form.Geburtstag = "05.03.2006";
+    form.Werte.m_geburtstag = "05.03.2006";
     form.show();
     // Geburtstag opens at its date; OK writes the chosen day.
     auto done = onModal<CKalender>([](CKalender* calendar) {
@@ -269,23 +269,23 @@ void TestAddressForms::snapshot() {
     BookFixture fixture;
     const QString folder = qEnvironmentVariable("KORVALISTO_SNAPSHOT_DIR", fixture.temp.path());
     CAdr_Behoerde_neu behoerde;
-    behoerde.Name = "Landratsamt Nord";
-    behoerde.Abteilung = "Waffenrecht";
-    behoerde.Strasse = "Hauptstr. 1";
-    behoerde.PLZ = "12345";
-    behoerde.Ort = "Nordstadt";
+    behoerde.Werte.m_name = "Landratsamt Nord";
+    behoerde.Werte.m_abteilung = "Waffenrecht";
+    behoerde.Werte.m_strasse = "Hauptstr. 1";
+    behoerde.Werte.m_plz = "12345";
+    behoerde.Werte.m_ort = "Nordstadt";
     behoerde.show();
     QVERIFY(behoerde.grab().save(folder + "/adr_behoerde_neu.png"));
     CAdr_Kunde_neu kunde;
-    kunde.Name = "Meier";
-    kunde.Vorname = "Hans";
-    kunde.Geburtstag = "02.01.1980";
-    kunde.Strasse = "Weg 1";
-    kunde.PLZ = "10115";
-    kunde.Ort = "Berlin";
-    kunde.WBK = "WBK 1/2";
-    kunde.GueltigkeitEWB = "31.12.2030";
-    kunde.Behoerde = "LRA Berlin";
+    kunde.Werte.m_name = "Meier";
+    kunde.Werte.m_vorname = "Hans";
+    kunde.Werte.m_geburtstag = "02.01.1980";
+    kunde.Werte.m_strasse = "Weg 1";
+    kunde.Werte.m_plz = "10115";
+    kunde.Werte.m_ort = "Berlin";
+    kunde.Werte.m_wbk = "WBK 1/2";
+    kunde.Werte.m_gueltigkeitEwb = "31.12.2030";
+    kunde.Werte.m_behoerde = "LRA Berlin";
     kunde.show();
     QVERIFY(kunde.grab().save(folder + "/adr_kunde_neu.png"));
 }
