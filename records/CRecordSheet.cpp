@@ -4,12 +4,12 @@
 #include "base/SheetMode.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
+#include "controls/TabPictures.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
 #include "printing/PagePrinter.h"
 #include "records/CRecordPage.h"
 #include "records/EntryForm.h"
-#include "records/TabPictures.h"
 #include "resources/StringTable.h"
 
 #include <QKeyEvent>
@@ -83,9 +83,9 @@ void CRecordSheet::showEvent(QShowEvent* event) {
 
 void CRecordSheet::OnInitDialog() {
     m_toolbar = controls::CreateSheetToolbar(this, *m_toolbarTable);
-    setWindowIcon(records::SheetIcon(m_iconId));
+    setWindowIcon(controls::SheetIcon(m_iconId));
     if (m_iconLabel)
-        m_iconLabel->setPixmap(records::SheetIconPixmap(m_iconId, 32));
+        m_iconLabel->setPixmap(controls::SheetIconPixmap(m_iconId, 32));
     for (const Tab& tab : m_tabList) {
         tab.page->Position = Position;
         tab.page->BookPath = BookPath;
@@ -95,7 +95,7 @@ void CRecordSheet::OnInitDialog() {
     m_building = true;
     m_tabs->setIconSize(QSize(16, 16));
     for (const Tab& tab : m_tabList)
-        m_tabs->addTab(tab.page, records::TabPicture(tab.image), resources::LoadString(tab.textId));
+        m_tabs->addTab(tab.page, controls::TabPicture(tab.image), resources::LoadString(tab.textId));
     m_building = false;
 }
 

@@ -1,10 +1,10 @@
-#include "records/TabPictures.h"
+#include "controls/TabPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace records {
+namespace controls {
 
 namespace {
 
@@ -34,19 +34,36 @@ void drawPerson(QPainter& p) {
     p.drawRoundedRect(QRectF(2, 8, 12, 7), 3, 3);
 }
 
-// An arrow leaving a box: the weapon goes out.
-void drawRemoval(QPainter& p) {
+// The dealer: a person before a shop's awning.
+void drawDealer(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 60, 40));
+    p.drawRect(QRectF(1, 1, 14, 3));
+    p.setBrush(QColor(40, 90, 170));
+    p.drawEllipse(QRectF(5.5, 5, 5, 5));
+    p.drawRoundedRect(QRectF(3, 10.5, 10, 5), 2.5, 2.5);
+}
+
+// A box and an arrow, leaving it (removal: the weapon goes out) or going into it (entry).
+void drawBoxArrow(QPainter& p, bool out) {
     p.setPen(QPen(QColor(120, 80, 30), 1.5));
     p.setBrush(QColor(230, 200, 140));
     p.drawRect(QRectF(1.5, 6.5, 8, 8));
-    p.setPen(QPen(QColor(0, 130, 0), 2));
+    const QColor arrow = out ? QColor(0, 130, 0) : QColor(30, 70, 190);
+    p.setPen(QPen(arrow, 2));
     p.drawLine(QPointF(6, 10), QPointF(14, 3));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 130, 0));
+    p.setBrush(arrow);
     QPainterPath head;
-    head.moveTo(15, 1);
-    head.lineTo(15, 7);
-    head.lineTo(9, 1);
+    if (out) {
+        head.moveTo(15, 1);
+        head.lineTo(15, 7);
+        head.lineTo(9, 1);
+    } else {
+        head.moveTo(5, 11);
+        head.lineTo(5, 5);
+        head.lineTo(11, 11);
+    }
     head.closeSubpath();
     p.drawPath(head);
 }
@@ -70,17 +87,24 @@ void drawAuthority(QPainter& p, const QColor& mark) {
 
 } // namespace
 
-QIcon TabPicture(int image) {
-    QPixmap pixmap(16, 16);
+QPixmap TabStripPicture(int image, int size) {
+    QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 16.0, size / 16.0);
     switch (image) {
     case 0:
         drawWeapon(p);
         break;
+    case 1:
+        drawDealer(p);
+        break;
     case 2:
-        drawRemoval(p);
+        drawBoxArrow(p, true);
+        break;
+    case 3:
+        drawBoxArrow(p, false);
         break;
     case 4:
         drawAuthority(p, QColor(0, 150, 0));
@@ -94,20 +118,15 @@ QIcon TabPicture(int image) {
     default:
         break;
     }
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+QIcon TabPicture(int image) {
+    return QIcon(TabStripPicture(image, 16));
 }
 
 QPixmap SheetIconPixmap(int iconId, int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 16.0, size / 16.0);
-    if (iconId == 142)
-        drawRemoval(p);
-    else
-        drawWeapon(p);
-    return pixmap;
+    return TabStripPicture(iconId == 142 ? 2 : 0, size);
 }
 
 QIcon SheetIcon(int iconId) {
@@ -117,4 +136,4 @@ QIcon SheetIcon(int iconId) {
     return icon;
 }
 
-} // namespace records
+} // namespace controls
