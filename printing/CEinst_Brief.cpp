@@ -2,6 +2,7 @@
 
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "controls/AddressFields.h"
 #include "controls/ErrorReport.h"
 #include "printing/SettingsFields.h"
 #include "printing/SettingsPictures.h"
@@ -148,7 +149,7 @@ void CEinst_Brief::OnAdresseBehoerde() {
 }
 
 void CEinst_Brief::keyPressEvent(QKeyEvent* event) {
-    if (printing::settings::IsEnterKey(event)) {
+    if (controls::IsEnterKey(event)) {
         event->accept();
         return;
     }

@@ -1,6 +1,7 @@
 #include "printing/CEinst_eingentum.h"
 
 #include "base/Globals.h"
+#include "controls/AddressFields.h"
 #include "controls/CKalender.h"
 #include "controls/ErrorReport.h"
 #include "platform/ui/Ui.h"
@@ -125,11 +126,11 @@ void CEinst_eingentum::onCommand(int id) {
 }
 
 void CEinst_eingentum::OnPlzAusOrt() {
-    printing::settings::CompletePlz(m_ui->id1071, m_ui->id1072);
+    controls::CompletePlz(m_ui->id1071, m_ui->id1072);
 }
 
 void CEinst_eingentum::OnOrtAusPlz() {
-    printing::settings::CompleteOrt(m_ui->id1071, m_ui->id1072);
+    controls::CompleteOrt(m_ui->id1071, m_ui->id1072);
 }
 
 void CEinst_eingentum::OnGeburtsdatumWaehlen() {
@@ -140,7 +141,7 @@ void CEinst_eingentum::OnGeburtsdatumWaehlen() {
 }
 
 void CEinst_eingentum::keyPressEvent(QKeyEvent* event) {
-    if (printing::settings::IsEnterKey(event)) {
+    if (controls::IsEnterKey(event)) {
         event->accept();
         return;
     }

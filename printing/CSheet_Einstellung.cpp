@@ -1,5 +1,6 @@
 #include "printing/CSheet_Einstellung.h"
 
+#include "controls/AddressFields.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
@@ -169,7 +170,7 @@ void CSheet_Einstellung::onCommand(int id) {
 }
 
 void CSheet_Einstellung::keyPressEvent(QKeyEvent* event) {
-    if (printing::settings::IsEnterKey(event)) {
+    if (controls::IsEnterKey(event)) {
         event->accept();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Settings.h"
+#include "controls/AddressFields.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
@@ -80,7 +81,7 @@ void CAdr_Kunde_neu::onCommand(int id) {
 }
 
 void CAdr_Kunde_neu::keyPressEvent(QKeyEvent* event) {
-    if (records::IsEnterKey(event)) {
+    if (controls::IsEnterKey(event)) {
         OnUebernehmen();
         return;
     }

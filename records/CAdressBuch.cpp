@@ -1,5 +1,6 @@
 #include "records/CAdressBuch.h"
 
+#include "controls/AddressFields.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
@@ -252,7 +253,7 @@ void CAdressBuch::onCommand(int id) {
 }
 
 void CAdressBuch::keyPressEvent(QKeyEvent* event) {
-    if (records::IsEnterKey(event)) {
+    if (controls::IsEnterKey(event)) {
         onCommand(controls::AddressBookCommand::Uebernehmen);
         return;
     }

@@ -3,13 +3,14 @@
 #include "base/Clock.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "controls/AddressFields.h"
 #include "controls/CDateEdit.h"
 #include "controls/CKalender.h"
 #include "controls/CMyComboBox.h"
+#include "controls/ComboItems.h"
 #include "controls/PickListCombo.h"
 #include "platform/ui/Ui.h"
 #include "records/CAdr_Kunde_neu.h"
-#include "records/ComboItems.h"
 #include "records/EntryForm.h"
 #include "resources/StringTable.h"
 #include "store/PlzSuche.h"
@@ -35,7 +36,7 @@ void CRecordPage::create() {
 void CRecordPage::onCommand(int) {}
 
 void CRecordPage::keyPressEvent(QKeyEvent* event) {
-    if (records::IsEnterKey(event)) {
+    if (controls::IsEnterKey(event)) {
         event->accept();
         return;
     }
@@ -197,43 +198,21 @@ void CRecordPage::pickDate(QLineEdit* field) {
 namespace {
 
 // Puts a found text into `combo`, gives it the focus and the caret at the end.
-void showFound(CMyComboBox* combo, const QString& found) {
-    CRecordPage::setControlText(combo, found);
-    combo->setFocus();
-    if (combo->lineEdit())
-        combo->lineEdit()->end(false);
-}
 
 } // namespace
 
 void CRecordPage::completePlz(CMyComboBox* plz, CMyComboBox* ort) {
-    const QString town = ort->currentText();
-    if (town.isEmpty() || !plz->currentText().isEmpty())
-        return;
-    QString found;
-    records::ComboItems list(plz);
-    if (PlzZuOrtSuchen(records::PlzDatabasePath(), QStringLiteral("PLZ"), town, found, &list) == 1)
-        showFound(plz, found);
+    controls::CompletePlz(plz, ort);
 }
 
 void CRecordPage::completeOrt(CMyComboBox* plz, CMyComboBox* ort) {
-    const QString code = plz->currentText();
-    if (!ort->currentText().isEmpty() || code.isEmpty())
-        return;
-    QString found;
-    records::ComboItems list(ort);
-    if (OrtZuPlzSuchen(records::PlzDatabasePath(), QStringLiteral("PLZ"), code, found, &list) == 1)
-        showFound(ort, found);
+    controls::CompleteOrt(plz, ort);
 }
 
 namespace records {
 
 QString TodayUtcText() {
     return Clock::TodayUtcText();
-}
-
-QString PlzDatabasePath() {
-    return WithTrailingSlash(ProgramFolder) + QStringLiteral("PDB/plz.mdb");
 }
 
 void LoadPickList(QComboBox* combo, const QString& fileName) {

@@ -109,7 +109,6 @@ namespace records {
 // Today's date by the system clock's UTC date, as the record pages preset their dates: "DD.MM.YYYY".
 QString TodayUtcText();
 // ProgramFolder + "PDB/plz.mdb", the postal-code database.
-QString PlzDatabasePath();
 // A pick-list file into its combo box: when the file holds entries they replace the list (sorted) and the
 // box's text is emptied; a file of no entries leaves the box as it is.
 void LoadPickList(QComboBox* combo, const QString& fileName);

@@ -2,6 +2,7 @@
 
 #include "base/Globals.h"
 #include "base/SheetMode.h"
+#include "controls/AddressFields.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "controls/TabPictures.h"
@@ -190,7 +191,7 @@ void CRecordSheet::OnDruckVorschau() {
 }
 
 void CRecordSheet::keyPressEvent(QKeyEvent* event) {
-    if (records::IsEnterKey(event)) {
+    if (controls::IsEnterKey(event)) {
         event->accept();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "controls/AddressFields.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "controls/SortArrowHeader.h"
@@ -112,7 +113,7 @@ void CSammelaustragung::showEvent(QShowEvent* event) {
 
 void CSammelaustragung::keyPressEvent(QKeyEvent* event) {
     // Enter would end the dialog with OK without giving anything out.
-    if (records::IsEnterKey(event)) {
+    if (controls::IsEnterKey(event)) {
         event->accept();
         return;
     }

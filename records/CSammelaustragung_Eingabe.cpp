@@ -1,5 +1,6 @@
 #include "records/CSammelaustragung_Eingabe.h"
 
+#include "controls/AddressFields.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
@@ -51,7 +52,7 @@ void CSammelaustragung_Eingabe::showEvent(QShowEvent* event) {
 
 void CSammelaustragung_Eingabe::keyPressEvent(QKeyEvent* event) {
     // Enter would end the dialog without the check of "Speichern" and without the values.
-    if (records::IsEnterKey(event)) {
+    if (controls::IsEnterKey(event)) {
         event->accept();
         return;
     }

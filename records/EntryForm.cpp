@@ -11,13 +11,6 @@ QString AddressBookPath(const QString& databaseName) {
     return DataFolder + databaseName + QStringLiteral(".MDB");
 }
 
-bool IsEnterKey(const QKeyEvent* event) {
-    const auto modifiers = event->modifiers();
-    if (event->key() == Qt::Key_Return)
-        return modifiers == Qt::NoModifier;
-    return event->key() == Qt::Key_Enter && (modifiers == Qt::NoModifier || modifiers == Qt::KeypadModifier);
-}
-
 void SetLimitedText(QLineEdit* edit, const QString& text, int limit) {
     // QLineEdit cuts a text longer than its limit, so the limit makes room for the stored text.
     edit->setMaxLength(qMax(limit, int(text.size())));

@@ -18,9 +18,6 @@ namespace records {
 // The address book's file for `databaseName`: DataFolder + databaseName + ".MDB".
 QString AddressBookPath(const QString& databaseName);
 
-// Whether `event` is Enter (the main or the keypad key) without other modifiers: the dialog's command 1.
-bool IsEnterKey(const QKeyEvent* event);
-
 // Shows `text` in `edit` and limits typing to `limit` characters. A stored text that is already longer
 // (an imported one) is shown whole, so that saving the form never cuts it short.
 void SetLimitedText(QLineEdit* edit, const QString& text, int limit);

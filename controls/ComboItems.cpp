@@ -1,9 +1,9 @@
-#include "records/ComboItems.h"
+#include "controls/ComboItems.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
 
-namespace records {
+namespace controls {
 
 namespace {
 
@@ -39,4 +39,4 @@ void ComboItems::addItem(const QString& text) {
     m_combo->setCurrentIndex(-1);
 }
 
-} // namespace records
+} // namespace controls

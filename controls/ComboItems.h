@@ -4,7 +4,7 @@
 
 class QComboBox;
 
-namespace records {
+namespace controls {
 
 // The item list of a Qt combo box as the postal-code look-ups fill it. The items keep the sorted order
 // of the postal-code and town fields; the edit text of the box is left alone.
@@ -18,4 +18,4 @@ private:
     QComboBox* m_combo;
 };
 
-} // namespace records
+} // namespace controls
