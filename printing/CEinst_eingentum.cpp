@@ -2,6 +2,7 @@
 
 #include "base/Globals.h"
 #include "controls/AddressFields.h"
+#include "controls/CDateEdit.h"
 #include "controls/CKalender.h"
 #include "controls/ErrorReport.h"
 #include "platform/ui/Ui.h"
@@ -101,7 +102,12 @@ void CEinst_eingentum::LoadEigentuemer() {
         *field.member = values[field.column];
         // A stored text longer than the field's limit is shown whole, so that a save does not cut it.
         field.edit->setMaxLength(std::max(field.limit, int(field.member->size())));
-        field.edit->setText(*field.member);
+        // The birth date is shown as it was stored: the date field would otherwise turn a short or
+        // unreadable date into another date, which the next save writes into the book.
+        if (auto* date = qobject_cast<CDateEdit*>(field.edit))
+            date->showStored(*field.member);
+        else
+            field.edit->setText(*field.member);
     }
 }
 

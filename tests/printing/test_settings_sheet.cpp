@@ -77,6 +77,8 @@ private slots:
     void speichernStoresEveryPage();
     void newDealerNameReachesTheLetterHead();
     void postcodeAndTownAreStoredCrosswise();
+    void storedBirthDateIsNeverRewritten_data();
+    void storedBirthDateIsNeverRewritten();
     void completionFillsOnlyEmptyBoxes();
     void dealerFieldLimits();
     void dealerPageMakesAMissingRow();
@@ -202,6 +204,32 @@ void TestSettingsSheet::helpPagesAreInTheHelpFile() {
         QVERIFY2(archive.contains(name), page);
         QVERIFY2(QString::fromUtf8(archive.read(name)).contains("<h1>"), page);
     }
+}
+
+void TestSettingsSheet::storedBirthDateIsNeverRewritten_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("short date") << "1.2.1960";
+    QTest::newRow("no date") << "unbekannt";
+    QTest::newRow("empty") << "";
+    QTest::newRow("whole date") << "01.02.1960";
+}
+
+// A birth date the dealer did not edit reaches the book again exactly as it was stored, through a tab change
+// and "Speichern".
+void TestSettingsSheet::storedBirthDateIsNeverRewritten() {
+    QFETCH(QString, stored);
+    SheetFixture f;
+    writeDealer("Hallmann", "Ute", "Lindenallee 4", "54290", "Trier", "WBK-Händler 1/2001", "12");
+    CEigentuemerDaten::Eigentuemer values = storedDealer();
+    values[2] = stored;
+    CEigentuemerDaten::WriteEigentuemer(eigentumFile(), values, 0);
+    CSheet_Einstellung sheet;
+    sheet.show();
+    sheet.tabControl()->setCurrentIndex(1);
+    sheet.tabControl()->setCurrentIndex(0);
+    QCOMPARE(storedDealer()[2], stored);
+    clickSheetTool(&sheet, controls::SettingsCommand::Speichern);
+    QCOMPARE(storedDealer()[2], stored);
 }
 
 void TestSettingsSheet::tabChangeStoresAndSchliessenDrops() {
