@@ -31,6 +31,13 @@ bool IsEnterKey(const QKeyEvent* event) {
     return event->key() == Qt::Key_Enter && (modifiers == Qt::NoModifier || modifiers == Qt::KeypadModifier);
 }
 
+bool SwallowEnter(QKeyEvent* event) {
+    if (!IsEnterKey(event))
+        return false;
+    event->accept();
+    return true;
+}
+
 QString PlzDatabasePath() {
     return WithTrailingSlash(ProgramFolder) + QStringLiteral("PDB/plz.mdb");
 }

@@ -11,6 +11,9 @@ namespace controls {
 
 // Return or the keypad's Enter without other modifiers: the key that would end a dialog.
 bool IsEnterKey(const QKeyEvent* event);
+// For a dialog whose Enter does nothing: takes an Enter key press (accepted, so that no default button and
+// no parent dialog sees it) and says so; any other key is left to the caller.
+bool SwallowEnter(QKeyEvent* event);
 
 // ProgramFolder + "PDB/plz.mdb".
 QString PlzDatabasePath();

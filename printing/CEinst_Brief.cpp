@@ -149,9 +149,7 @@ void CEinst_Brief::OnAdresseBehoerde() {
 }
 
 void CEinst_Brief::keyPressEvent(QKeyEvent* event) {
-    if (controls::IsEnterKey(event)) {
-        event->accept();
+    if (controls::SwallowEnter(event))
         return;
-    }
     event->ignore();
 }

@@ -147,9 +147,7 @@ void CEinst_eingentum::OnGeburtsdatumWaehlen() {
 }
 
 void CEinst_eingentum::keyPressEvent(QKeyEvent* event) {
-    if (controls::IsEnterKey(event)) {
-        event->accept();
+    if (controls::SwallowEnter(event))
         return;
-    }
     event->ignore();
 }

@@ -170,9 +170,7 @@ void CSheet_Einstellung::onCommand(int id) {
 }
 
 void CSheet_Einstellung::keyPressEvent(QKeyEvent* event) {
-    if (controls::IsEnterKey(event)) {
-        event->accept();
+    if (controls::SwallowEnter(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }

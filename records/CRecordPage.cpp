@@ -36,10 +36,8 @@ void CRecordPage::create() {
 void CRecordPage::onCommand(int) {}
 
 void CRecordPage::keyPressEvent(QKeyEvent* event) {
-    if (controls::IsEnterKey(event)) {
-        event->accept();
+    if (controls::SwallowEnter(event))
         return;
-    }
     event->ignore();
 }
 

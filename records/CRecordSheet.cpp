@@ -191,9 +191,7 @@ void CRecordSheet::OnDruckVorschau() {
 }
 
 void CRecordSheet::keyPressEvent(QKeyEvent* event) {
-    if (controls::IsEnterKey(event)) {
-        event->accept();
+    if (controls::SwallowEnter(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }

@@ -113,10 +113,8 @@ void CSammelaustragung::showEvent(QShowEvent* event) {
 
 void CSammelaustragung::keyPressEvent(QKeyEvent* event) {
     // Enter would end the dialog with OK without giving anything out.
-    if (controls::IsEnterKey(event)) {
-        event->accept();
+    if (controls::SwallowEnter(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }
 

@@ -52,10 +52,8 @@ void CSammelaustragung_Eingabe::showEvent(QShowEvent* event) {
 
 void CSammelaustragung_Eingabe::keyPressEvent(QKeyEvent* event) {
     // Enter would end the dialog without the check of "Speichern" and without the values.
-    if (controls::IsEnterKey(event)) {
-        event->accept();
+    if (controls::SwallowEnter(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }
 

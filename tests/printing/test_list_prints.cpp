@@ -15,6 +15,7 @@
 #include "printing/PrintDialog.h"
 #include "resources/StringTable.h"
 #include "store/CJahrDaten.h"
+#include "tests/printing/PdfAnswer.h"
 #include "tests/records/PrintFixture.h"
 #include "tests/records/SheetFixture.h"
 #include "tests/support/ModalDriver.h"
@@ -107,23 +108,6 @@ void expectAt(const gdi::CRecordingDC& dc, const QString& text, int x, int y) {
     QVERIFY2(run, qPrintable(QStringLiteral("no run \"%1\"").arg(text)));
     QCOMPARE(QPoint(run->x, run->y), QPoint(x, y));
 }
-
-// Answers the print dialog with a PDF file while it lives.
-class PdfAnswer {
-public:
-    explicit PdfAnswer(QString path)
-        : m_previous(printing::setPrintDialogHandler([this, path](const printing::PrintRequest& r, QPrinter& printer) {
-              requests << r;
-              printer.setOutputFormat(QPrinter::PdfFormat);
-              printer.setOutputFileName(path);
-              return true;
-          })) {}
-    ~PdfAnswer() { printing::setPrintDialogHandler(std::move(m_previous)); }
-    QList<printing::PrintRequest> requests;
-
-private:
-    printing::PrintDialogHandler m_previous;
-};
 
 QStringList pdfPages(const QString& path) {
     QProcess process;

@@ -4,6 +4,7 @@
 #include "printing/PagePrinter.h"
 #include "printing/PreviewKind.h"
 #include "printing/PrintDialog.h"
+#include "tests/printing/PdfAnswer.h"
 #include "tests/printing/TestPageRenderer.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TempFolder.h"
@@ -20,25 +21,6 @@
 using namespace printing;
 
 namespace {
-
-// Answers the print dialog with a PDF file (and whatever else `setUp` sets) while it lives; keeps the requests.
-class PdfAnswer {
-public:
-    explicit PdfAnswer(QString path, std::function<void(QPrinter&)> setUp = {}, bool confirm = true)
-        : m_previous(setPrintDialogHandler([this, path, setUp, confirm](const PrintRequest& r, QPrinter& printer) {
-              requests << r;
-              printer.setOutputFormat(QPrinter::PdfFormat);
-              printer.setOutputFileName(path);
-              if (setUp)
-                  setUp(printer);
-              return confirm;
-          })) {}
-    ~PdfAnswer() { setPrintDialogHandler(std::move(m_previous)); }
-    QList<PrintRequest> requests;
-
-private:
-    PrintDialogHandler m_previous;
-};
 
 QString run(const QString& program, const QStringList& arguments) {
     QProcess p;

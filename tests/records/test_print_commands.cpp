@@ -11,6 +11,7 @@
 #include "records/CSheet_behoerde_verkauf.h"
 #include "resources/StringTable.h"
 #include "shell/CommandIds.h"
+#include "tests/printing/PdfAnswer.h"
 #include "tests/printing/TestPageRenderer.h"
 #include "tests/records/PrintFixture.h"
 #include "tests/records/SheetFixture.h"
@@ -30,23 +31,6 @@
 using namespace printfixture;
 
 namespace {
-
-// Answers the print dialog with a PDF file while it lives and keeps the requests.
-class PdfAnswer {
-public:
-    explicit PdfAnswer(QString path)
-        : m_previous(printing::setPrintDialogHandler([this, path](const printing::PrintRequest& r, QPrinter& printer) {
-              requests << r;
-              printer.setOutputFormat(QPrinter::PdfFormat);
-              printer.setOutputFileName(path);
-              return true;
-          })) {}
-    ~PdfAnswer() { printing::setPrintDialogHandler(std::move(m_previous)); }
-    QList<printing::PrintRequest> requests;
-
-private:
-    printing::PrintDialogHandler m_previous;
-};
 
 QString pdfText(const QString& path) {
     QProcess process;
