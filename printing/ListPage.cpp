@@ -54,24 +54,6 @@ Element readElement(int row, Element element, QString& face) {
         layout.m_text, true};
 }
 
-// Draws `text` into the box in a font made for it and deleted after it; the character height is
-// trunc(fontSize x scale) / 3, as the layout counts thirds of a millimetre.
-void drawInFont(gdi::CDC& dc, const QString& text, int left, int top, int width, int height, unsigned flags,
-                const QString& face, int characterHeight, int weight) {
-    gdi::LOGFONT logFont;
-    logFont.lfHeight = characterHeight;
-    logFont.lfWeight = weight;
-    logFont.lfCharSet = gdi::ANSI_CHARSET;
-    logFont.lfPitchAndFamily = gdi::VARIABLE_PITCH;
-    logFont.lfFaceName = face.left(gdi::LF_FACESIZE - 1);
-    gdi::CFont font;
-    font.CreateFontIndirect(&logFont);
-    gdi::CFont* previous = dc.SelectObject(&font);
-    DrawTextRect(dc, text, -1, left, top, width, height, flags);
-    dc.SelectObject(previous);
-    font.DeleteObject();
-}
-
 QString joined(const QString& first, const QString& second) {
     return first.isEmpty() ? second : first + u' ' + second;
 }
@@ -121,8 +103,8 @@ QString ListPage::FooterText(const QString& storedFormat, bool stored, int pageN
 
 void ListPage::DrawSenderLine(gdi::CDC& dc, int left, int top, double scale, int width, int height,
                               const QString& faceName, int fontSize, int weight) const {
-    drawInFont(dc, SenderLine(Eigentuemer), left, top, int(width * scale), int(height * scale), DT_WORDBREAK, faceName,
-               int(fontSize * scale) / 3, weight);
+    DrawTextInFont(dc, SenderLine(Eigentuemer), left, top, int(width * scale), int(height * scale), DT_WORDBREAK,
+                   faceName, int(fontSize * scale) / 3, weight);
 }
 
 void ListPage::DrawLabelValue(gdi::CDC& dc, const QString& label, const QString& value, int left, int top, double scale,
@@ -130,10 +112,10 @@ void ListPage::DrawLabelValue(gdi::CDC& dc, const QString& label, const QString&
     const int characterHeight = -(int(12 * scale) / 3);
     const int y = int(top * scale);
     const int height = int(boxHeight * scale);
-    drawInFont(dc, label, int(left * scale), y, int(60 * scale), height, DT_WORDBREAK, DefaultFace, characterHeight,
-               900);
-    drawInFont(dc, value, int((left + 60) * scale), y, int(120 * scale), height, DT_WORDBREAK, DefaultFace,
-               characterHeight, 400);
+    DrawTextInFont(dc, label, int(left * scale), y, int(60 * scale), height, DT_WORDBREAK, DefaultFace, characterHeight,
+                   900);
+    DrawTextInFont(dc, value, int((left + 60) * scale), y, int(120 * scale), height, DT_WORDBREAK, DefaultFace,
+                   characterHeight, 400);
 }
 
 void ListPage::DrawPrintPage(gdi::CDC& dc, const ListPageForm& form, int originX, int originY, double scale,
@@ -159,8 +141,8 @@ void ListPage::DrawPrintPage(gdi::CDC& dc, const ListPageForm& form, int originX
 
     auto left = [&](const Element& e) { return int((x0 + e.posX) * scale); };
     auto drawText = [&](const Element& e, const QString& text) {
-        drawInFont(dc, text, left(e), int((y0 + e.posY) * scale), int(e.breite * scale), int(e.hoehe * scale), flags,
-                   face, int(e.fontSize * scale) / 3, e.weight);
+        DrawTextInFont(dc, text, left(e), int((y0 + e.posY) * scale), int(e.breite * scale), int(e.hoehe * scale),
+                       flags, face, int(e.fontSize * scale) / 3, e.weight);
     };
     // A block's row gives the first line's top and the step; the lines stand under the heading's x.
     auto drawBlock = [&](int row, int builtInTop, const Element& above, const std::vector<ListLine>& lines) {
@@ -190,10 +172,10 @@ void ListPage::DrawPrintPage(gdi::CDC& dc, const ListPageForm& form, int originX
                    sender.hoehe, face, sender.fontSize, sender.weight);
 
     const Element weapon = heading(2, 45, 1001);
-    drawInFont(dc, resources::LoadString(1) + u' ' + QString::number(form.runningNumber),
-               left(weapon) + int(RunningNumberOffset * scale), int((y0 + weapon.posY + 1.0) * scale),
-               int(weapon.breite * scale), int(weapon.hoehe * scale), flags, face,
-               int((weapon.fontSize + 2) * scale) / 3, 400);
+    DrawTextInFont(dc, resources::LoadString(1) + u' ' + QString::number(form.runningNumber),
+                   left(weapon) + int(RunningNumberOffset * scale), int((y0 + weapon.posY + 1.0) * scale),
+                   int(weapon.breite * scale), int(weapon.hoehe * scale), flags, face,
+                   int((weapon.fontSize + 2) * scale) / 3, 400);
     drawBlock(3, 55, weapon, WeaponLines());
     const Element owner = heading(4, 105, 1008);
     drawBlock(5, 115, owner, OwnerLines());

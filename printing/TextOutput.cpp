@@ -1,5 +1,7 @@
 #include "printing/TextOutput.h"
 
+#include "platform/gdi/CFont.h"
+
 #include <QVarLengthArray>
 
 #include <array>
@@ -355,6 +357,24 @@ void DrawJustifiedLine(CDC& dc, int x, int y, int length, const RECT& clip, QStr
         }
     }
     dc.ExtTextOut(x, y, gdi::ETO_CLIPPED, &clip, line, advances.data());
+}
+
+int DrawTextInFont(gdi::CDC& dc, QStringView text, int x, int y, int width, int height, unsigned flags,
+                   const QString& face, int characterHeight, int weight) {
+    gdi::LOGFONT logFont;
+    logFont.lfHeight = characterHeight;
+    logFont.lfWidth = 0;
+    logFont.lfWeight = weight;
+    logFont.lfCharSet = gdi::ANSI_CHARSET;
+    logFont.lfPitchAndFamily = gdi::VARIABLE_PITCH;
+    logFont.lfFaceName = face.left(gdi::LF_FACESIZE - 1);
+    gdi::CFont font;
+    font.CreateFontIndirect(&logFont);
+    gdi::CFont* previous = dc.SelectObject(&font);
+    const int lines = DrawTextRect(dc, text, -1, x, y, width, height, flags);
+    dc.SelectObject(previous);
+    font.DeleteObject();
+    return lines;
 }
 
 } // namespace printing

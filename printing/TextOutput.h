@@ -32,6 +32,11 @@ enum TextRectFlags : unsigned {
 int DrawTextRect(gdi::CDC& dc, QStringView text, int length, int x, int y, int width, int height, unsigned flags,
                  int angle = 0);
 
+// DrawTextRect of `text` in a font made for it and deleted after it: face `face` (cut to the face-name
+// length), character height `characterHeight` device units, weight `weight`. Returns DrawTextRect's height.
+int DrawTextInFont(gdi::CDC& dc, QStringView text, int x, int y, int width, int height, unsigned flags,
+                   const QString& face, int characterHeight, int weight);
+
 // The number of lines of `text` in `rect` (DrawTextRect's working rectangle: breaks after blanks against
 // right - 5 - left; the line that crosses the bottom counts). With DT_CALCRECT the rectangle's bottom (and
 // with DT_SINGLELINE its right edge) is moved to what the text takes.

@@ -143,20 +143,8 @@ Field readField(const QString& path, const QString& table, int row, Field builtI
 // deleted after it; returns the height of the lines.
 int textInFont(gdi::CDC& dc, const QString& text, const Box& box, unsigned flags, const QString& face, int fontSize,
                int weight, double scale) {
-    gdi::LOGFONT logFont;
-    logFont.lfHeight = int(fontSize * scale) / 3;
-    logFont.lfWidth = 0;
-    logFont.lfWeight = weight;
-    logFont.lfCharSet = gdi::ANSI_CHARSET;
-    logFont.lfPitchAndFamily = gdi::VARIABLE_PITCH;
-    logFont.lfFaceName = face.left(gdi::LF_FACESIZE - 1);
-    gdi::CFont font;
-    font.CreateFontIndirect(&logFont);
-    gdi::CFont* previous = dc.SelectObject(&font);
-    const int height = printing::DrawTextRect(dc, text, -1, box.left, box.top, box.width, box.height, flags);
-    dc.SelectObject(previous);
-    font.DeleteObject();
-    return height;
+    return printing::DrawTextInFont(dc, text, box.left, box.top, box.width, box.height, flags, face,
+                                    int(fontSize * scale) / 3, weight);
 }
 
 void drawInFont(gdi::CDC& dc, const QString& text, const Box& box, unsigned flags, const QString& face, int fontSize,
