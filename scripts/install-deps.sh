@@ -11,7 +11,7 @@ PACKAGES=(
     libminizip-dev zlib1g-dev
     libchm-dev fp-utils qt6-translations-l10n
     fonts-liberation2 poppler-utils
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev faketime tzdata
 )
 
 missing=()

@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "controls/CKalender.h"
 
 #include "platform/help/Help.h"
@@ -102,7 +103,7 @@ void TestKalender::snapshot() {
     // The picker on the current month, saved for a look (KORVALISTO_SNAPSHOT_DIR keeps it).
     TempFolder temp;
     const QString folder = qEnvironmentVariable("KORVALISTO_SNAPSHOT_DIR", temp.path());
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::TodayLocal();
     QString text;
     onModal<CKalender>([folder](CKalender* dialog) {
         QVERIFY(dialog->grab().save(folder + "/kalender.png"));

@@ -1,12 +1,12 @@
 #include "tests/support/Installation.h"
 
-#include "base/Clock.h"
 #include "base/Globals.h"
 #include "base/SheetMode.h"
 #include "platform/dao/DaoFaultHook.h"
 #include "platform/help/Help.h"
 #include "platform/system/System.h"
 #include "store/Passwords.h"
+#include "tests/support/TestClock.h"
 
 #include <QDir>
 
@@ -58,6 +58,6 @@ void Installation::ResetHooks() {
     help::setDisplayHook({});
     sys::setComputerNameOverride(std::nullopt);
     sys::setNetworkFolderOverride(std::nullopt);
-    Clock::setNow(std::nullopt);
+    testclock::Fix();
     dao::clearWriteFault();
 }

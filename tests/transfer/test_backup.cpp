@@ -7,6 +7,7 @@
 #include "store/CWaffenDaten.h"
 #include "store/Passwords.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestClock.h"
 #include "tests/support/UiScript.h"
 #include "transfer/CSicherung.h"
 
@@ -46,7 +47,7 @@ struct BackupFixture {
     QString book;
 
     BackupFixture() {
-        Clock::setNow(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
+        testclock::Fix();
         ProgramFolder = temp.path() + "prog/";
         DataFolder = temp.path() + "daten/DATA/";
         QDir().mkpath(DataFolder);
@@ -63,7 +64,7 @@ struct BackupFixture {
     ~BackupFixture() {
         help::setChmOpener({});
         fileio::setWriteHook({});
-        Clock::setNow(std::nullopt);
+        testclock::Fix();
     }
 
     void setRemark(const QString& text) const {
