@@ -19,6 +19,13 @@ namespace {
 
 constexpr int kCaption = 3017; // "Datensicherung"
 
+// A closing message, with the links and special files that the copy left out listed below it.
+QString withSkipped(const QString& text, const QStringList& skipped) {
+    if (skipped.isEmpty())
+        return text;
+    return text + QStringLiteral("\n\n") + resources::LoadString(5311).arg(skipped.join(u'\n'));
+}
+
 } // namespace
 
 CSicherung::CSicherung(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CSicherung>()) {
@@ -92,8 +99,10 @@ void CSicherung::OnBackup() {
         return;
     }
     step();
+    QStringList skipped;
     folders::CopyOptions options;
     options.existing = folders::ExistingFile::Fail;
+    options.skipped = &skipped;
     const folders::CopyResult copied = folders::CopyDirectory(DataFolder, QString(), data, options);
     if (!copied.ok) {
         // Half a backup would pass for a whole one later: it goes again.
@@ -104,7 +113,8 @@ void CSicherung::OnBackup() {
     }
     step();
     finish(true);
-    ui::MessageBoxId(this, 166, ui::MB_OK | ui::MB_ICONINFORMATION, kCaption);
+    ui::MessageBox(this, withSkipped(resources::LoadString(166), skipped), resources::LoadString(kCaption),
+                   ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 
 void CSicherung::OnRestore() {
@@ -121,9 +131,10 @@ void CSicherung::OnRestore() {
     step();
     step();
     const QString failed = resources::LoadString(168) + QStringLiteral("\n\n");
-    if (!QFileInfo(source + QStringLiteral("Data")).isDir()) {
+    const QFileInfo data(source + QStringLiteral("Data"));
+    if (!data.isDir() || data.isSymLink()) {
         finish(false);
-        message(failed + resources::LoadString(5304).arg(source));
+        message(failed + resources::LoadString(data.isSymLink() ? 5312 : 5304).arg(source));
         return;
     }
 
@@ -142,9 +153,11 @@ void CSicherung::OnRestore() {
     }
 
     QStringList created;
+    QStringList skipped;
     folders::CopyOptions restoreOptions;
     restoreOptions.existing = folders::ExistingFile::Replace;
     restoreOptions.created = &created;
+    restoreOptions.skipped = &skipped;
     const folders::CopyResult restored =
         folders::CopyDirectory(source, QStringLiteral("Data"), DataFolder, restoreOptions);
     if (!restored.ok) {
@@ -162,7 +175,8 @@ void CSicherung::OnRestore() {
     step();
     step();
     finish(true);
-    ui::MessageBoxId(this, 167, ui::MB_OK | ui::MB_ICONINFORMATION, kCaption);
+    ui::MessageBox(this, withSkipped(resources::LoadString(167), skipped), resources::LoadString(kCaption),
+                   ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 
 void CSicherung::begin(int steps) {

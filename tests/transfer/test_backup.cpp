@@ -188,6 +188,63 @@ private slots:
         QCOMPARE(BackupFixture::bar(dialog), 0);
     }
 
+    // Only regular files come from the chosen backup: a link to an outside file (also one named like the
+    // dealer's database), a link to an outside folder and a link that points nowhere are skipped, and the
+    // closing message names them.
+    void linksInTheBackupAreSkippedAndNamed() {
+        BackupFixture fx;
+        CSicherung dialog;
+        const QString backup = fx.backUp(dialog, fx.temp.path() + "stick");
+        const QString data = backup + "Data/";
+        const QString outside = fx.temp.write("fremd/buch.MDB", "fremde Datenbank");
+        fx.temp.write("fremd/ordner/Waffenart.ini", "fremd");
+        QVERIFY(QFile::remove(data + "eigentum.mdb"));
+        QVERIFY(QFile::link(outside, data + "eigentum.mdb"));
+        QVERIFY(QFile::link(outside, data + "Korvalisto 2025.MDB"));
+        QVERIFY(QFile::link(fx.temp.path() + "fremd/ordner", data + "Ordner"));
+        QVERIFY(QFile::link(fx.temp.path() + "nirgends", data + "kaputt.ini"));
+        fx.setRemark("nach der Sicherung");
+        BackupFixture::later(1);
+        fx.script.clear();
+        fx.restore(dialog, backup);
+        const QStringList skipped = {data + "Korvalisto 2025.MDB", data + "Ordner", data + "eigentum.mdb",
+                                     data + "kaputt.ini"};
+        QCOMPARE(fx.script.messages().last(),
+                 resources::LoadString(167) + "\n\n" + resources::LoadString(5311).arg(skipped.join('\n')));
+        QCOMPARE(fx.remark(), QString("vor der Sicherung"));
+        QCOMPARE(contentOf(DataFolder + "eigentum.mdb"), QByteArray("eigene Daten"));
+        for (const char* name : {"Korvalisto 2025.MDB", "Ordner", "kaputt.ini"})
+            QVERIFY2(!QFileInfo::exists(DataFolder + name) && !QFileInfo(DataFolder + name).isSymLink(), name);
+    }
+
+    // A "Data" that is itself a link to another place is no backup of the chosen folder.
+    void aBackupWhoseDataIsALinkIsRefused() {
+        BackupFixture fx;
+        CSicherung dialog;
+        const QString chosen = fx.temp.path() + "stick/";
+        QDir().mkpath(chosen);
+        fx.temp.write("fremd/eigentum.mdb", "fremde Daten");
+        QVERIFY(QFile::link(fx.temp.path() + "fremd", chosen + "Data"));
+        fx.restore(dialog, chosen);
+        QCOMPARE(fx.script.messages().last(),
+                 resources::LoadString(168) + "\n\n" + resources::LoadString(5312).arg(chosen));
+        QCOMPARE(contentOf(DataFolder + "eigentum.mdb"), QByteArray("eigene Daten"));
+    }
+
+    // The backup takes the data folder's regular files only, too.
+    void linksInTheDataFolderStayOutOfTheBackup() {
+        BackupFixture fx;
+        CSicherung dialog;
+        const QString outside = fx.temp.write("fremd/buch.MDB", "fremde Datenbank");
+        QVERIFY(QFile::link(outside, DataFolder + "Korvalisto 2025.MDB"));
+        QVERIFY(QFile::link(fx.temp.path() + "fremd", DataFolder + "PC1/Ordner"));
+        const QString backup = fx.backUp(dialog, fx.temp.path() + "stick");
+        const QStringList skipped = {DataFolder + "Korvalisto 2025.MDB", DataFolder + "PC1/Ordner"};
+        QCOMPARE(fx.script.messages(), QStringList{resources::LoadString(166) + "\n\n" +
+                                                   resources::LoadString(5311).arg(skipped.join('\n'))});
+        QCOMPARE(filesBelow(backup + "Data"), kBackedUp);
+    }
+
     void aFullDiskDuringTheBackupLeavesNoBackup() {
         BackupFixture fx;
         CSicherung dialog;
