@@ -78,11 +78,8 @@ public:
                 if ((name.startsWith(u'.') && !m_options.everything) || entry.canonicalFilePath() == m_targetRoot)
                     continue;
                 const QString folder = target + name;
-                if (!QFileInfo(folder).isDir()) {
-                    if (!QDir().mkdir(folder))
-                        return {false, folder};
-                    noteCreated(folder);
-                }
+                if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+                    return {false, folder};
                 const CopyResult inner = copy(entry.absoluteFilePath() + u'/', folder + u'/');
                 if (!inner.ok)
                     return inner;
@@ -115,15 +112,10 @@ private:
         if (entry.isSymLink()) {
             if (exists && !QFile::remove(target))
                 return false;
-            if (!copyLink(entry.absoluteFilePath(), target))
-                return false;
-            noteCreated(target);
-            return true;
+            return copyLink(entry.absoluteFilePath(), target);
         }
         switch (copyRegularFile(entry.absoluteFilePath(), target, m_options.existing == ExistingFile::Replace)) {
         case FileCopy::Copied:
-            if (!exists)
-                noteCreated(target);
             return true;
         case FileCopy::Skipped:
             skip(entry);
@@ -132,10 +124,6 @@ private:
             break;
         }
         return false;
-    }
-    void noteCreated(const QString& path) {
-        if (m_options.created)
-            m_options.created->append(path);
     }
     void skip(const QFileInfo& entry) {
         if (m_options.skipped)
@@ -177,15 +165,6 @@ int CountEntries(const QString& folder) {
             count += CountEntries(entry.absoluteFilePath());
     }
     return count;
-}
-
-void RemoveCreated(const QStringList& created) {
-    for (auto it = created.crbegin(); it != created.crend(); ++it) {
-        if (QFileInfo(*it).isDir() && !QFileInfo(*it).isSymLink())
-            QDir().rmdir(*it);
-        else
-            QFile::remove(*it);
-    }
 }
 
 } // namespace folders

@@ -34,9 +34,6 @@ struct CopyOptions {
     bool everything = false;
     // Called once per file copied or kept and once per folder done.
     std::function<void()> step;
-    // When given, receives the paths of the files and folders the copy made that were not there before,
-    // in the order it made them.
-    QStringList* created = nullptr;
     // When given, receives the paths in the source of the links and special files that were not copied.
     QStringList* skipped = nullptr;
 };
@@ -56,9 +53,5 @@ CopyResult CopyDirectory(const QString& sourceRoot, const QString& subPath, cons
 // The number of entries below `folder`, "." and ".." of every folder included: the size of a progress bar
 // over a copy of it.
 int CountEntries(const QString& folder);
-
-// Undoes what a copy made: removes the files and then the (by then empty) folders of `created`, last
-// first. Folders that hold something else stay.
-void RemoveCreated(const QStringList& created);
 
 } // namespace folders

@@ -124,7 +124,6 @@ private slots:
         CWaffenDaten::CreateYearDatabase(DataFolder + "Korvalisto 2027.MDB");
         BackupFixture::later(60);
         const QString safety = fx.temp.path() + "daten/Recover_" + CSicherung::TimeStamp() + "/";
-        QCOMPARE(CSicherung::SafetyCopyFolder(), safety);
         fx.script.clear();
         fx.restore(dialog, backup.chopped(1));
         QCOMPARE(BackupFixture::edit(dialog, 1274)->text(), backup);
@@ -133,9 +132,11 @@ private slots:
         QCOMPARE(fx.remark(), QString("vor der Sicherung"));
         QVERIFY(QFile::exists(DataFolder + "Korvalisto 2027.MDB"));
         QCOMPARE(contentOf(DataFolder + "ab"), QByteArray("zu kurz"));
-        // The safety copy lies beside the data folder and holds the state before the restore.
-        QCOMPARE(filesBelow(safety), QStringList({"Korvalisto 2026.MDB", "Korvalisto 2027.MDB",
-                                                  "PC1/Korvalisto_Mervale_Vela.ini", "eigentum.mdb"}));
+        // The safety copy lies beside the data folder: the whole folder as it was before the restore.
+        QCOMPARE(filesBelow(safety), QStringList({".versteckt/x.ini", "Korvalisto 2026.MDB", "Korvalisto 2027.MDB",
+                                                  "PC1/Korvalisto_Mervale_Vela.ini", "ab", "eigentum.mdb"}));
+        QCOMPARE(QDir(fx.temp.path() + "daten").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"DATA", "Recover_" + CSicherung::TimeStamp()}));
         QCOMPARE(QDir(DataFolder).entryList({"Recover_*"}), QStringList());
         QCOMPARE(BackupFixture::bar(dialog), 5);
     }
@@ -263,17 +264,14 @@ private slots:
         BackupFixture fx;
         CSicherung dialog;
         const QString backup = fx.backUp(dialog, fx.temp.path() + "stick");
-        // The backup has a file that the data folder does not; the restore makes it first, then the
-        // stick is pulled.
+        // The backup has a file that the data folder does not; the stick is pulled just before the
+        // restore copies it.
         fx.temp.write("stick/" + QDir(backup).dirName() + "/Data/Adresse_Kunde.MDB", "aus der Sicherung");
         fx.setRemark("nach der Sicherung");
         const QStringList before = filesBelow(DataFolder);
         BackupFixture::later(1);
-        int writes = 0;
         fileio::setWriteHook([&](const QString& path) {
-            if (!path.startsWith(DataFolder))
-                return true; // the safety copy
-            if (++writes == 2)
+            if (path.endsWith("/Adresse_Kunde.MDB"))
                 QDir(backup).removeRecursively();
             return true;
         });
@@ -281,10 +279,13 @@ private slots:
         fx.restore(dialog, backup);
         fileio::setWriteHook({});
         QCOMPARE(fx.script.messages().size(), 2);
-        QVERIFY(fx.script.messages().last().startsWith(resources::LoadString(168) + "\n\n"));
-        QVERIFY(fx.script.messages().last().contains(resources::LoadString(5306).section('\'', -1)));
+        QCOMPARE(fx.script.messages().last(), resources::LoadString(168) + "\n\n" +
+                                                  resources::LoadString(5306).arg(backup + "Data/Adresse_Kunde.MDB"));
         QCOMPARE(filesBelow(DataFolder), before);
         QCOMPARE(fx.remark(), QString("nach der Sicherung"));
+        // Neither a safety copy nor the unfinished folder is left beside the data folder.
+        QCOMPARE(QDir(fx.temp.path() + "daten").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"DATA"});
         QCOMPARE(BackupFixture::bar(dialog), 0);
     }
 
