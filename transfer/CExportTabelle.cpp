@@ -93,6 +93,10 @@ bool CExportTabelle::reportOutcome(int status, const QString& engineText, const 
         ui::MessageBox(this, resources::LoadString(5300), QApplication::applicationDisplayName(),
                        ui::MB_OK | ui::MB_ICONINFORMATION);
         break;
+    case transfer::ExportOutcome::FolderNotWritable:
+        ui::MessageBox(this, resources::LoadString(5316).arg(QFileInfo(path).absolutePath()),
+                       resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
+        break;
     case transfer::ExportOutcome::WriteFailed:
         ui::MessageBox(this, resources::LoadString(5302).arg(path), resources::LoadString(1000),
                        ui::MB_OK | ui::MB_ICONWARNING);

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -35,8 +36,9 @@ QString restoreFailure(const transfer::RestoreOutcome& outcome) {
     case transfer::RestoreOutcome::BackupIsLink:
         return resources::LoadString(5312).arg(outcome.path);
     case transfer::RestoreOutcome::NoRoom:
+        return resources::LoadString(5305).arg(outcome.path, WithTrailingSlash(QFileInfo(outcome.path).absolutePath()));
     case transfer::RestoreOutcome::OwnVolume:
-        return resources::LoadString(5305).arg(outcome.path);
+        return resources::LoadString(5317).arg(DataFolder, outcome.path);
     case transfer::RestoreOutcome::CopyFailed:
         return resources::LoadString(5306).arg(outcome.path);
     case transfer::RestoreOutcome::SwapFailed:
@@ -95,6 +97,13 @@ void CSicherung::OnBackup() {
         ui::MessageBoxId(this, 3016, ui::MB_OK | ui::MB_ICONINFORMATION, kCaption);
         return;
     }
+    // A copy inside the data folder is lost with it, and each later backup would copy the earlier ones.
+    const QString within = QFileInfo(QFileInfo(chosen).absolutePath()).canonicalFilePath();
+    const QString data = QFileInfo(DataFolder).canonicalFilePath();
+    if (!data.isEmpty() && (within == data || within.startsWith(WithTrailingSlash(data)))) {
+        message(resources::LoadString(5318).arg(chosen, DataFolder));
+        return;
+    }
     begin(4);
     step();
     // A new folder per backup: one that exists already (the same target twice) is
@@ -106,8 +115,8 @@ void CSicherung::OnBackup() {
     }
     const QString folder = WithTrailingSlash(chosen);
     step();
-    const QString data = folder + QStringLiteral("Data/");
-    if (!QDir().mkdir(data)) {
+    const QString copy = folder + QStringLiteral("Data/");
+    if (!QDir().mkdir(copy)) {
         QDir(folder).removeRecursively();
         finish(false);
         ui::MessageBoxId(this, 888, ui::MB_OK | ui::MB_ICONINFORMATION, kCaption);
@@ -118,7 +127,7 @@ void CSicherung::OnBackup() {
     folders::CopyOptions options;
     options.existing = folders::ExistingFile::Fail;
     options.skipped = &skipped;
-    const folders::CopyResult copied = folders::CopyDirectory(DataFolder, QString(), data, options);
+    const folders::CopyResult copied = folders::CopyDirectory(DataFolder, QString(), copy, options);
     if (!copied.ok) {
         // Half a backup would pass for a whole one later: it goes again.
         QDir(folder).removeRecursively();

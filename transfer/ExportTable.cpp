@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QVector>
 
+#include <cerrno>
+
 namespace transfer {
 namespace {
 
@@ -131,8 +133,11 @@ ExportOutcome ExportTable(const ExportSource& source, const QString& outputPath,
         // Every write and the final flush are checked here: a buffered writer can report a commit as done
         // after its last flush failed on a full disk.
         fileio::WholeFile file(outputPath);
-        if (!file.open())
-            return {ExportOutcome::FileNotCreated, {}};
+        if (!file.open()) {
+            const int error = file.error();
+            const bool refused = error == EACCES || error == EPERM || error == EROFS;
+            return {refused ? ExportOutcome::FolderNotWritable : ExportOutcome::FileNotCreated, {}};
+        }
         auto write = [&](const QByteArray& bytes) { return fileio::writeAllowed(outputPath) && file.write(bytes); };
         if (header) {
             QByteArray line;

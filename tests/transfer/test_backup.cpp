@@ -8,6 +8,7 @@
 #include "store/Passwords.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
+#include "tests/transfer/NoFileOverride.h"
 #include "transfer/CSicherung.h"
 
 #include <QApplication>
@@ -167,13 +168,43 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
-    void aTargetInsideTheDataFolderDoesNotCopyItself() {
+    // A copy inside the data folder protects nothing: it is refused before anything is written.
+    void aTargetInsideTheDataFolderIsRefused() {
         BackupFixture fx;
         CSicherung dialog;
-        const QString backup = fx.backUp(dialog, DataFolder + "Sicherungen");
-        QCOMPARE(fx.script.messages(), QStringList{resources::LoadString(166)});
-        const QStringList files = filesBelow(backup + "Data");
-        QCOMPARE(files, kBackedUp);
+        const QStringList before = filesBelow(DataFolder);
+        for (const QString& folder : {DataFolder, DataFolder + "Sicherungen"}) {
+            fx.script.clear();
+            const QString backup = fx.backUp(dialog, folder);
+            QCOMPARE(fx.script.messages(), QStringList{resources::LoadString(5318).arg(backup.chopped(1), DataFolder)});
+            QVERIFY(!QFileInfo::exists(backup));
+            QCOMPARE(filesBelow(DataFolder), before);
+            QCOMPARE(BackupFixture::bar(dialog), 0);
+            QVERIFY(!QApplication::overrideCursor());
+        }
+    }
+
+    // The restore needs the folder that holds the data folder: the safety copy goes there. When it cannot be
+    // written, the message says where the copy could not go, and nothing is changed.
+    void aDataFolderWhoseParentCannotBeWrittenIsNotRestored() {
+        BackupFixture fx;
+        CSicherung dialog;
+        const QString backup = fx.backUp(dialog, fx.temp.path() + "stick");
+        fx.setRemark("nach der Sicherung");
+        const QString parent = fx.temp.path() + "daten/";
+        QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner);
+        fx.script.clear();
+        {
+            NoFileOverride asTheDealer;
+            fx.restore(dialog, backup);
+        }
+        QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(fx.script.messages().last(),
+                 resources::LoadString(168) + "\n\n" +
+                     resources::LoadString(5305).arg(parent + "Recover_" + CSicherung::TimeStamp(), parent));
+        QCOMPARE(fx.remark(), QString("nach der Sicherung"));
+        QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"DATA"});
+        QCOMPARE(BackupFixture::bar(dialog), 0);
     }
 
     void aRestoreSourceWithoutDataFails() {

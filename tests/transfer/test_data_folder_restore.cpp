@@ -15,6 +15,8 @@
 #include <csignal>
 #include <cstdio>
 #include <random>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -108,6 +110,50 @@ TEST(DataFolderRestore, AFailedCopyLeavesTheDataFolderAndNothingBesideIt) {
     EXPECT_EQ(outcome.path, unreadable);
     EXPECT_EQ(filesIn(fx.data), fx.before);
     EXPECT_EQ(fx.beside(), QStringList{"DATA"});
+}
+
+// The safety copy and the restored folder go beside the data folder; where that place cannot take them, the
+// restore does not begin.
+TEST(DataFolderRestore, NoRoomBesideTheDataFolderChangesNothing) {
+    RestoreFixture fx;
+    ASSERT_EQ(::chmod(QFile::encodeName(fx.parent).constData(), 0555), 0);
+    transfer::RestoreOutcome outcome;
+    {
+        NoFileOverride asTheDealer;
+        outcome = transfer::RestoreDataFolder(fx.backup, fx.data, "15_12_2026_10_00_05");
+    }
+    ::chmod(QFile::encodeName(fx.parent).constData(), 0755);
+    EXPECT_EQ(outcome.status, transfer::RestoreOutcome::NoRoom);
+    EXPECT_EQ(outcome.path, fx.safetyCopy().chopped(1));
+    EXPECT_EQ(filesIn(fx.data), fx.before);
+    EXPECT_EQ(fx.beside(), QStringList{"DATA"});
+}
+
+// A data folder that is a mount point cannot be swapped by rename. The child process mounts a file system of
+// its own on the data folder, in a mount namespace of its own; where that is not allowed, the case is
+// skipped.
+TEST(DataFolderRestore, ADataFolderThatIsAMountPointIsNotRestored) {
+    RestoreFixture fx;
+    constexpr int kNoMount = 99;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const QByteArray data = QFile::encodeName(fx.data);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("korvalisto-test", data.constData(), "tmpfs", 0, "size=1m") != 0)
+            _exit(kNoMount);
+        for (auto it = fx.before.cbegin(); it != fx.before.cend(); ++it)
+            fx.temp.write("daten/DATA/" + it.key(), it.value());
+        const auto outcome = transfer::RestoreDataFolder(fx.backup, fx.data, "15_12_2026_10_00_05");
+        const bool unchanged = filesIn(fx.data) == fx.before && fx.beside() == QStringList{"DATA"};
+        _exit(unchanged && outcome.path == fx.safetyCopy().chopped(1) ? outcome.status : 100);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoMount)
+        GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(WEXITSTATUS(status), transfer::RestoreOutcome::OwnVolume);
 }
 
 // Each state a restore can stop in, as the next start finds it: the mark beside the data folder names the

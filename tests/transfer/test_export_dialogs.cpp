@@ -4,6 +4,7 @@
 #include "store/CWaffenDaten.h"
 #include "tests/records/BookFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/transfer/NoFileOverride.h"
 #include "transfer/CExportAdressenBehoerde.h"
 #include "transfer/CExportAdressenKunde.h"
 #include "transfer/CExpotExcel.h"
@@ -118,6 +119,9 @@ private slots:
             QString caption;
         };
         const QString full = fx.temp.path() + "voll.csv";
+        const QString readOnly = fx.temp.path() + "nurlesen";
+        QDir().mkpath(readOnly);
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
         const QList<Case> cases = {
             {QString(), CurrentBookPath, {fileNotFound, notSaved}, QApplication::applicationDisplayName()},
             {fx.temp.path() + "fehlt/x.csv",
@@ -126,6 +130,10 @@ private slots:
              QApplication::applicationDisplayName()},
             {fx.temp.path() + "x.csv", DataFolder + "fehlt.MDB", {"", notSaved}, "Zemrat"},
             {full, CurrentBookPath, {resources::LoadString(5302).arg(full), notSaved}, resources::LoadString(1000)},
+            {readOnly + "/x.csv",
+             CurrentBookPath,
+             {resources::LoadString(5316).arg(readOnly), notSaved},
+             resources::LoadString(1000)},
         };
         for (const Case& c : cases) {
             CurrentBookPath = c.book;
@@ -134,7 +142,10 @@ private slots:
             fx.script.clear();
             if (c.out == full)
                 fileio::setWriteHook([](const QString&) { return false; });
-            click(&dialog, 1270);
+            {
+                NoFileOverride asTheDealer;
+                click(&dialog, 1270);
+            }
             fileio::setWriteHook({});
             QStringList shown = fx.script.messages();
             QCOMPARE(shown.size(), 2);
@@ -146,6 +157,7 @@ private slots:
             QCOMPARE(fx.script.requests().first().caption, c.caption);
             QVERIFY(!QFile::exists(c.out) || c.out.isEmpty());
         }
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void addressBooksExportTheirOwnBook() {
