@@ -107,6 +107,36 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // An existing file is replaced only after a question: the save dialog asks about the name as typed, the
+    // export dialog about the name with the extension it adds.
+    void anExistingFileIsReplacedOnlyAfterAQuestion() {
+        BookFixture fx;
+        registerWithOneEntry();
+        const QString out = fx.temp.write("buch.CSV", "alter Inhalt");
+        struct Case {
+            QString answered;
+            int answer;
+            QString edit;
+        };
+        const QList<Case> cases = {
+            {out, 0, out},
+            {out.chopped(4), ui::IDNO, QString()},
+            {out.chopped(4), ui::IDYES, out},
+        };
+        for (const Case& c : cases) {
+            CExpotExcel dialog;
+            fx.script.clear();
+            fx.script.answerPath(c.answered);
+            if (c.answer)
+                fx.script.answer(c.answer);
+            click(&dialog, 1269);
+            QCOMPARE(fx.script.messages(),
+                     c.answer ? QStringList{resources::LoadString(5319).arg(out)} : QStringList());
+            QCOMPARE(dialog.findChild<QLineEdit*>("id1273")->text(), c.edit);
+        }
+        QCOMPARE(contentOf(out), QByteArray("alter Inhalt"));
+    }
+
     void failuresShowTheirMessageThen172() {
         BookFixture fx;
         registerWithOneEntry();
