@@ -18,6 +18,7 @@
 #include "shell/HelpOpener.h"
 #include "shell/ProgramIcon.h"
 #include "store/Passwords.h"
+#include "transfer/DataFolderRestore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,6 +118,11 @@ void CKorvalistoApp::findDataFolder() {
     DataFolder = templateFolder();
     const QString path = ReadSetting(keys::DatenPath, InstIniPath());
     DataFolder = path.isEmpty() ? askDataFolder() : WithTrailingSlash(path);
+    // A restore that a crash or a power cut stopped is put right before anything reads the folder.
+    const QString restoreNote = transfer::FinishInterruptedRestore(DataFolder).text;
+    if (!restoreNote.isEmpty())
+        ui::MessageBox(QApplication::focusWidget(), restoreNote, resources::LoadString(3017),
+                       ui::MB_OK | ui::MB_ICONWARNING);
     // A folder without the dealer's database is offered the dialog once more, then used as it is.
     if (!QFileInfo::exists(DataFolder + QStringLiteral("eigentum.mdb")))
         DataFolder = askDataFolder();

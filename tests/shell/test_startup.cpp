@@ -41,6 +41,17 @@ QStringList menuLines(const QList<QAction*>& actions) {
     return lines;
 }
 
+// Starts the program with the agreement accepted: it takes `data`, the folder of inst.ini, without the
+// data-folder dialog.
+void startOnTheRecordedFolder(const ShellFixture& fx, const QString& data) {
+    DialogQueue queue;
+    queue.then(accept);
+    CKorvalistoApp app(fx.prog);
+    QVERIFY(app.InitInstance());
+    QCOMPARE(queue.seen(), QStringList{"CAnmeldung"});
+    QCOMPARE(DataFolder, data);
+}
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -84,13 +95,28 @@ private slots:
         const QString data = fx.folder("daten/");
         fx.write("daten/eigentum.mdb");
         fx.write("prog/inst.ini", ("[Daten]\nPath=" + fx.temp.path() + path + "\n").toUtf8());
-        DialogQueue queue;
-        queue.then(accept);
-        CKorvalistoApp app(fx.prog);
-        QVERIFY(app.InitInstance());
-        QCOMPARE(queue.seen(), QStringList{"CAnmeldung"});
-        QCOMPARE(DataFolder, data);
+        startOnTheRecordedFolder(fx, data);
         QVERIFY(QFileInfo(data + "PC1").isDir());
+    }
+
+    // A restore stopped between its two renames: the data folder is gone, the restored one lies beside it.
+    // The start finishes the swap and says so before it looks for the dealer's database.
+    void anInterruptedRestoreIsFinishedBeforeTheDataFolderIsRead() {
+        ShellFixture fx;
+        const QString data = fx.temp.path() + "daten/";
+        fx.write(".daten.Wiederherstellung_15_12_2026_10_00_05/eigentum.mdb", "wiederhergestellt");
+        fx.write("Recover_15_12_2026_10_00_05/eigentum.mdb", "vorher");
+        fx.write(".daten.Wiederherstellung",
+                 ".daten.Wiederherstellung_15_12_2026_10_00_05\nRecover_15_12_2026_10_00_05\n");
+        fx.write("prog/inst.ini", ("[Daten]\nPath=" + data + "\n").toUtf8());
+        UiScript script;
+        startOnTheRecordedFolder(fx, data);
+        QCOMPARE(script.messages(),
+                 QStringList{resources::LoadString(5314).arg(fx.temp.path() + "Recover_15_12_2026_10_00_05/")});
+        QFile restored(data + "eigentum.mdb");
+        QVERIFY(restored.open(QIODevice::ReadOnly));
+        QCOMPARE(restored.readAll(), QByteArray("wiederhergestellt"));
+        QVERIFY(!QFileInfo::exists(fx.temp.path() + ".daten.Wiederherstellung"));
     }
 
     void dataFolderWithoutEigentumIsOfferedTheDialogOnce() {
