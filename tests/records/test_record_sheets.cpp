@@ -79,6 +79,8 @@ private slots:
     void escapeAndCloseBoxGoThroughTheCloseCheck();
     void removalToCustomerFromTheBookLocksStoredFields();
     void removalWithEmptyBuyerNameWritesNothing();
+    void customerButtonIsLockedByAnyStoredFieldItFills_data();
+    void customerButtonIsLockedByAnyStoredFieldItFills();
     void purchaseLetterStoresDefaultAddressAtOnce();
     void tabChangesStoreEveryPageFirst();
     void helpPagePerTab();
@@ -322,6 +324,51 @@ void TestRecordSheets::removalWithEmptyBuyerNameWritesNothing() {
     QCOMPARE(f.script.messages().size(), 1);
     QVERIFY(!sheet.isVisible());
     QCOMPARE(SheetFixture::row(position).value(F::AustragungVorname), QString());
+}
+
+// The customer picker fills Name, Vorname, Geburtsdatum, Strasse, PLZ, Ort, WBK, EWB and Behörde: one of
+// them stored locks it, also with an empty Name; Anrede and Lfd. Nummer, which it leaves alone, do not.
+void TestRecordSheets::customerButtonIsLockedByAnyStoredFieldItFills_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<bool>("locked");
+    using F = CWaffenDaten;
+    const std::pair<const char*, F::Field> filled[] = {{"Vorname", F::AustragungVorname},
+                                                       {"Geburtsdatum", F::AustragungGeburtsdatum},
+                                                       {"Strasse", F::AustragungStrasse},
+                                                       {"PLZ", F::AustragungPlz},
+                                                       {"Ort", F::AustragungOrt},
+                                                       {"WBK", F::AustragungWbk},
+                                                       {"EWB", F::AustragungGueltigkeitEwb},
+                                                       {"Behoerde", F::AustragungBehoerde}};
+    for (const auto& [name, field] : filled)
+        QTest::newRow(name) << int(field) << true;
+    QTest::newRow("Anrede") << int(F::AustragungAnrede) << false;
+    QTest::newRow("Lfd Nummer") << int(F::AustragungLfdNummer) << false;
+}
+
+void TestRecordSheets::customerButtonIsLockedByAnyStoredFieldItFills() {
+    QFETCH(int, field);
+    QFETCH(bool, locked);
+    SheetFixture f;
+    BookFixture::kunden({kCustomer});
+    const int position = SheetFixture::stockEntry("K-1");
+    CWaffenDaten given = SheetFixture::row(position);
+    given.setValue(CWaffenDaten::Field(field), "gespeichert");
+    given.Write(CurrentBookPath, position, 0, 0, 1, 0, 0);
+    {
+        CSheet_austrag sheet;
+        sheet.Position = position;
+        activate(&sheet);
+        CAustragung* page = &sheet.austragung();
+        QCOMPARE(child<QPushButton>(page, 1097)->isEnabled(), !locked);
+        if (!locked) {
+            QVERIFY(pickFirstCustomer(page));
+            clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+        }
+    }
+    const CWaffenDaten row = SheetFixture::row(position);
+    QCOMPARE(row.value(CWaffenDaten::Field(field)), QString("gespeichert"));
+    QCOMPARE(row.value(CWaffenDaten::AustragungName), locked ? QString() : QString("Brandt"));
 }
 
 // A database error of a toolbar command ends that command with the engine's text; it never passes through
