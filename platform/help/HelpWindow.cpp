@@ -2,7 +2,9 @@
 
 #include "platform/help/HelpBrowser.h"
 
+#include <QAction>
 #include <QFile>
+#include <QKeySequence>
 #include <QFileInfo>
 #include <QToolBar>
 #include <QUrl>
@@ -29,6 +31,12 @@ HelpWindow::HelpWindow(QWidget* parent) : QMainWindow(parent) {
         const QString title = m_browser->documentTitle();
         setWindowTitle(title.isEmpty() ? QFileInfo(m_file).fileName() : title);
     });
+    // Escape and Ctrl+W close the window, as the desktop's viewers do.
+    auto* close = new QAction(QStringLiteral("Schließen"), this);
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
     resize(760, 620);
 }
 

@@ -3,12 +3,14 @@
 #include "platform/help/HelpBrowser.h"
 #include "platform/help/HelpWindow.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/OffscreenScreen.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QTextBlock>
@@ -32,6 +34,10 @@ help::HelpWindow* openHelpWindow() {
 
 class TestHelp : public QObject {
     Q_OBJECT
+public:
+    // The screen of a small notebook, as a dealer's may be.
+    static void initMain() { UseOffscreenScreen(1280, 800); }
+
 private slots:
     // Every page name the program's code names (a ".htm" text in a source file of the program's folders)
     // must be a page of the help file it goes to: the first-steps pages of e1.chm, all others of the main
@@ -178,6 +184,43 @@ private slots:
         QTRY_VERIFY(!openHelpWindow());
         QVERIFY(!help::QuitWhenHelpCloses());
         QVERIFY(!help::OpenWinHelp(dir.path() + "fehlt.hlp"));
+    }
+
+    // A help window asked for from a modal dialog stands over the dialog with its title bar on the screen,
+    // also when the dialog stands at the screen's edge; Escape and Ctrl+W close it.
+    void helpFromADialogStandsOnTheScreenAndCloses() {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(available.size(), QSize(1280, 800));
+        for (const auto& [where, key] : {std::pair{QPoint(20, 20), QKeySequence(Qt::Key_Escape)},
+                                         std::pair{QPoint(1100, 650), QKeySequence(Qt::CTRL | Qt::Key_W)}}) {
+            QDialog dialog;
+            dialog.resize(300, 200);
+            dialog.move(where);
+            QRect frame;
+            QRect owner;
+            bool closed = false;
+            auto done = onModal<QDialog>([&, key = key](QDialog* modal) {
+                QVERIFY(help::DisplayTopic(kMain, "Kalender.htm"));
+                help::HelpWindow* window = openHelpWindow();
+                QVERIFY(window);
+                QVERIFY(QTest::qWaitForWindowExposed(window));
+                frame = window->frameGeometry();
+                owner = modal->frameGeometry();
+                window->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(window));
+                QTest::keySequence(window, key);
+                closed = !window->isVisible();
+                modal->accept();
+            });
+            dialog.exec();
+            QVERIFY(*done);
+            QVERIFY2(available.contains(frame),
+                     qPrintable(
+                         QString("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+            QVERIFY(frame.intersects(owner));
+            QVERIFY(closed);
+            QTRY_VERIFY(!openHelpWindow());
+        }
     }
 
     void openersDispatchThePages() {
