@@ -644,24 +644,14 @@ void TestRecordSheets::valuesPutInByTheProgramAreNotCut() {
     QCOMPARE(plz->currentText(), QString("12345"));
 }
 
-// A customer's postal code longer than the field's typing limit of five is shown and stored whole, on the
-// removal page and on the previous-owner page (whose column holds nine characters).
+// A customer's postal code longer than the field's typing limit of five is shown and stored whole on the
+// previous-owner page too (whose column holds nine characters), as on the removal page above.
 void TestRecordSheets::pickedLongPostalCodeIsStoredWhole() {
     SheetFixture f;
     QStringList british = kCustomer;
     british[4] = "SW1A 1AA";
     british[5] = "London";
     BookFixture::kunden({british});
-    const int position = SheetFixture::stockEntry("G-1");
-    {
-        CSheet_austrag sheet;
-        sheet.Position = position;
-        activate(&sheet);
-        QVERIFY(pickFirstCustomer(&sheet.austragung()));
-        clickSheetTool(&sheet, controls::SheetCommand::Speichern);
-        QVERIFY2(f.script.messages().isEmpty(), qPrintable(f.script.messages().join('|')));
-    }
-    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungPlz), QString("SW1A 1AA"));
     CSheetEingabe sheet;
     activate(&sheet);
     choose(child<QComboBox>(&sheet.waffe(), 1050), "Pistole");
