@@ -140,8 +140,11 @@ void CJournalDruck::OnDruckVorschau() {
 }
 
 void CJournalDruck::OnDrucken() {
+    // The book printed without the year end never shows this dialog: the print dialog then stands over the
+    // window that asked for the print, not over a window that is nowhere.
+    QWidget* owner = isVisible() || !parentWidget() ? this : parentWidget();
     printing::PrintListPages(
-        this, EntryCount,
+        owner, EntryCount,
         [this](gdi::CDC& dc, int originX, int originY, double scale, int page) {
             DrawPrintPage(dc, originX, originY, scale, 0, page);
         },

@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "platform/help/Help.h"
 #include "platform/system/System.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Ui.h"
 #include "printing/ListPrint.h"
 #include "records/SheetRenderers.h"
@@ -156,31 +157,57 @@ void CKorvalistoApp::placeMainWindow() {
         h = screen ? screen->availableGeometry().height() : 768;
     m_frame->move(x, y);
     m_frame->resize(w, h);
+    if (firstStart) {
+        // The screen's size is that of the window's inside; its title bar, borders and status bar must fit
+        // too. A window manager may add its frame only after the window is mapped, so the fit is made again
+        // whenever the frame moves or changes until the frame is known.
+        m_frame->installEventFilter(this);
+        m_fitPending = true;
+    }
     m_frame->show();
     m_frame->raise();
-    if (firstStart) {
+    if (firstStart)
         fitFrameIntoScreen();
-        // A window manager may report the frame's title bar and borders only once the window is mapped.
-        QTimer::singleShot(0, m_frame.get(), [this] { fitFrameIntoScreen(); });
+}
+
+bool CKorvalistoApp::eventFilter(QObject* watched, QEvent* event) {
+    if (m_fitPending && watched == m_frame.get()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+            // After the event is done, when the frame's new geometry is known.
+            QTimer::singleShot(0, m_frame.get(), [this] { fitFrameIntoScreen(); });
+            break;
+        default:
+            break;
+        }
     }
+    return QObject::eventFilter(watched, event);
 }
 
 void CKorvalistoApp::fitFrameIntoScreen() {
+    if (!m_frame || !m_fitPending || !m_frame->isVisible())
+        return;
     const QScreen* screen = m_frame->screen();
     if (!screen)
         return;
-    // The size is that of the window's inside; its title bar, borders and the status bar must fit too.
     const QRect available = screen->availableGeometry();
     const QRect frame = m_frame->frameGeometry();
-    const QRect inside = m_frame->geometry();
-    const QMargins decoration(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-                              frame.bottom() - inside.bottom());
-    QRect fitted = frame.intersected(available);
-    if (fitted == frame)
+    const QMargins decoration = ui::FrameMargins(m_frame.get());
+    // Once the window manager's frame is known and the window fits, the dealer's own moves are his.
+    if (!decoration.isNull() && available.contains(frame)) {
+        m_fitPending = false;
+        m_frame->removeEventFilter(this);
         return;
+    }
+    // The window keeps the place the settings give it and loses what stands outside the screen; when
+    // that is most of it, it takes the whole available area.
+    QRect fitted = frame.intersected(available);
     if (fitted.width() < frame.width() / 2 || fitted.height() < frame.height() / 2)
         fitted = available;
-    m_frame->setGeometry(fitted.marginsRemoved(decoration));
+    if (fitted != frame)
+        m_frame->setGeometry(fitted.marginsRemoved(decoration));
 }
 
 void CKorvalistoApp::connectCommands() {
@@ -194,9 +221,15 @@ void CKorvalistoApp::connectCommands() {
 void CKorvalistoApp::OnAppExit() {
     if (!m_frame)
         return;
-    // Position of the window with its frame, size of its inside: what placeMainWindow gives back.
+    // Position of the window with its frame, size of its inside: what placeMainWindow gives back. A size
+    // larger than the screen is never stored, so that the next start does not open too large again.
     const QPoint pos = m_frame->pos();
-    const QSize size = m_frame->size();
+    QSize size = m_frame->size();
+    if (const QScreen* screen = m_frame->screen()) {
+        const QMargins decoration = ui::FrameMargins(m_frame.get());
+        const QSize room = screen->availableGeometry().size().shrunkBy(decoration);
+        size = size.boundedTo(room);
+    }
     WriteSetting(keys::StartXPos, QString::number(pos.x()));
     WriteSetting(keys::StartYPos, QString::number(pos.y()));
     WriteSetting(keys::StartW, QString::number(size.width()));

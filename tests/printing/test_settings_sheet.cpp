@@ -10,6 +10,7 @@
 #include "printing/PageRendererRegistry.h"
 #include "printing/PreviewKind.h"
 #include "records/SheetRenderers.h"
+#include "resources/StringTable.h"
 #include "shell/CommandIds.h"
 #include "tests/records/PrintFixture.h"
 #include "tests/records/SheetFixture.h"
@@ -79,6 +80,7 @@ private slots:
     void postcodeAndTownAreStoredCrosswise();
     void storedBirthDateIsNeverRewritten_data();
     void storedBirthDateIsNeverRewritten();
+    void incompleteTypedBirthDateIsRefused();
     void completionFillsOnlyEmptyBoxes();
     void dealerFieldLimits();
     void dealerPageMakesAMissingRow();
@@ -230,6 +232,30 @@ void TestSettingsSheet::storedBirthDateIsNeverRewritten() {
     QCOMPARE(storedDealer()[2], stored);
     clickSheetTool(&sheet, controls::SettingsCommand::Speichern);
     QCOMPARE(storedDealer()[2], stored);
+}
+
+// A birth date the dealer typed incompletely stays as typed; "Speichern" and a tab change refuse it with a
+// message naming the field, and nothing of the sheet is stored meanwhile.
+void TestSettingsSheet::incompleteTypedBirthDateIsRefused() {
+    SettingsFixture f;
+    auto* date = f.dealerEdit(1049);
+    date->setText(QString());
+    date->setFocus();
+    QTest::keyClicks(date, "0102196");
+    QCOMPARE(date->text(), QString("01.02.196"));
+    f.dealerEdit(1039)->setText("Neumann");
+    const QString refusal = resources::LoadString(2140).arg("Geburtsdatum");
+    clickSheetTool(&f.sheet, controls::SettingsCommand::Speichern);
+    f.selectTab(2);
+    QCOMPARE(f.script.messages(), QStringList(2, refusal));
+    QCOMPARE(f.sheet.tabControl()->currentIndex(), 0);
+    QCOMPARE(date->text(), QString("01.02.196"));
+    QCOMPARE(storedDealer()[0], QString("Hallmann"));
+    QTest::keyClicks(date, "0");
+    clickSheetTool(&f.sheet, controls::SettingsCommand::Speichern);
+    QCOMPARE(f.script.messages().size(), 2);
+    QCOMPARE(storedDealer()[0], QString("Neumann"));
+    QCOMPARE(storedDealer()[2], QString("01.02.1960"));
 }
 
 void TestSettingsSheet::tabChangeStoresAndSchliessenDrops() {

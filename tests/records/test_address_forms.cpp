@@ -221,6 +221,7 @@ void TestAddressForms::calendarStart_data() {
 void TestAddressForms::calendarStart() {
     QFETCH(QString, text);
     QFETCH(QDate, start);
+    BookFixture fixture; // the test clock's today, not the machine's
     QCOMPARE(CAdr_Kunde_neu::CalendarStart(text), start);
 }
 

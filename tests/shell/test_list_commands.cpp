@@ -5,6 +5,7 @@
 #include "printing/CJournalDruck.h"
 #include "printing/CZeitraumWaffenlDrucken.h"
 #include "printing/ListBooks.h"
+#include "printing/PrintDialog.h"
 #include "resources/StringTable.h"
 #include "shell/CommandIds.h"
 #include "tests/records/PrintFixture.h"
@@ -14,7 +15,22 @@
 #include "tests/support/UiScript.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QtTest>
+
+namespace {
+
+// The preview draws the page with the dealer's data and the layout (the installation's eigentum.mdb is only
+// a stand-in file).
+void usePrintData(const MainWindowFixture& fx) {
+    QFile::remove(fx.prog + "DATA/eigentum.mdb");
+    SheetFixture::makeEigentum();
+    printfixture::makeLayout();
+}
+
+const QList<QStringList> kOneEntry = {{"01.02.2006", "Pistole", "9mm", "Berkel", "P1", "N1", ""}};
+
+} // namespace
 
 class TestListCommands : public QObject {
     Q_OBJECT
@@ -35,11 +51,7 @@ private slots:
         UiScript script;
         CMainFrame* frame = fx.start();
         QVERIFY(frame);
-        // The preview draws the page with the dealer's data and the layout (the installation's eigentum.mdb
-        // is only a stand-in file).
-        QFile::remove(fx.prog + "DATA/eigentum.mdb");
-        SheetFixture::makeEigentum();
-        printfixture::makeLayout();
+        usePrintData(fx);
         frame->commandActions(cmd::ID_JAHRESABSCHLUSS).first()->trigger();
         QCOMPARE(script.messages(), QStringList{resources::LoadString(554)});
         // Without year end the preview opens all the same, with no pages.
@@ -57,9 +69,33 @@ private slots:
         QCOMPARE(JournalBookName, QStringLiteral("Korvalisto 2006"));
     }
 
+    // The book printed without the year end asks for the printer over the main window, as the other prints
+    // do, not over the hidden print dialog (which would put it in the screen's corner).
+    void bookPrintAsksForThePrinterOverTheMainWindow() {
+        MainWindowFixture fx;
+        fx.makeBook("Korvalisto 2006", kOneEntry);
+        UiScript script;
+        CMainFrame* frame = fx.start();
+        QVERIFY(frame);
+        usePrintData(fx);
+        QList<QPointer<QWidget>> owners;
+        auto previous = printing::setPrintDialogHandler([&](const printing::PrintRequest& request, QPrinter&) {
+            owners << request.owner;
+            return false;
+        });
+        auto done = onModal<CDruck_Vorschau>([](CDruck_Vorschau* preview) { preview->accept(); });
+        frame->commandActions(cmd::ID_JOURNAL_OHNE_ABSCHLUSS).first()->trigger();
+        printing::setPrintDialogHandler(std::move(previous));
+        QVERIFY(*done);
+        QCOMPARE(owners.size(), 1);
+        QVERIFY(owners.first());
+        QVERIFY(owners.first()->isVisible());
+        QCOMPARE(owners.first()->window(), frame);
+    }
+
     void dialogsOpen() {
         MainWindowFixture fx;
-        fx.makeBook("Korvalisto 2006", {{"01.02.2006", "Pistole", "9mm", "Berkel", "P1", "N1", ""}});
+        fx.makeBook("Korvalisto 2006", kOneEntry);
         UiScript script;
         CMainFrame* frame = fx.start();
         QVERIFY(frame);

@@ -5,6 +5,7 @@
 #include "shell/CommandIds.h"
 #include "tests/shell/DialogQueue.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/OffscreenScreen.h"
 #include "tests/support/UiScript.h"
 
 #include <QAction>
@@ -56,6 +57,10 @@ void startOnTheRecordedFolder(const ShellFixture& fx, const QString& data) {
 
 class TestStartup : public QObject {
     Q_OBJECT
+public:
+    // The screen of the notebook on which the main window once stood taller than the screen.
+    static void initMain() { UseOffscreenScreen(1280, 800); }
+
 private slots:
     void firstStartWithoutInstIniCancelledTwice() {
         ShellFixture fx;
@@ -276,6 +281,24 @@ private slots:
         QCOMPARE(fx.ini(settings, "Start", "YPos"), QString("50"));
         QCOMPARE(fx.ini(settings, "Start", "W"), QString("800"));
         QCOMPARE(fx.ini(settings, "Start", "H"), QString("600"));
+    }
+
+    // "Beenden" never stores a size larger than the screen (frame included), so that the next start does not
+    // open too large again.
+    void exitStoresNoSizeLargerThanTheScreen() {
+        ShellFixture fx;
+        const QString settings = fx.installed("[Anfang]\nShow=1\n[Start]\nXPos=0\nYPos=0\nW=640\nH=480\n");
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(available.size(), QSize(1280, 800));
+        app.mainFrame()->resize(2000, 1500);
+        const QRect frame = app.mainFrame()->frameGeometry();
+        const QRect inside = app.mainFrame()->geometry();
+        const QSize decoration = frame.size() - inside.size();
+        app.mainFrame()->commandActions(cmd::ID_APP_EXIT).first()->trigger();
+        QCOMPARE(fx.ini(settings, "Start", "W").toInt(), available.width() - decoration.width());
+        QCOMPARE(fx.ini(settings, "Start", "H").toInt(), available.height() - decoration.height());
     }
 
     void firstStepsSettingAndToggle_data() {
