@@ -18,6 +18,7 @@
 #include "shell/HelpOpener.h"
 #include "shell/ProgramIcon.h"
 #include "store/Passwords.h"
+#include "transfer/ImportTempFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,6 +71,8 @@ bool CKorvalistoApp::InitInstance() {
     InstallHelpOpeners();
     records::RegisterSheetRenderers();
     printing::RegisterListRenderers();
+    // A text import whose program died left its customers in a temporary folder.
+    transfer::ImportTempFolder::RemoveStale();
 
     ProgramFolder = WithTrailingSlash(m_programFolder.isEmpty() ? sys::ExecutableFolder() : m_programFolder);
     loadPasswords();
