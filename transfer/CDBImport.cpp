@@ -294,6 +294,11 @@ void CDBImport::showProgress(int step, int steps) {
     if (step == m_progress)
         return;
     m_progress = step;
+    // Painting costs more than many records' work: between its ends the bar moves at most every 50 ms.
+    const bool end = step <= 0 || step >= steps;
+    if (!end && m_progressClock.isValid() && m_progressClock.elapsed() < 50)
+        return;
+    m_progressClock.start();
     bar->setValue(step);
     // No event loop runs during the work; the bar is painted now.
     bar->repaint();

@@ -6,6 +6,7 @@
 #include "transfer/ImportTempFolder.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -92,6 +93,7 @@ private:
     // list, but nothing to save from.
     bool m_sourceReady = false;
     int m_progress = -1;
+    QElapsedTimer m_progressClock; // since the bar was last painted
     bool m_initialised = false;
     transfer::ImportTempFolder m_tempFolder;
     // What the text reader changed in the values of the source opened last.
