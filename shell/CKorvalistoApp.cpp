@@ -71,13 +71,14 @@ bool CKorvalistoApp::InitInstance() {
     InstallHelpOpeners();
     records::RegisterSheetRenderers();
     printing::RegisterListRenderers();
-    // A text import whose program died left its customers in a temporary folder.
-    transfer::ImportTempFolder::RemoveStale();
 
     ProgramFolder = WithTrailingSlash(m_programFolder.isEmpty() ? sys::ExecutableFolder() : m_programFolder);
     loadPasswords();
     findDataFolder();
     findComputerFolder();
+    // A text import whose program died left the customers it read in a temporary folder (earlier
+    // versions in the data folder, where a backup took them along).
+    transfer::ImportTempFolder::RemoveStale(DataFolder);
     SettingsFileName = QStringLiteral("Korvalisto_Mervale_Vela.ini");
 
     if (anmeldung.exec() != QDialog::Accepted)

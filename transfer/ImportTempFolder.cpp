@@ -54,7 +54,12 @@ void ImportTempFolder::remove() {
     m_dir.reset(); // removes the folder with its files
 }
 
-void ImportTempFolder::RemoveStale() {
+void ImportTempFolder::RemoveStale(const QString& dataFolder) {
+    if (!dataFolder.isEmpty()) {
+        const QString old = TempDatabasePath(dataFolder);
+        QFile::remove(old);
+        QFile::remove(old + QStringLiteral("-journal"));
+    }
     const QDir temp(QDir::tempPath());
     const QFileInfoList entries =
         temp.entryInfoList({kPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);

@@ -29,8 +29,8 @@ public:
     void remove();
 
     // Removes the folders of the text import that program runs of this user left behind and that are no
-    // longer running.
-    static void RemoveStale();
+    // longer running, and the temporary database that earlier versions kept in `dataFolder`.
+    static void RemoveStale(const QString& dataFolder = {});
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -178,11 +178,11 @@ QStringList columnLetters(int count) {
 
 } // namespace
 
-QString TempDatabasePath(const QString& dataFolder) {
-    QString folder = dataFolder;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + QStringLiteral("0#tmpdb.db");
+QString TempDatabasePath(const QString& folder) {
+    QString path = folder;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path + QStringLiteral("0#tmpdb.db");
 }
 
 SourceFields ReadTextSource(const QString& path, const TextImportOptions& options, const QString& tempDatabasePath,

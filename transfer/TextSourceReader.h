@@ -21,8 +21,9 @@ struct TextImportOptions {
     int maxFieldLength = 254; // longer values are cut to it
 };
 
-// The temporary database of the text import in the data folder (which ends with "/").
-QString TempDatabasePath(const QString& dataFolder);
+// The file of the text import's temporary database in `folder` (the import's own temporary folder, see
+// ImportTempFolder; "/" is added when missing).
+QString TempDatabasePath(const QString& folder);
 
 // Reads the text file at `path` into a new temporary database at `tempDatabasePath` (a file there is
 // replaced). The fields are named by the header line or, without one, "A", "B", ... by column; each is
