@@ -221,6 +221,7 @@ void TestAddressForms::calendarStart_data() {
 void TestAddressForms::calendarStart() {
     QFETCH(QString, text);
     QFETCH(QDate, start);
+    const BookFixture fixture; // fixes the day the calendar starts on without a date
     QCOMPARE(CAdr_Kunde_neu::CalendarStart(text), start);
 }
 
