@@ -20,6 +20,7 @@
 #include "shell/ProgramIcon.h"
 #include "store/Passwords.h"
 #include "transfer/DataFolderRestore.h"
+#include "transfer/ImportTempFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,6 +78,9 @@ bool CKorvalistoApp::InitInstance() {
     loadPasswords();
     findDataFolder();
     findComputerFolder();
+    // A text import whose program died left the customers it read in a temporary folder (earlier
+    // versions in the data folder, where a backup took them along).
+    transfer::ImportTempFolder::RemoveStale(DataFolder);
     SettingsFileName = QStringLiteral("Korvalisto_Mervale_Vela.ini");
 
     if (anmeldung.exec() != QDialog::Accepted)

@@ -99,11 +99,16 @@ bool ImportSource::next() {
 }
 
 QString ImportSource::value(const QString& name) const {
-    for (int i = 0; i < m_fieldNames.size() && i < m_values.size(); ++i) {
+    const int i = fieldIndex(name);
+    return i >= 0 && i < m_values.size() ? m_values[i] : QString();
+}
+
+int ImportSource::fieldIndex(const QString& name) const {
+    for (int i = 0; i < m_fieldNames.size(); ++i) {
         if (m_fieldNames[i].compare(name, Qt::CaseInsensitive) == 0)
-            return m_values[i];
+            return i;
     }
-    return {};
+    return -1;
 }
 
 } // namespace transfer

@@ -39,6 +39,10 @@ public:
     // The value of field `name` (compared without regard to case) of the current record; empty for a
     // name the source does not have.
     QString value(const QString& name) const;
+    // The index of field `name` (compared without regard to case), -1 for a name the source does not have.
+    int fieldIndex(const QString& name) const;
+    // The position of the current record in the source (from 0), -1 before the first.
+    int position() const { return m_position; }
 
 private:
     int m_kind = 0;

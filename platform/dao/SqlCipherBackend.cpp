@@ -76,14 +76,28 @@ QList<QByteArray> quotedFields(const TableSchema& table) {
 // Owns one prepared statement for the length of a block.
 class Statement {
 public:
-    Statement(const SqlCipherBackend& backend, const QByteArray& sql) : m_backend(backend) {
+    // With `reuse` the statement comes from the backend's kept ones and goes back to them.
+    Statement(const SqlCipherBackend& backend, const QByteArray& sql, bool reuse = false)
+        : m_backend(backend), m_sql(reuse ? sql : QByteArray()) {
         if (!backend.handle())
             CDaoException::Throw(ErrObjectClosed);
+        if (reuse)
+            m_stmt = backend.takeStatement(sql);
+        if (m_stmt)
+            return;
         const int rc = sqlite3_prepare_v2(backend.handle(), sql.constData(), int(sql.size()), &m_stmt, nullptr);
         if (rc != SQLITE_OK)
             backend.fail(rc);
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    ~Statement() {
+        if (!m_sql.isEmpty() && m_stmt && m_backend.handle()) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+            m_backend.keepStatement(m_sql, m_stmt);
+        } else {
+            sqlite3_finalize(m_stmt);
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -124,6 +138,7 @@ public:
 
 private:
     const SqlCipherBackend& m_backend;
+    const QByteArray m_sql; // the text under which it is kept; empty when it is not
     sqlite3_stmt* m_stmt = nullptr;
 };
 
@@ -376,10 +391,24 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
     }
 }
 
+sqlite3_stmt* SqlCipherBackend::takeStatement(const QByteArray& sql) const {
+    return m_statements.take(sql);
+}
+
+void SqlCipherBackend::keepStatement(const QByteArray& sql, sqlite3_stmt* statement) const {
+    if (m_statements.contains(sql))
+        sqlite3_finalize(statement);
+    else
+        m_statements.insert(sql, statement);
+}
+
 void SqlCipherBackend::close() {
     for (SqlCipherCursor* cursor : std::as_const(m_cursors))
         cursor->detach();
     m_cursors.clear();
+    for (sqlite3_stmt* statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    m_statements.clear();
     if (m_db) {
         if (m_inTransaction)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -712,7 +741,7 @@ void SqlCipherBackend::addSeekIndex(const TableSchema& table, const SeekIndex& i
 }
 
 int SqlCipherBackend::rowCount(const TableSchema& table) {
-    Statement s(*this, "SELECT max(__seq) FROM " + quoted(table.name));
+    Statement s(*this, "SELECT max(__seq) FROM " + quoted(table.name), true);
     if (!s.step() || s.isNull(0))
         return 0;
     return int(s.integer(0)) + 1;
@@ -742,7 +771,7 @@ void SqlCipherBackend::insertRow(const TableSchema& table, int position,
         sql += ", " + SqlCipherCriteria::seekExpression(*index, {});
         params += ", ?" + QByteArray::number(parameter++);
     }
-    Statement s(*this, sql + ") VALUES (" + params + ")");
+    Statement s(*this, sql + ") VALUES (" + params + ")", true);
     s.bind(1, qint64(position));
     for (int i = 0; i < table.fields.size(); ++i)
         s.bind(i + 2, values.value(i).value_or(QVariant()));

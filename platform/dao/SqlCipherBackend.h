@@ -54,6 +54,12 @@ public:
     sqlite3* handle() const { return m_db; }
     void forget(SqlCipherCursor* cursor) { m_cursors.remove(cursor); }
 
+    // Prepared statements of the writes done once per row (a record set's appends), kept for the open's
+    // life: preparing costs more than the write itself. A statement taken is reset and has no bindings;
+    // one given back is kept unless one of the same text is kept already.
+    sqlite3_stmt* takeStatement(const QByteArray& sql) const;
+    void keepStatement(const QByteArray& sql, sqlite3_stmt* statement) const;
+
 private:
     void open(bool encrypted, const QString& password);
     // Opens the connection with `flags` and sets the key.
@@ -75,6 +81,7 @@ private:
     sqlite3* m_db = nullptr;
     QSet<SqlCipherCursor*> m_cursors;
     QHash<QString, TableSchema> m_schemas; // loaded tables, until the next change
+    mutable QHash<QByteArray, sqlite3_stmt*> m_statements;
 };
 
 } // namespace dao

@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -209,6 +211,27 @@ private slots:
         QVERIFY(app.InitInstance());
         QVERIFY(queue.seen().isEmpty());
         QVERIFY(app.mainFrame());
+    }
+
+    void leftoversOfATextImportGoAtTheStart() {
+        ShellFixture fx;
+        fx.installed("[Anfang]\nShow=2\n");
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QDir::cleanPath(fx.temp.path()).toLocal8Bit());
+        const QString inData = fx.prog + QStringLiteral("DATA/0#tmpdb.db");
+        // A process id above any the system gives: the run that made it is over.
+        const QString dead =
+            fx.temp.write(QStringLiteral("Korvalisto_Mervale_Vela-Import-2147483647-abcdef/0#tmpdb.db"), "x");
+        fx.temp.write(QStringLiteral("prog/DATA/0#tmpdb.db"), "x");
+        DialogQueue queue;
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        QVERIFY(!QFile::exists(inData));
+        QVERIFY(!QFileInfo::exists(QFileInfo(dead).absolutePath()));
+        if (oldTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTmp);
     }
 
     void agreementRefusedEndsWithoutMainWindow() {

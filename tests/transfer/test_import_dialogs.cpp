@@ -1,5 +1,6 @@
 // The address import as the dealer works it: the text options, the table chooser, the field assignment
 // and the save into both address books, from each kind of source file.
+#include "base/Settings.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/DaoFaultHook.h"
 #include "resources/StringTable.h"
@@ -16,7 +17,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -105,6 +108,11 @@ bool openSource(UiScript& script, QWidget* dialog, const Choice& choice) {
     return textShown && *textShown;
 }
 
+// ";" as column separator, whatever the guess (two columns count as many ";" as line breaks).
+void semicolons(CText_Import* text) {
+    control<QComboBox>(text, 1182)->setCurrentIndex(15);
+}
+
 // Quotes taken off, so that a quoted value may hold the separator.
 void withQuotes(CText_Import* text) {
     control<QCheckBox>(text, 1026)->click();
@@ -149,6 +157,10 @@ private slots:
     void importDialogsStartEmpty();
     void selectionMessages();
     void assignToSeveralRowsAndKeepAcrossSources();
+    void closingRemovesTheTemporaryDatabase();
+    void openDialogStartsInTheFolderUsedLast();
+    void textOptionsAreGoneWhileTheFileIsRead();
+    void longFieldNamesCanBeReadWhole();
     void filterIndexRulesOverTheExtension();
     void importEachKindIntoTheCustomerBook_data();
     void importEachKindIntoTheCustomerBook();
@@ -157,6 +169,8 @@ private slots:
     void errorOnThe500thRecordKeepsTheBook();
     void badFilesLeaveTheBookUnchanged_data();
     void badFilesLeaveTheBookUnchanged();
+    void closingMessageCountsWhatWasChanged_data();
+    void closingMessageCountsWhatWasChanged();
     void snapshot();
 };
 
@@ -360,7 +374,14 @@ void TestImportDialogs::assignToSeveralRowsAndKeepAcrossSources() {
     QVERIFY(openSource(fixture.script, &dialog, {sample("uk-20.csv"), 1, {}, withQuotes}));
     QCOMPARE(dialog.sourceKind(), 1);
     QCOMPARE(dialog.sourceTable(), QStringLiteral("Temp"));
-    QCOMPARE(dialog.sourcePath(), transfer::TempDatabasePath(DataFolder));
+    // The temporary database is in a private folder outside the data folder, which a backup copies.
+    QVERIFY(QFile::exists(dialog.sourcePath()));
+    QVERIFY(!dialog.sourcePath().startsWith(DataFolder));
+    QVERIFY(!QFile::exists(transfer::TempDatabasePath(DataFolder)));
+    QCOMPARE(QFileInfo(QFileInfo(dialog.sourcePath()).absolutePath()).permissions() &
+                 (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeGroup | QFileDevice::ExeOther),
+             QFileDevice::Permissions());
+    const QString tempDatabase = dialog.sourcePath();
     QCOMPARE(control<QLabel>(&dialog, 1188)->text(), sample("uk-20.csv"));
     QCOMPARE(sourceList(&dialog)->count(), 11);
     QCOMPARE(sourceList(&dialog)->item(0)->text(), QStringLiteral("address")); // sorted
@@ -384,6 +405,87 @@ void TestImportDialogs::assignToSeveralRowsAndKeepAcrossSources() {
     clickImportTool(&dialog, 1000);
     QCOMPARE(fixture.script.messages(), QStringList{resources::LoadString(5244).arg(QStringLiteral("city"))});
     QCOMPARE(CKundeDaten::Count(BookFixture::kundePath()), 2);
+    // Once the text's records are no longer the source, and at the latest when the dialog closes, the
+    // customers' plain copy is gone with its folder.
+    QVERIFY(!QFileInfo::exists(QFileInfo(tempDatabase).absolutePath()));
+}
+
+void TestImportDialogs::closingRemovesTheTemporaryDatabase() {
+    BookFixture fixture;
+    CDBImportKunden dialog;
+    dialog.TargetPath = BookFixture::kundePath();
+    dialog.show();
+    QVERIFY(openSource(fixture.script, &dialog,
+                       {fixture.temp.write(QStringLiteral("k.csv"), "Name;Ort\r\nMeier;Bonn\r\n"), 1, {}, semicolons}));
+    QCOMPARE(sourceList(&dialog)->count(), 2);
+    const QString folder = QFileInfo(dialog.sourcePath()).absolutePath();
+    QVERIFY(QFile::exists(dialog.sourcePath()));
+    clickImportTool(&dialog, 12);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(QDir(DataFolder).entryList({QStringLiteral("*tmpdb*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+void TestImportDialogs::openDialogStartsInTheFolderUsedLast() {
+    BookFixture fixture;
+    const QString first = fixture.temp.write(QStringLiteral("Kunden/alt/k.csv"), "Name;Ort\r\nMeier;Bonn\r\n");
+    {
+        CDBImportKunden dialog;
+        dialog.show();
+        openSource(fixture.script, &dialog, {first, 1});
+        QCOMPARE(fixture.script.requests().first().kind, ui::Request::OpenFile);
+        QCOMPARE(fixture.script.requests().first().text, QStringLiteral("*.csv"));
+        fixture.script.clear();
+        clickImportTool(&dialog, 1001); // cancelled
+        QCOMPARE(fixture.script.requests().last().text, QFileInfo(first).absolutePath() + QStringLiteral("/*.csv"));
+    }
+    // Kept in the settings: the next import, in the other book too, starts there.
+    QCOMPARE(ReadSetting(keys::ImportVerzeichnis), QFileInfo(first).absolutePath());
+    fixture.script.clear();
+    CDBImportBehoerde behoerde;
+    behoerde.show();
+    clickImportTool(&behoerde, 1001);
+    QCOMPARE(fixture.script.requests().last().text, QFileInfo(first).absolutePath() + QStringLiteral("/*.CSV"));
+    // A folder that is gone no longer counts.
+    QVERIFY(QDir(QFileInfo(first).absolutePath()).removeRecursively());
+    clickImportTool(&behoerde, 1001);
+    QCOMPARE(fixture.script.requests().last().text, QStringLiteral("*.CSV"));
+}
+
+void TestImportDialogs::textOptionsAreGoneWhileTheFileIsRead() {
+    BookFixture fixture;
+    QByteArray text = "Name;Vorname;Ort\r\n";
+    for (int i = 0; i < 300; ++i)
+        text += "M\xc3\xbcller " + QByteArray::number(i) + ";J\xc3\xb6rg;K\xc3\xb6ln\r\n";
+    CDBImportKunden dialog;
+    dialog.show();
+    int steps = 0;
+    int optionsSeen = 0;
+    connect(control<QProgressBar>(&dialog, 1191), &QProgressBar::valueChanged, &dialog, [&](int value) {
+        if (value == 0)
+            return;
+        ++steps;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            optionsSeen += qobject_cast<CText_Import*>(widget) ? 1 : 0;
+    });
+    QVERIFY(openSource(fixture.script, &dialog, {fixture.temp.write(QStringLiteral("viele.csv"), text), 1}));
+    QVERIFY(steps > 0);
+    QCOMPARE(optionsSeen, 0);
+}
+
+void TestImportDialogs::longFieldNamesCanBeReadWhole() {
+    BookFixture fixture;
+    const QString longName = QStringLiteral("Anschrift laut Waffenbesitzkarte (Straße und Hausnummer)");
+    CDBImportKunden dialog;
+    dialog.show();
+    openSource(fixture.script, &dialog,
+               {fixture.temp.write(QStringLiteral("k.csv"), "Name;" + longName.toUtf8() + "\r\nMeier;Weg 1\r\n"),
+                1,
+                {},
+                semicolons});
+    const QList<QListWidgetItem*> items = sourceList(&dialog)->findItems(longName, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.first()->toolTip(), longName);
 }
 
 void TestImportDialogs::filterIndexRulesOverTheExtension() {
@@ -400,7 +502,7 @@ void TestImportDialogs::filterIndexRulesOverTheExtension() {
     fixture.script.clear();
     QVERIFY(!openSource(fixture.script, &dialog, {csv, 3}));
     QCOMPARE(dialog.sourceKind(), 3);
-    QCOMPARE(fixture.script.messages().size(), 1);
+    QCOMPARE(fixture.script.messages(), QStringList{resources::LoadString(5262).arg(csv)});
     QCOMPARE(columnTexts(sourceList(&dialog), 0), (QStringList{"Name", "Ort", "PLZ"}));
 }
 
@@ -606,13 +708,58 @@ void TestImportDialogs::badFilesLeaveTheBookUnchanged() {
         QCOMPARE(fixture.script.messages(), QStringList{resources::LoadString(5242)});
         QCOMPARE(customers(), before);
     } else if (brings > 0) {
-        QCOMPARE(fixture.script.messages(), QStringList{imported(brings)});
+        // The value was cut by the reader, and the closing message says so.
+        QCOMPARE(fixture.script.messages(),
+                 QStringList{imported(brings) + QStringLiteral("\n\n") + resources::LoadString(5264)});
         QCOMPARE(customers().last(), QString(QString(254, 'x') + "||||||||"));
     } else {
         // Whatever the bytes gave, the book has its old rows first and nothing half-written.
         QCOMPARE(fixture.script.messages().size(), 1);
         QCOMPARE(customers().mid(0, 2), before);
     }
+}
+
+void TestImportDialogs::closingMessageCountsWhatWasChanged_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("assignments"); // book field=source field
+    QTest::addColumn<int>("addresses");
+    QTest::addColumn<QStringList>("notes");
+    const QByteArray tenThousand(10000, 'x');
+    const QByteArray sixty(60, '1');
+    QTest::newRow("nothing changed") << QByteArray("Name;Ort\r\nMeier;Bonn\r\n") << QStringList{"Name=Name", "Ort=Ort"}
+                                     << 1 << QStringList{};
+    QTest::newRow("one value cut by the reader")
+        << QByteArray("Name;Strasse\r\n" + tenThousand + ";Weg 1\r\nMeier;" + tenThousand + "\r\n")
+        << QStringList{"Name=Name"} << 2 << QStringList{resources::LoadString(5264)};
+    QTest::newRow("cut by the reader and by the book: once; cut by the book")
+        << QByteArray("Name;Geb\r\nMeier;" + tenThousand + "\r\nSchulz;" + sixty + "\r\nLang;01.01.1970\r\n")
+        << QStringList{"Name=Name", "Geburtstag=Geb"} << 3 << QStringList{resources::LoadString(5250).arg(2)};
+    QTest::newRow("one surplus value") << QByteArray("Name;Ort\r\nMeier;Bonn;x\r\nSchulz;Köln\r\n")
+                                       << QStringList{"Name=Name"} << 2 << QStringList{resources::LoadString(5265)};
+    QTest::newRow("surplus values and cuts")
+        << QByteArray("Name;Ort\r\nMeier;Bonn;x;;y\r\nSchulz;" + tenThousand + ";z\r\n")
+        << QStringList{"Name=Name", "Ort=Ort"} << 2
+        << QStringList{resources::LoadString(5264), resources::LoadString(5266).arg(3)};
+}
+
+void TestImportDialogs::closingMessageCountsWhatWasChanged() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, assignments);
+    QFETCH(int, addresses);
+    QFETCH(QStringList, notes);
+    BookFixture fixture;
+    BookFixture::kunden(kTwoCustomers);
+    CDBImportKunden dialog;
+    dialog.TargetPath = BookFixture::kundePath();
+    dialog.show();
+    QVERIFY(
+        openSource(fixture.script, &dialog, {fixture.temp.write(QStringLiteral("k.csv"), content), 1, {}, semicolons}));
+    for (const QString& pair : assignments)
+        assign(&dialog, pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    fixture.script.clear();
+    clickImportTool(&dialog, 1000);
+    QCOMPARE(fixture.script.messages(), QStringList{(QStringList{imported(addresses)} + notes).join("\n\n")});
+    QCOMPARE(customers().size(), 2 + addresses);
 }
 
 void TestImportDialogs::snapshot() {

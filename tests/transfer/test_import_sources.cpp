@@ -84,7 +84,18 @@ TEST(AccessSource, CancelledChooserAndMissingTable) {
     Chooser none{QStringLiteral(""), {}};
     result = transfer::ReadAccessSource(sample("Adressen.mdb"), none.function());
     EXPECT_EQ(result.result, -1);
-    EXPECT_FALSE(result.message.isEmpty());
+    EXPECT_EQ(result.message, resources::LoadString(5268));
+
+    // A file whose only table is one of the engine's own: named, and no empty chooser shown.
+    TempFolder folder;
+    QByteArray bytes = bytesOf(sample("Adressen.mdb"));
+    bytes.replace(QByteArray("A\0d\0r\0e\0s\0s\0e\0n\0", 16), QByteArray("M\0S\0y\0s\0A\0d\0r\0e\0", 16));
+    const QString path = folder.write(QStringLiteral("systables.mdb"), bytes);
+    Chooser never{QStringLiteral("MSysAdre"), {}};
+    result = transfer::ReadAccessSource(path, never.function());
+    EXPECT_EQ(result.result, -1);
+    EXPECT_EQ(result.message, resources::LoadString(5267).arg(path)) << result.message.toStdString();
+    EXPECT_TRUE(never.offered.isEmpty());
 }
 
 TEST(AccessSource, EngineRefusesChanges) {
@@ -242,6 +253,55 @@ TEST(DbaseSource, TruncatedFileKeepsItsWholeRecords) {
     EXPECT_EQ(result.message, resources::LoadString(5211).arg(path).arg(2).arg(3));
     EXPECT_EQ(recordsOf(transfer::ImportSource::Dbase, path, {}, {QStringLiteral("NAME")}),
               (QStringList{"Eins", "Zwei"}));
+}
+
+// A file of another kind chosen under the dBase filter is named as no dBase file, not read as one with
+// junk field names; a dBase file cut off in its header is named as damaged.
+TEST(DbaseSource, HeaderIsCheckedBeforeTheFileIsRead) {
+    TempFolder folder;
+    const QByteArray good = dbaseFile(0x03, {"Eins", "Zwei"});
+    QByteArray badVersion = good;
+    badVersion[0] = 0x00;
+    QByteArray badMonth = good;
+    badMonth[2] = 13;
+    QByteArray shortRecord = good;
+    shortRecord[10] = 5; // the field of 10 characters does not fit
+    QByteArray noEnd = good;
+    noEnd[64] = 'X'; // no CR after the field descriptions
+    QByteArray badType = good;
+    badType[32 + 11] = 'Z';
+    const struct {
+        const char* name;
+        QByteArray content;
+        int message; // 0: read
+    } cases[] = {
+        {"good.dbf", good, 0},
+        {"access.dbf", bytesOf(sample("Adressen.mdb")), 5262},
+        {"jet3.dbf", bytesOf(sample("testV1997.mdb")), 5262},
+        {"text.dbf", "Name;Vorname;Ort\r\nMeier;Hans;Bonn\r\n", 5262},
+        {"digits.dbf", QByteArray("0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19\r\n").repeated(4), 5262},
+        {"sheet.dbf", bytesOf(sample("SampleSS.xls")), 5262},
+        {"version.dbf", badVersion, 5262},
+        {"month.dbf", badMonth, 5262},
+        {"record.dbf", shortRecord, 5262},
+        {"noend.dbf", noEnd, 5262},
+        {"type.dbf", badType, 5262},
+        {"empty.dbf", "", 5262},
+        {"head.dbf", good.left(40), 5210},
+        {"fields.dbf", good.left(64), 5210},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.write(QString::fromLatin1(c.name), c.content);
+        const transfer::SourceFields result = transfer::ReadDbaseSource(path);
+        if (c.message == 0) {
+            EXPECT_EQ(result.result, 1) << c.name << ": " << result.message.toStdString();
+            EXPECT_EQ(dbf_test_auf_dbf(path), 1) << c.name;
+            continue;
+        }
+        EXPECT_EQ(result.result, -1) << c.name;
+        EXPECT_EQ(result.message, resources::LoadString(c.message).arg(path)) << c.name;
+        EXPECT_EQ(dbf_test_auf_dbf(path), 0) << c.name;
+    }
 }
 
 // Damaged files and files that are not what their filter says: a message, never a crash.
