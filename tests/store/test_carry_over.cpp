@@ -1,10 +1,14 @@
 #include "StoreFixture.h"
 
+#include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/DaoFaultHook.h"
 #include "store/Passwords.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <functional>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -157,6 +161,59 @@ TEST_F(CarryOverTest, SourceWithAnotherKeyIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(errorOf([&] { W::CarryOver(src, target(), QStringLiteral("2007"), kToday); }), dao::ErrWrongPassword);
     EXPECT_EQ(W::Count(target()), 0);
     EXPECT_EQ(bytes(src), before);
+}
+
+// The error of a source that cannot be read or written names the source, not the target the carry-over opened:
+// a damaged page of the source, and a journal of the source that cannot be made.
+TEST_F(CarryOverTest, ErrorsOfTheSourceNameTheSource) {
+    QList<Weapon> weapons;
+    for (int i = 0; i < 400; ++i)
+        weapons << Weapon{QStringLiteral("Seriennummer-%1").arg(i, 5, 10, QLatin1Char('0'))};
+    struct Case {
+        const char* what;
+        std::function<void(const QString& src)> spoil;
+        long error;
+    };
+    const QList<Case> cases = {
+        {"damaged page",
+         [](const QString& src) {
+             QFile file(src);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             const qint64 size = file.size();
+             ASSERT_GT(size, 8 * 4096);
+             // Every page but the first one, which the attach reads, is garbled.
+             for (qint64 at = 4096; at + 4096 <= size; at += 4096) {
+                 file.seek(at + 100);
+                 file.write(QByteArray(64, '\x5a'));
+             }
+         },
+         dao::ErrDamaged},
+        {"journal cannot be made",
+         [](const QString& src) { ASSERT_TRUE(QDir().mkpath(src + QStringLiteral("-journal/x"))); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString src = source(weapons, QStringLiteral("Quelle %1").arg(c.what));
+        QFile::remove(target());
+        makeBook(QStringLiteral("2007"));
+        c.spoil(src);
+        QString description;
+        long code = 0;
+        try {
+            W::CarryOver(src, target(), QStringLiteral("2007"), kToday);
+        } catch (const CDaoException& error) {
+            code = error.GetErrorCode();
+            description = error.GetDescription();
+        }
+        ASSERT_NE(code, 0) << "the carry-over went through";
+        if (c.error >= 0) {
+            EXPECT_EQ(code, c.error);
+        }
+        EXPECT_TRUE(description.contains(src)) << description.toStdString();
+        EXPECT_FALSE(description.contains(target())) << description.toStdString();
+        EXPECT_EQ(W::Count(target()), 0);
+        QDir(src + QStringLiteral("-journal")).removeRecursively();
+    }
 }
 
 // An engine error at any write or at the commit leaves both books as they were; the next run does it all.
