@@ -115,24 +115,35 @@ void CJournalDruck::OnUebernehmen() {
     bar->setValue(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     int copied = 0;
+    int alreadyThere = 0;
     try {
         // One step over both books: an error leaves both as they were, so running it again does the whole job.
-        copied = CWaffenDaten::CarryOver(bookPath(von), bookPath(nach), nach, Clock::TodayUtcText(),
-                                         [bar](int done, int total) {
-                                             bar->setMaximum(std::max(total, 1));
-                                             bar->setValue(done);
-                                         });
+        copied = CWaffenDaten::CarryOver(
+            bookPath(von), bookPath(nach), nach, Clock::TodayUtcText(),
+            [bar](int done, int total) {
+                bar->setMaximum(std::max(total, 1));
+                bar->setValue(done);
+            },
+            &alreadyThere);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         bar->setValue(0);
         throw;
     }
     QApplication::restoreOverrideCursor();
-    ui::MessageBox(this, printing::FormatText(resources::LoadString(530), {(long long)copied}),
-                   resources::LoadString(1000), ui::MB_OK | ui::MB_ICONINFORMATION);
+    CarriedOver = true;
+    // Weapons that the target held already were marked as carried over as well; they are counted apart.
+    QString report = printing::FormatText(resources::LoadString(530), {(long long)copied});
+    if (alreadyThere > 0)
+        report += u'\n' + printing::FormatText(resources::LoadString(533), {(long long)alreadyThere});
+    ui::MessageBox(this, report, resources::LoadString(1000), ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 
 void CJournalDruck::OnDruckVorschau() {
+    if (EntryCount <= 0) {
+        ui::MessageBoxId(this, 554);
+        return;
+    }
     printing::PageInputs inputs;
     inputs.PageCount = EntryCount;
     if (printing::PreviewList(this, printing::JournalPage, inputs))
@@ -140,6 +151,11 @@ void CJournalDruck::OnDruckVorschau() {
 }
 
 void CJournalDruck::OnDrucken() {
+    // A book without entries (chosen under "von") has no page: say so instead of doing nothing.
+    if (EntryCount <= 0) {
+        ui::MessageBoxId(this, 554);
+        return;
+    }
     printing::PrintListPages(
         this, EntryCount,
         [this](gdi::CDC& dc, int originX, int originY, double scale, int page) {

@@ -21,6 +21,9 @@ public:
 
     // The number of entries of the journal book, the pages of the journal.
     int EntryCount = 0;
+    // Whether a carry-over went through while the dialog ran: books were changed, so lists of them must be
+    // read again.
+    bool CarriedOver = false;
 
     // What a journal page differs in: the journal book, the entry at the page's own position, its title.
     static printing::ListPageForm PageForm(int page, int entryCount);

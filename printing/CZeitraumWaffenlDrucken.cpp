@@ -18,6 +18,8 @@
 
 #include "ui_CZeitraumWaffenlDrucken.h"
 
+#include <algorithm>
+
 namespace {
 
 QString dateText(int day, int month, int year) {
@@ -117,7 +119,20 @@ void CZeitraumWaffenlDrucken::OnBisKalender() {
     pickDate(m_ui->id1004);
 }
 
+bool CZeitraumWaffenlDrucken::checkVon() {
+    // An empty first day would let every entry without a date pass the period test (an empty date key lies
+    // between an empty bound and any other): the dealer is asked for it instead.
+    const QString von = m_ui->id1104->text();
+    if (std::any_of(von.begin(), von.end(), [](QChar c) { return c.isDigit(); }))
+        return true;
+    ui::MessageBoxId(this, 1020);
+    m_ui->id1104->setFocus();
+    return false;
+}
+
 void CZeitraumWaffenlDrucken::OnDruckVorschau() {
+    if (!checkVon())
+        return;
     const QString von = m_ui->id1104->text();
     const QString bis = m_ui->id1004->text();
     EntryCount = CWaffenDaten::CountInPeriod(PeriodBookPath, von, bis, PeriodMode);
@@ -135,6 +150,8 @@ void CZeitraumWaffenlDrucken::OnDruckVorschau() {
 }
 
 void CZeitraumWaffenlDrucken::OnDrucken() {
+    if (!checkVon())
+        return;
     // The period as the dialog shows it now; the positions of all pages come from one walk of the book.
     const QString von = m_ui->id1104->text();
     const QString bis = m_ui->id1004->text();

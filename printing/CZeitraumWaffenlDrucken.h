@@ -55,6 +55,8 @@ public:
 private:
     void choose(int mode);
     void pickDate(CDateEdit* edit);
+    // Whether "Von" holds a date; an empty one is refused with message 1020 and gets the focus.
+    bool checkVon();
 
     std::unique_ptr<Ui::CZeitraumWaffenlDrucken> m_ui;
 };

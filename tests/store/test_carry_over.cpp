@@ -126,15 +126,25 @@ TEST_F(CarryOverTest, BareSourceBookIsMarkedAlike) {
     EXPECT_EQ(W::CountCurrent(target()), 2);
 }
 
-TEST_F(CarryOverTest, SkipsDuplicatesAndLeavesThemInStock) {
+// A weapon the target holds already is not copied again but marked in the source all the same, and counted
+// apart: after the year end no weapon is in stock in both books.
+TEST_F(CarryOverTest, MarksWeaponsTheTargetHoldsAndCountsThemApart) {
     const QString src = source({{QStringLiteral("A")}, {QStringLiteral("B")}, {QStringLiteral("A")}});
     source({{QStringLiteral("B")}}, QStringLiteral("2007"));
-    EXPECT_EQ(W::CarryOver(src, target(), QStringLiteral("2007"), kToday), 1);
-    const QList<W> after = entries(src);
-    EXPECT_EQ(after[0].value(W::AustragungName), QStringLiteral("2007"));
-    EXPECT_TRUE(inStock(after[1])) << "already in the target";
-    EXPECT_TRUE(inStock(after[2])) << "the same weapon twice in the source goes over once";
+    int alreadyThere = -1;
+    EXPECT_EQ(W::CarryOver(src, target(), QStringLiteral("2007"), kToday, {}, &alreadyThere), 1);
+    EXPECT_EQ(alreadyThere, 2) << "B was in the target, the second A went over with the first";
+    for (const W& e : entries(src)) {
+        EXPECT_EQ(e.value(W::Ausgangsdatum), kToday);
+        EXPECT_EQ(e.value(W::AustragungName), QStringLiteral("2007"));
+        EXPECT_EQ(e.value(W::AustragungVorname), QStringLiteral(" "));
+    }
     EXPECT_EQ(W::Count(target()), 2);
+    for (const QString& nummer : {QStringLiteral("A"), QStringLiteral("B")})
+        EXPECT_EQ(stockCount(src, nummer), 1) << nummer.toStdString();
+    // Nothing is left for a second run.
+    EXPECT_EQ(W::CarryOver(src, target(), QStringLiteral("2007"), kToday, {}, &alreadyThere), 0);
+    EXPECT_EQ(alreadyThere, 0);
 }
 
 TEST_F(CarryOverTest, CreatesTheTargetEvenWhenNothingIsCopied) {
