@@ -67,8 +67,9 @@ printing::ListPageForm CJournalDruck::PageForm(int page, int entryCount) {
     return form;
 }
 
-void CJournalDruck::DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags, int page) {
-    m_page.DrawPrintPage(dc, PageForm(page, EntryCount), originX, originY, scale, textFlags);
+bool CJournalDruck::DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags, int page,
+                                  int sheet) {
+    return m_page.DrawPrintPage(dc, PageForm(page, EntryCount), originX, originY, scale, textFlags, sheet);
 }
 
 void CJournalDruck::OnInitDialog() {
@@ -158,10 +159,10 @@ void CJournalDruck::OnDrucken() {
     }
     printing::PrintListPages(
         this, EntryCount,
-        [this](gdi::CDC& dc, int originX, int originY, double scale, int page) {
-            DrawPrintPage(dc, originX, originY, scale, 0, page);
+        [this](gdi::CDC& dc, int originX, int originY, double scale, int page, int sheet) {
+            return DrawPrintPage(dc, originX, originY, scale, 0, page, sheet);
         },
-        m_ui->id1088);
+        m_ui->id1088, JournalBookName);
 }
 
 void CJournalDruck::OnHilfe() {

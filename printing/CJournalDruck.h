@@ -28,8 +28,9 @@ public:
     // What a journal page differs in: the journal book, the entry at the page's own position, its title.
     static printing::ListPageForm PageForm(int page, int entryCount);
 
-    // Draws journal page `page` (0-based) of the journal book.
-    void DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags, int page);
+    // Draws sheet `sheet` of journal page `page` (0-based) of the journal book; returns whether the page has a
+    // further sheet.
+    bool DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags, int page, int sheet = 0);
 
     void OnInitDialog() override;
     void OnSelchangeVon();

@@ -59,9 +59,11 @@ printing::ListPageForm CZeitraumWaffenlDrucken::PageForm(int row, int page, int 
     return form;
 }
 
-void CZeitraumWaffenlDrucken::DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags,
-                                            int row, int page, const QString& from, const QString& to, int periodMode) {
-    m_page.DrawPrintPage(dc, PageForm(row, page, EntryCount, from, to, periodMode), originX, originY, scale, textFlags);
+bool CZeitraumWaffenlDrucken::DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags,
+                                            int row, int page, const QString& from, const QString& to, int periodMode,
+                                            int sheet) {
+    return m_page.DrawPrintPage(dc, PageForm(row, page, EntryCount, from, to, periodMode), originX, originY, scale,
+                                textFlags, sheet);
 }
 
 void CZeitraumWaffenlDrucken::OnInitDialog() {
@@ -164,10 +166,10 @@ void CZeitraumWaffenlDrucken::OnDrucken() {
     }
     printing::PrintListPages(
         this, EntryCount,
-        [&](gdi::CDC& dc, int originX, int originY, double scale, int page) {
-            DrawPrintPage(dc, originX, originY, scale, 0, rows.value(page, -1), page, von, bis, mode);
+        [&](gdi::CDC& dc, int originX, int originY, double scale, int page, int sheet) {
+            return DrawPrintPage(dc, originX, originY, scale, 0, rows.value(page, -1), page, von, bis, mode, sheet);
         },
-        m_ui->id1088);
+        m_ui->id1088, PageForm(-1, 0, 0, von, bis, mode).title);
 }
 
 void CZeitraumWaffenlDrucken::OnHilfe() {

@@ -23,6 +23,7 @@ std::unique_ptr<PrintTarget> ShowPrintDialog(const PrintRequest& request) {
     std::unique_ptr<QPrinter> printer = PrintTarget::makePrinter();
     printer->setCopyCount(std::max(1, request.copies));
     printer->setPrintRange(QPrinter::AllPages);
+    printer->setDocName(request.jobName);
     const int minPage = std::max(1, request.minPage);
     const int maxPage = std::max(minPage, request.maxPage);
     if (request.pageRange)

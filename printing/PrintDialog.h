@@ -2,6 +2,8 @@
 
 #include "printing/PrintTarget.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -21,6 +23,7 @@ struct PrintRequest {
     int fromPage = 1; // the range offered first (with pageRange)
     int toPage = 1;
     int copies = 1;
+    QString jobName; // what the queue calls the job (the form and its entry, or the book)
 };
 
 // Answers the dialog instead of the user: it may set up the printer (output file, range, copies) and returns

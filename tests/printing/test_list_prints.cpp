@@ -71,8 +71,9 @@ struct ListFixture : SheetFixture {
 };
 
 std::unique_ptr<gdi::CRecordingDC> drawList(int kind, int page, int pageCount, double scale = 10.0,
-                                            const QString& from = {}, const QString& to = {}, int mode = 0) {
-    auto dc = std::make_unique<gdi::CRecordingDC>(syntheticFont());
+                                            const QString& from = {}, const QString& to = {}, int mode = 0,
+                                            const gdi::CRecordingDC::SyntheticFont& font = syntheticFont()) {
+    auto dc = std::make_unique<gdi::CRecordingDC>(font);
     printing::PageInputs inputs;
     inputs.Position = page;
     inputs.PageCount = pageCount;
@@ -333,8 +334,16 @@ void TestListPrints::runningNumberStands25mmRightOfTheHeading() {
     ListFixture f;
     fullEntry(QStringLiteral("A"));
     fullEntry(QStringLiteral("B"));
-    const auto dc = drawList(printing::JournalPage, 1, 2, scale);
-    const Run number = *runOf(*dc, str(1) + QStringLiteral(" 2"));
+    // Letters about as large as on paper at this scale (lines of 4 mm), so that no text needs more room than
+    // its box and pushes the heading down.
+    gdi::CRecordingDC::SyntheticFont font;
+    font.charWidth = std::max(1, int(1.5 * scale));
+    font.ascent = std::max(1, int(3 * scale));
+    font.descent = std::max(1, int(scale));
+    const auto dc = drawList(printing::JournalPage, 1, 2, scale, {}, {}, 0, font);
+    const std::optional<Run> found = runOf(*dc, str(1) + QStringLiteral(" 2"));
+    QVERIFY(found);
+    const Run number = *found;
     QCOMPARE(number.x, int(22 * scale) + int(25 * scale));
     QCOMPARE(number.y, int((45 + 1.0) * scale));
     QCOMPARE(number.font.lfWeight, 400);
@@ -637,7 +646,9 @@ void TestListPrints::listsPrintedToPdf() {
     pages = pdfPages(periodPdf);
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages[0].contains("JN-2"));
-    QVERIFY(pages[0].contains("Ausgänge im Zeitraum von 01.01.2026 bis 15.12.2026"));
+    // The title breaks into lines in its box, the book's name and the end date included.
+    QVERIFY(QString(pages[0]).simplified().contains(
+        "Ausgänge im Zeitraum von 01.01.2026 bis 15.12.2026 Waffen aus Korvalisto 2026"));
 }
 
 QTEST_MAIN(TestListPrints)
