@@ -13,7 +13,16 @@ PrintDialogHandler& installedHandler() {
     return handler;
 }
 
+QString& answeredQueue() {
+    static QString queue;
+    return queue;
+}
+
 } // namespace
+
+void setAnsweredQueue(const QString& queue) {
+    answeredQueue() = queue;
+}
 
 PrintDialogHandler setPrintDialogHandler(PrintDialogHandler handler) {
     return std::exchange(installedHandler(), std::move(handler));
@@ -31,8 +40,10 @@ std::unique_ptr<PrintTarget> ShowPrintDialog(const PrintRequest& request) {
                            std::clamp(request.toPage, minPage, maxPage));
 
     bool confirmed = false;
+    QString queue;
     if (const PrintDialogHandler& handler = installedHandler()) {
         confirmed = handler(request, *printer);
+        queue = answeredQueue();
     } else {
         QPrintDialog dialog(printer.get(), request.owner);
         dialog.setMinMax(minPage, maxPage);
@@ -43,7 +54,7 @@ std::unique_ptr<PrintTarget> ShowPrintDialog(const PrintRequest& request) {
     }
     if (!confirmed)
         return nullptr;
-    return std::make_unique<PrintTarget>(std::move(printer), request.owner);
+    return std::make_unique<PrintTarget>(std::move(printer), request.owner, queue);
 }
 
 } // namespace printing

@@ -32,6 +32,9 @@ using PrintDialogHandler = std::function<bool(const PrintRequest& request, QPrin
 
 // Installs the handler; an empty handler shows the real dialog again. Returns the one it replaces.
 PrintDialogHandler setPrintDialogHandler(PrintDialogHandler handler);
+// The print queue a handler's answer chooses (the print service's queues are not there to pick in a test);
+// empty: the output the handler set up on the printer.
+void setAnsweredQueue(const QString& queue);
 
 // Shows the print dialog for an A4 page print; returns the target the user chose, or nullptr when cancelled.
 // Copies and collation are left to the printer.
