@@ -17,6 +17,7 @@
 #include "tests/records/PrintFixture.h"
 #include "tests/records/SheetFixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -321,6 +322,42 @@ private slots:
         QVERIFY(all.contains(withoutBlanks(f.footer)));
         QVERIFY(all.contains(withoutBlanks(CurrentBookName)));
         qInfo("%d entries, %d sheets", count, sheetCount);
+        const QString keep = qEnvironmentVariable("KORVALISTO_SAMPLE_PDF");
+        if (!keep.isEmpty()) {
+            QFile::remove(keep + "_buch.pdf");
+            QVERIFY(QFile::copy(path, keep + "_buch.pdf"));
+        }
+    }
+
+    // Each letter and receipt printed to a PDF file: the text the PDF reader extracts holds the head, the
+    // footnote and the long values whole.
+    void lettersPrintedToPdf() {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is not installed");
+        LongFixture f;
+        const QStringList values = f.longEntry(0, true, false);
+        for (int kind = printing::RemovalReceipt; kind <= printing::SaleLetter; ++kind) {
+            const QString path = f.temp.path() + QStringLiteral("brief%1.pdf").arg(kind);
+            {
+                auto target = printing::PrintTarget::pdfFile(path);
+                printing::PageInputs inputs;
+                QVERIFY(printing::PrintFormPages(*target, kind, inputs, printing::TextFlagsOf(kind)));
+                QCOMPARE(target->pagesStarted(), 1);
+            }
+            QProcess process;
+            process.start("pdftotext", {"-raw", path, "-"});
+            QVERIFY(process.waitForFinished(60000));
+            const QString text = withoutBlanks(QString::fromUtf8(process.readAllStandardOutput()));
+            const bool buyer = kind == printing::RemovalReceipt || kind == printing::SaleLetter;
+            for (const QString& value : {values[0], buyer ? values[2] : values[1], kHead, f.footnote})
+                QVERIFY2(text.contains(withoutBlanks(value)),
+                         qPrintable(QStringLiteral("kind %1: ").arg(kind) + value));
+            const QString keep = qEnvironmentVariable("KORVALISTO_SAMPLE_PDF");
+            if (!keep.isEmpty()) {
+                QFile::remove(keep + QStringLiteral("_brief%1.pdf").arg(kind));
+                QVERIFY(QFile::copy(path, keep + QStringLiteral("_brief%1.pdf").arg(kind)));
+            }
+        }
     }
 };
 
