@@ -10,7 +10,7 @@ PACKAGES=(
     mdbtools-dev libfreexl-dev libshp-dev
     libminizip-dev zlib1g-dev
     libchm-dev fp-utils qt6-translations-l10n
-    fonts-liberation2 poppler-utils
+    fonts-liberation2 poppler-utils libcups2-dev
     libgtest-dev libgmock-dev libbenchmark-dev faketime tzdata
 )
 

@@ -419,43 +419,47 @@ void SqlCipherBackend::close() {
 }
 
 void SqlCipherBackend::fail(int rc) const {
+    failFor(rc, m_path);
+}
+
+void SqlCipherBackend::failFor(int rc, const QString& path) const {
     // Every result of the library has a German text of its own that names the file; the library's
     // English text is never shown.
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        CDaoException::Throw(ErrFileLocked, m_path);
+        CDaoException::Throw(ErrFileLocked, path);
     case SQLITE_READONLY:
-        CDaoException::Throw(ErrReadOnly, m_path);
+        CDaoException::Throw(ErrReadOnly, path);
     case SQLITE_ERROR:
         // Outside the engine's own statements, which are checked, this is what the cipher reports
         // for a page that fails its check.
         if (m_encrypted)
-            CDaoException::Throw(ErrDamaged, m_path);
-        CDaoException::Throw(ErrGeneric, m_path);
+            CDaoException::Throw(ErrDamaged, path);
+        CDaoException::Throw(ErrGeneric, path);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_FORMAT:
     case SQLITE_MISMATCH:
     case SQLITE_RANGE:
-        CDaoException::Throw(ErrDamaged, m_path);
+        CDaoException::Throw(ErrDamaged, path);
     case SQLITE_FULL:
-        CDaoException::Throw(ErrDiskFull, m_path);
+        CDaoException::Throw(ErrDiskFull, path);
     case SQLITE_IOERR:
         if (rc == SQLITE_IOERR_NOMEM)
-            CDaoException::Throw(ErrOutOfMemory, m_path);
-        CDaoException::Throw(ErrIoError, m_path);
+            CDaoException::Throw(ErrOutOfMemory, path);
+        CDaoException::Throw(ErrIoError, path);
     case SQLITE_NOMEM:
     case SQLITE_TOOBIG:
-        CDaoException::Throw(ErrOutOfMemory, m_path);
+        CDaoException::Throw(ErrOutOfMemory, path);
     case SQLITE_CONSTRAINT:
         CDaoException::Throw(ErrDuplicateValue);
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        CDaoException::Throw(ErrCannotOpen, m_path);
+        CDaoException::Throw(ErrCannotOpen, path);
     default:
-        CDaoException::Throw(ErrGeneric, m_path);
+        CDaoException::Throw(ErrGeneric, path);
     }
 }
 

@@ -49,8 +49,11 @@ public:
     void rollback() override;
     void close() override;
 
-    // Raises the engine error that SQLite's result `rc` stands for.
+    // Raises the engine error that SQLite's result `rc` stands for, naming this back end's file.
     [[noreturn]] void fail(int rc) const;
+    // The same for a result that concerns another file on this connection (an attached one): the error
+    // names `path`, so the user is told which file is at fault.
+    [[noreturn]] void failFor(int rc, const QString& path) const;
     sqlite3* handle() const { return m_db; }
     void forget(SqlCipherCursor* cursor) { m_cursors.remove(cursor); }
 
