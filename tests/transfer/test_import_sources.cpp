@@ -12,6 +12,10 @@
 
 #include <QFile>
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -85,6 +89,20 @@ TEST(AccessSource, CancelledChooserAndMissingTable) {
     result = transfer::ReadAccessSource(sample("Adressen.mdb"), none.function());
     EXPECT_EQ(result.result, -1);
     EXPECT_FALSE(result.message.isEmpty());
+}
+
+TEST(AccessSource, ADamagedFileIsStoppedAtALimit) {
+    TempFolder folder;
+    const QByteArray mdb = endlessAccessFile();
+    const QString path = folder.write(QStringLiteral("endlos.mdb"), mdb);
+    Chooser chooser{QStringLiteral("Adressen"), {}};
+    const transfer::SourceFields result = transfer::ReadAccessSource(path, chooser.function());
+    EXPECT_EQ(result.result, -1);
+    EXPECT_TRUE(chooser.offered.isEmpty());
+    const dao::ReadLimits limits = dao::ReadLimitsFor(mdb.size());
+    const QString time = resources::LoadString(63910).arg(path).arg(limits.seconds);
+    const QString memory = resources::LoadString(63911).arg(path).arg(limits.memoryBytes >> 20);
+    EXPECT_TRUE(result.message.endsWith(time) || result.message.endsWith(memory)) << result.message.toStdString();
 }
 
 TEST(AccessSource, EngineRefusesChanges) {
@@ -323,6 +341,7 @@ TEST(IsolatedRead, CrashesHangsAndErrorsOfTheParserStayInTheChild) {
         const char* name;
         std::function<QVector<dao::SourceTable>()> read;
         long error;
+        dao::ReadLimits limits = {1, 64 << 20};
     } cases[] = {
         {"crash", []() -> QVector<dao::SourceTable> { std::abort(); }, dao::ErrExternalFormat},
         {"hang",
@@ -330,17 +349,49 @@ TEST(IsolatedRead, CrashesHangsAndErrorsOfTheParserStayInTheChild) {
              for (;;)
                  ::pause();
          },
-         dao::ErrExternalFormat},
+         dao::ErrReadTimeLimit},
+        {"ever more memory",
+         []() -> QVector<dao::SourceTable> {
+             std::vector<std::unique_ptr<char[]>> blocks;
+             for (;;) {
+                 blocks.push_back(std::make_unique<char[]>(16 << 20));
+                 std::memset(blocks.back().get(), 1, 16 << 20);
+             }
+         },
+         dao::ErrReadMemoryLimit,
+         {600, 64 << 20}},
         {"engine error", []() -> QVector<dao::SourceTable> { CDaoException::Throw(dao::ErrWorkbookVersion, "a", "b"); },
          dao::ErrWorkbookVersion},
     };
     for (const auto& c : cases) {
         try {
-            dao::IsolatedRead(QStringLiteral("x.mdb"), c.read, 1);
+            dao::IsolatedRead(QStringLiteral("x.mdb"), c.read, c.limits);
             ADD_FAILURE() << c.name;
         } catch (const CDaoException& e) {
             EXPECT_EQ(e.GetErrorCode(), c.error) << c.name;
             EXPECT_FALSE(e.GetDescription().isEmpty()) << c.name;
         }
     }
+}
+
+TEST(IsolatedRead, TheWatcherIsAskedAndCanStopTheRead) {
+    const auto hang = []() -> QVector<dao::SourceTable> {
+        for (;;)
+            ::pause();
+    };
+    int asked = 0;
+    {
+        const dao::ScopedReadWatcher watcher([&asked] { return ++asked < 3; });
+        try {
+            dao::IsolatedRead(QStringLiteral("x.mdb"), hang, dao::ReadLimits{600, 128 << 20});
+            ADD_FAILURE() << "the read was not stopped";
+        } catch (const CDaoException& e) {
+            EXPECT_EQ(e.GetErrorCode(), dao::ErrCancelled);
+            EXPECT_EQ(e.GetDescription(), resources::LoadString(63059).arg(QStringLiteral("x.mdb")));
+        }
+    }
+    EXPECT_EQ(asked, 3);
+    // Gone with its scope: a read that finishes is not asked about.
+    EXPECT_EQ(dao::IsolatedRead(QStringLiteral("x.mdb"), [] { return QVector<dao::SourceTable>{}; }).size(), 0);
+    EXPECT_EQ(asked, 3);
 }
