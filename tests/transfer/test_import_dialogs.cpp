@@ -454,6 +454,13 @@ void TestImportDialogs::importEachKindIntoTheCustomerBook_data() {
     QTest::newRow("dBase in DOS code page 850")
         << "dos850.dbf" << dbaseFile(0x02, {"M\x81ller", "Gr\x94\xe1"}) << 3 << noTable << QStringList{"Name=NAME"}
         << QStringList{"Müller||||||||", "Größ||||||||"};
+    QTest::newRow("Excel, written by Calc")
+        << "Adressen_Calc.xls" << QByteArray() << 4 << "Kunden"
+        << QStringList{"Name=Name", "Vorname=Vorname", "Geburtstag=Geburtstag",         "Strasse=Straße", "PLZ=PLZ",
+                       "Ort=Ort",   "WBK=WBK",         "Gültigkeit EWB=Gültigkeit EWB", "Behörde=Behörde"}
+        << QStringList{"Müller|Jürgen|02.01.1980|Hauptstraße 5|10115|Köln|WBK 1/2|31.12.2030|LRA Köln",
+                       "Weiß|Grete|15.07.1975|Mühlenweg 12|80331|München|WBK 7|01.06.2029|KVR München",
+                       "Øberg|Łukasz|01.12.1990|Allee 5|1067|Dresden|||Stadt Dresden – Waffenbehörde"};
     QTest::newRow("Excel") << "SampleSS.xls" << QByteArray() << 4 << "Sheet Number 2"
                            << QStringList{"Name=Start of 2nd sheet", "Ort=F2"}
                            << QStringList{"Sheet 2 row 2||||||||", "I'm in bold blue, on a yellow background||||||||",
