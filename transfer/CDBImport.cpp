@@ -13,6 +13,7 @@
 #include "transfer/CText_Import.h"
 #include "transfer/DatabaseSourceReader.h"
 #include "transfer/ImportSource.h"
+#include "transfer/SourceReadWatch.h"
 #include "transfer/TextSourceReader.h"
 
 #include "ui_CDBImport.h"
@@ -178,7 +179,10 @@ void CDBImport::OnOpenSource() {
 }
 
 int CDBImport::ReadSourceFields(const QString& path, QListWidget* list, int kind) {
-    const transfer::TableChooser choose = [this](CDaoDatabase& database) -> std::optional<QString> {
+    // Shown while an Access or Excel file is read, gone before the chooser shows.
+    std::optional<SourceReadWatch> watch;
+    const transfer::TableChooser choose = [this, &watch](CDaoDatabase& database) -> std::optional<QString> {
+        watch.reset();
         CTabelleSelect select(this);
         select.Database = &database;
         if (select.exec() != QDialog::Accepted)
@@ -211,13 +215,17 @@ int CDBImport::ReadSourceFields(const QString& path, QListWidget* list, int kind
         break;
     }
     case transfer::ImportSource::Access:
+        watch.emplace(this, path);
         fields = transfer::ReadAccessSource(path, choose);
+        watch.reset();
         break;
     case transfer::ImportSource::Dbase:
         fields = transfer::ReadDbaseSource(path);
         break;
     case transfer::ImportSource::Excel:
+        watch.emplace(this, path);
         fields = transfer::ReadExcelSource(path, choose);
+        watch.reset();
         break;
     default:
         return 0;
@@ -325,7 +333,17 @@ void CDBImport::OnSpeichern() {
     };
 
     transfer::ImportSource source;
-    if (!source.open(m_sourceKind, m_sourcePath, m_sourceTable)) {
+    std::optional<SourceReadWatch> watch;
+    watch.emplace(this, m_sourcePath);
+    const bool opened = source.open(m_sourceKind, m_sourcePath, m_sourceTable);
+    watch.reset();
+    if (!opened) {
+        if (source.cancelled()) {
+            // The user stopped the read: the book is as it was, and nothing needs saying.
+            wait.reset();
+            showProgress(0, 200);
+            return;
+        }
         failed(resources::LoadString(5245).arg(shownPath, source.error()));
         return;
     }

@@ -31,7 +31,9 @@ SourceFields readDatabase(const QString& path, const QString& connect, int openF
         else
             database.Open(QString(), false, false, connect);
     } catch (const CDaoException& e) {
-        result.message = resources::LoadString(openFailedText).arg(path, e.GetDescription());
+        // A read that the user stopped needs no message.
+        if (e.GetErrorCode() != dao::ErrCancelled)
+            result.message = resources::LoadString(openFailedText).arg(path, e.GetDescription());
         return result;
     }
     // Nothing to choose from: the file is named, not an empty list shown.

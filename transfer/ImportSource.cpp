@@ -28,6 +28,7 @@ void ImportSource::close() {
 bool ImportSource::open(int kind, const QString& sourcePath, const QString& sourceTable) {
     close();
     m_error.clear();
+    m_cancelled = false;
     if (kind == Dbase) {
         m_dbf = std::make_unique<DbfFile>();
         if (!m_dbf->open(sourcePath)) {
@@ -55,6 +56,7 @@ bool ImportSource::open(int kind, const QString& sourcePath, const QString& sour
         m_fieldNames = FieldNamesOf(*m_records);
     } catch (const CDaoException& e) {
         m_error = e.GetDescription();
+        m_cancelled = e.GetErrorCode() == dao::ErrCancelled;
         close();
         return false;
     }

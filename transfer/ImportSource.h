@@ -29,6 +29,8 @@ public:
     bool open(int kind, const QString& sourcePath, const QString& sourceTable);
     void close();
     QString error() const { return m_error; }
+    // Whether the last open failed because the user stopped the read of the file.
+    bool cancelled() const { return m_cancelled; }
 
     const QStringList& fieldNames() const { return m_fieldNames; }
     // The number of records in the source (for a progress bar), skipped ones included.
@@ -47,6 +49,7 @@ public:
 private:
     int m_kind = 0;
     QString m_error;
+    bool m_cancelled = false;
     QStringList m_fieldNames;
     QStringList m_values;
     int m_position = -1;

@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QtTest>
 
@@ -143,6 +144,19 @@ const QList<QStringList> kTwoCustomers = {
     {"Ahrens", "Eva", "01.12.1990", "Allee 5", "80331", "München", "WBK 7", "01.06.2029", "KVR München"},
 };
 
+// The customer import shown on a book of the two customers above, which `before` keeps.
+struct CustomerImport {
+    BookFixture fixture;
+    QStringList before;
+    CDBImportKunden dialog;
+    CustomerImport() {
+        BookFixture::kunden(kTwoCustomers);
+        before = customers();
+        dialog.TargetPath = BookFixture::kundePath();
+        dialog.show();
+    }
+};
+
 } // namespace
 
 class TestImportDialogs : public QObject {
@@ -171,6 +185,7 @@ private slots:
     void badFilesLeaveTheBookUnchanged();
     void closingMessageCountsWhatWasChanged_data();
     void closingMessageCountsWhatWasChanged();
+    void readingAnOutsideFileCanBeCancelled();
     void snapshot();
 };
 
@@ -541,6 +556,13 @@ void TestImportDialogs::importEachKindIntoTheCustomerBook_data() {
     QTest::newRow("dBase in DOS code page 850")
         << "dos850.dbf" << dbaseFile(0x02, {"M\x81ller", "Gr\x94\xe1"}) << 3 << noTable << QStringList{"Name=NAME"}
         << QStringList{"Müller||||||||", "Größ||||||||"};
+    QTest::newRow("Excel, written by Calc")
+        << "Adressen_Calc.xls" << QByteArray() << 4 << "Kunden"
+        << QStringList{"Name=Name", "Vorname=Vorname", "Geburtstag=Geburtstag",         "Strasse=Straße", "PLZ=PLZ",
+                       "Ort=Ort",   "WBK=WBK",         "Gültigkeit EWB=Gültigkeit EWB", "Behörde=Behörde"}
+        << QStringList{"Müller|Jürgen|02.01.1980|Hauptstraße 5|10115|Köln|WBK 1/2|31.12.2030|LRA Köln",
+                       "Weiß|Grete|15.07.1975|Mühlenweg 12|80331|München|WBK 7|01.06.2029|KVR München",
+                       "Øberg|Łukasz|01.12.1990|Allee 5|1067|Dresden|||Stadt Dresden – Waffenbehörde"};
     QTest::newRow("Excel") << "SampleSS.xls" << QByteArray() << 4 << "Sheet Number 2"
                            << QStringList{"Name=Start of 2nd sheet", "Ort=F2"}
                            << QStringList{"Sheet 2 row 2||||||||", "I'm in bold blue, on a yellow background||||||||",
@@ -667,6 +689,7 @@ void TestImportDialogs::badFilesLeaveTheBookUnchanged_data() {
     const QString none;
     QTest::newRow("truncated mdb") << "half.mdb" << mdb.left(4096 * 3) << 2 << none << -1;
     QTest::newRow("text as mdb") << "text.mdb" << QByteArray("Name;Ort\r\nMeier;Bonn\r\n") << 2 << none << -1;
+    QTest::newRow("mdb whose fields never end") << "endlos.mdb" << endlessAccessFile() << 2 << none << -1;
     QTest::newRow("truncated xls") << "half.xls" << xls.left(600) << 4 << none << -1;
     QTest::newRow("mdb as xls") << "access.xls" << mdb.left(8192) << 4 << none << -1;
     QTest::newRow("dbf header only") << "head.dbf" << dbf.left(40) << 3 << none << -1;
@@ -684,12 +707,10 @@ void TestImportDialogs::badFilesLeaveTheBookUnchanged() {
     QFETCH(int, filter);
     QFETCH(QString, table);
     QFETCH(int, brings);
-    BookFixture fixture;
-    BookFixture::kunden(kTwoCustomers);
-    const QStringList before = customers();
-    CDBImportKunden dialog;
-    dialog.TargetPath = BookFixture::kundePath();
-    dialog.show();
+    CustomerImport import;
+    BookFixture& fixture = import.fixture;
+    CDBImportKunden& dialog = import.dialog;
+    const QStringList& before = import.before;
     // A readable source first, whose names stay when the bad file cannot be read.
     openSource(fixture.script, &dialog,
                {fixture.temp.write(QStringLiteral("gut.csv"), "Name;Ort;PLZ\r\nA;B;1\r\n"), 1});
@@ -760,6 +781,48 @@ void TestImportDialogs::closingMessageCountsWhatWasChanged() {
     clickImportTool(&dialog, 1000);
     QCOMPARE(fixture.script.messages(), QStringList{(QStringList{imported(addresses)} + notes).join("\n\n")});
     QCOMPARE(customers().size(), 2 + addresses);
+}
+
+void TestImportDialogs::readingAnOutsideFileCanBeCancelled() {
+    // While held, every read takes until it is stopped: "Abbrechen" in the window that shows meanwhile
+    // stops it, when the file is opened and when it is read again for the save.
+    CustomerImport import;
+    BookFixture& fixture = import.fixture;
+    CDBImportKunden& dialog = import.dialog;
+    QStringList seen;
+    const auto cancelWhenShown = [&seen] {
+        onModal<QProgressDialog>([&seen](QProgressDialog* window) {
+            seen << window->labelText();
+            QVERIFY(QApplication::overrideCursor());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+            QTest::mouseClick(window->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+    };
+    const QString path = sample("Adressen.mdb");
+    const QString reading = resources::LoadString(5290).arg(path);
+
+    dao::holdOutsideReads(true);
+    cancelWhenShown();
+    openSource(fixture.script, &dialog, {path, 2});
+    dao::holdOutsideReads(false);
+    QCOMPARE(seen, QStringList{reading});
+    QCOMPARE(fixture.script.messages(), QStringList());
+    QCOMPARE(sourceList(&dialog)->count(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+
+    // Read in full, then held again for the save.
+    openSource(fixture.script, &dialog, {path, 2, QStringLiteral("Adressen")});
+    QCOMPARE(sourceList(&dialog)->count(), 7);
+    assign(&dialog, QStringLiteral("Name"), sourceList(&dialog)->item(0)->text());
+    dao::holdOutsideReads(true);
+    cancelWhenShown();
+    clickImportTool(&dialog, 1000);
+    dao::holdOutsideReads(false);
+    QCOMPARE(seen, (QStringList{reading, reading}));
+    QCOMPARE(fixture.script.messages(), QStringList());
+    QCOMPARE(customers(), import.before);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!dialog.findChild<QProgressDialog*>());
 }
 
 void TestImportDialogs::snapshot() {
