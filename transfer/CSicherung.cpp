@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/FolderCopy.h"
 #include "base/Globals.h"
+#include "controls/DataFolderKey.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "platform/ui/Ui.h"
@@ -162,6 +163,8 @@ void CSicherung::OnRestore() {
     step();
     step();
     finish(true);
+    // The backup brought its data folder's key file with its books.
+    controls::TakeDataFolderKey(this);
     ui::MessageBoxId(this, 167, ui::MB_OK | ui::MB_ICONINFORMATION, kCaption);
 }
 
