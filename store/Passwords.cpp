@@ -104,8 +104,10 @@ bool LoadKeyFile(const QString& keyFilePath, const QList<PasswordRole>& roles) {
 
 bool LoadProgramKeyFile(const QString& keyFilePath) {
     Values read;
-    if (!readKeyFile(keyFilePath, read) || !hasAll(read, ProgramFolderRoles()))
+    if (!readKeyFile(keyFilePath, read) || !hasAll(read, ProgramFolderRoles())) {
+        programFolderDataValues() = Values();
         return false;
+    }
     take(read, ProgramFolderRoles());
     Values older;
     if (hasAll(read, DataFolderRoles()))

@@ -36,8 +36,9 @@ bool LoadPasswords(const QString& keyFilePath);
 bool LoadKeyFile(const QString& keyFilePath, const QList<PasswordRole>& roles);
 // Reads the program folder's key file: the catalogue's password is needed. The key file of an installation
 // made before the data folder had a key file of its own holds the data folder's passwords as well; they are
-// kept as the values for a data folder without a key file (LoadDataFolderKey). False, and nothing changed,
-// when the file is missing or unreadable or has no catalogue password.
+// kept as the values for a data folder without a key file (LoadDataFolderKey). False when the file is missing
+// or unreadable or has no catalogue password: the catalogue's password stays as it was, and there are no
+// values for a data folder without a key file.
 bool LoadProgramKeyFile(const QString& keyFilePath);
 
 // The data folder's key file: `dataFolder` (ending with "/") plus DataKeyFileName.

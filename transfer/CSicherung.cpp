@@ -8,6 +8,7 @@
 #include "controls/SheetToolbars.h"
 #include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
+#include "store/Passwords.h"
 #include "transfer/ExportToolbarCommand.h"
 
 #include "ui_CSicherung.h"
@@ -163,8 +164,9 @@ void CSicherung::OnRestore() {
     step();
     step();
     finish(true);
-    // The backup brought its data folder's key file with its books.
-    controls::TakeDataFolderKey(this);
+    // A backup that brought its data folder's key file with its books opens with that key from now on.
+    if (QFileInfo::exists(source + QStringLiteral("Data/") + QLatin1String(store::DataKeyFileName)))
+        controls::TakeDataFolderKey(this);
     ui::MessageBoxId(this, 167, ui::MB_OK | ui::MB_ICONINFORMATION, kCaption);
 }
 

@@ -147,10 +147,15 @@ private slots:
         UiScript script;
         CKorvalistoApp app(fx.prog);
         QVERIFY(app.InitInstance());
-        // Nor are there the older installation's values that would give the data folder its key file.
-        QCOMPARE(script.messages(),
+        // Nor are there the older installation's values that would give the data folder its key file; the
+        // year book is then neither made nor opened with a key that is not its own, and says so.
+        const QStringList messages = script.messages();
+        QCOMPARE(messages.mid(0, 2),
                  QStringList({resources::LoadString(2092).arg(fx.prog + "Korvalisto.key"),
                               resources::LoadString(2094).arg(fx.prog + "DATA/Korvalisto_Daten.key")}));
+        for (const QString& message : messages.mid(2))
+            QCOMPARE(message, resources::LoadString(63902).arg(fx.prog + "DATA/Korvalisto 2006.MDB"));
+        QVERIFY(!QFileInfo::exists(fx.prog + "DATA/Korvalisto 2006.MDB"));
         QVERIFY(app.mainFrame());
     }
 
