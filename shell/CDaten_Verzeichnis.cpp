@@ -3,6 +3,7 @@
 #include "base/FolderCopy.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "controls/DataFolderKey.h"
 #include "controls/ErrorReport.h"
 #include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
@@ -59,6 +60,7 @@ void CDaten_Verzeichnis::OnUebernehmen() {
         return;
     }
     DataFolder = folder;
+    controls::TakeDataFolderKey(this);
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "controls/DataFolderKey.h"
 #include "platform/help/Help.h"
 #include "platform/system/System.h"
 #include "platform/ui/ScreenFit.h"
@@ -77,6 +78,7 @@ bool CKorvalistoApp::InitInstance() {
     ProgramFolder = WithTrailingSlash(m_programFolder.isEmpty() ? sys::ExecutableFolder() : m_programFolder);
     loadPasswords();
     findDataFolder();
+    controls::TakeDataFolderKey(QApplication::focusWidget());
     findComputerFolder();
     // A text import whose program died left the customers it read in a temporary folder (earlier
     // versions in the data folder, where a backup took them along).
@@ -108,10 +110,11 @@ bool CKorvalistoApp::InitInstance() {
 }
 
 // Without the installation's passwords no database opens; the dealer is told once, and start-up goes on so
-// that the data folder can still be chosen (each database operation then reports its own error).
+// that the data folder can still be chosen (each database operation then reports its own error). The data
+// folder's passwords come from the data folder's own key file once the folder is known.
 void CKorvalistoApp::loadPasswords() {
-    const QString keyFile = ProgramFolder + QStringLiteral("Korvalisto.key");
-    if (!store::LoadPasswords(keyFile))
+    const QString keyFile = ProgramFolder + QLatin1String(store::ProgramKeyFileName);
+    if (!store::LoadProgramKeyFile(keyFile))
         ui::MessageBox(QApplication::focusWidget(), resources::LoadString(2092).arg(keyFile),
                        resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
     else if (store::KeyFileReadableByOthers(keyFile))

@@ -247,7 +247,7 @@ int CKorvalistoView::LoadRows(const QString& bookPath) {
     // Whatever ends the walk, the rows read so far are listed.
     const auto publish = qScopeGuard([&] { m_model->setRows(std::move(rows)); });
     CDaoDatabase database;
-    database.Open(bookPath, false, true, store::ConnectText(store::PasswordRole::YearBook));
+    store::OpenKeyed(database, bookPath, false, true, store::PasswordRole::YearBook);
     CDaoTableDef table(&database);
     table.Open(kTable);
     CDaoRecordset recordset(&database);

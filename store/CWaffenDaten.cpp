@@ -377,7 +377,7 @@ int CWaffenDaten::CarryOver(const QString& sourcePath, const QString& targetPath
     // The target is the engine's own open, so its appends get their numbers and keys as every append does;
     // the source joins its transaction, and the Close below commits both books in one step.
     CDaoDatabase database;
-    database.Open(targetPath, false, false, store::ConnectText(store::PasswordRole::YearBook));
+    store::OpenKeyed(database, targetPath, false, false, store::PasswordRole::YearBook);
     dao::AttachedFile source(database, sourcePath, store::ConnectText(store::PasswordRole::YearBook));
     const QStringList columns(kColumns.begin(), kColumns.end());
     const QList<QStringList> entries = source.readRows(kTable, columns);

@@ -3,10 +3,12 @@
 #include "base/Clock.h"
 #include "base/FolderCopy.h"
 #include "base/Globals.h"
+#include "controls/DataFolderKey.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
+#include "store/Passwords.h"
 #include "transfer/DataFolderRestore.h"
 #include "transfer/ExportToolbarCommand.h"
 
@@ -161,6 +163,9 @@ void CSicherung::OnRestore() {
         return;
     }
     finish(true);
+    // A backup that brought its data folder's key file with its books opens with that key from now on.
+    if (QFileInfo::exists(source + QStringLiteral("Data/") + QLatin1String(store::DataKeyFileName)))
+        controls::TakeDataFolderKey(this);
     ui::MessageBox(this, withSkipped(resources::LoadString(167), outcome.skipped), resources::LoadString(kCaption),
                    ui::MB_OK | ui::MB_ICONINFORMATION);
 }

@@ -3,6 +3,7 @@
 #include "shell/CKorvalistoApp.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
+#include "store/Passwords.h"
 #include "tests/shell/DialogQueue.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/OffscreenScreen.h"
@@ -179,8 +180,34 @@ private slots:
         UiScript script;
         CKorvalistoApp app(fx.prog);
         QVERIFY(app.InitInstance());
-        QCOMPARE(script.messages(), QStringList{resources::LoadString(2092).arg(fx.prog + "Korvalisto.key")});
+        // Nor are there the older installation's values that would give the data folder its key file; the
+        // year book is then neither made nor opened with a key that is not its own, and says so.
+        const QStringList messages = script.messages();
+        QCOMPARE(messages.mid(0, 2),
+                 QStringList({resources::LoadString(2092).arg(fx.prog + "Korvalisto.key"),
+                              resources::LoadString(2094).arg(fx.prog + "DATA/Korvalisto_Daten.key")}));
+        for (const QString& message : messages.mid(2))
+            QCOMPARE(message, resources::LoadString(63902).arg(fx.prog + "DATA/Korvalisto 2006.MDB"));
+        QVERIFY(!QFileInfo::exists(fx.prog + "DATA/Korvalisto 2006.MDB"));
         QVERIFY(app.mainFrame());
+    }
+
+    void anOlderInstallationGivesItsDataFolderTheKeyFileAtTheFirstStart() {
+        ShellFixture fx;
+        fx.installed("[Anfang]\nShow=1\n");
+        const QString yearBook = store::Password(store::PasswordRole::YearBook);
+        const QString dataKey = fx.prog + "DATA/Korvalisto_Daten.key";
+        QVERIFY(!QFileInfo::exists(dataKey));
+        UiScript script;
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        QCOMPARE(script.messages(), QStringList());
+        // The program folder's values of the data folder's files now travel with the data folder.
+        QVERIFY(QFileInfo::exists(dataKey));
+        QCOMPARE(QFile::permissions(dataKey) & 0x0ff, QFileDevice::Permissions());
+        store::SetPassword(store::PasswordRole::YearBook, QString());
+        QVERIFY(store::LoadKeyFile(dataKey, store::DataFolderRoles()));
+        QCOMPARE(store::Password(store::PasswordRole::YearBook), yearBook);
     }
 
     void computerFolderNotCreatableGivesMessage559() {

@@ -33,6 +33,9 @@ Installation::Installation(const QByteArray& keyFileText)
         if (!store::LoadPasswords(keyFile()))
             qFatal("The test installation's key file cannot be read");
     }
+    // The key file holds every role's password, as that of an installation made before the data folder had a
+    // key file of its own: a data folder without one gets it written from these values.
+    store::LoadProgramKeyFile(keyFile());
     ProgramFolder = prog;
     DataFolder = data;
 }
