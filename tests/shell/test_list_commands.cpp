@@ -56,12 +56,13 @@ private slots:
         QVERIFY(frame);
         usePrintData(fx);
         // Neither the year-end dialog nor the book print has a page to show: both say so, no preview opens.
-        // Set once a preview opens (which is then closed).
-        const auto previewed = onModal<CDruck_Vorschau>([](CDruck_Vorschau* shown) { shown->reject(); });
+        // Set once a preview opens (which is then closed); it waits only briefly, and is over before the next
+        // test's preview opens.
+        const auto previewed = onModal<CDruck_Vorschau>([](CDruck_Vorschau* shown) { shown->reject(); }, 100);
         frame->commandActions(cmd::ID_JAHRESABSCHLUSS).first()->trigger();
         frame->commandActions(cmd::ID_JOURNAL_OHNE_ABSCHLUSS).first()->trigger();
         QCOMPARE(script.messages(), QStringList(2, resources::LoadString(554)));
-        QTest::qWait(0);
+        QTest::qWait(200);
         QVERIFY(!*previewed);
         QCOMPARE(JournalBookName, QStringLiteral("Korvalisto 2006"));
     }
