@@ -19,6 +19,10 @@
 #include <QProgressBar>
 #include <QtTest>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray contentOf(const QString& path) {
@@ -235,6 +239,39 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(contentOf(fx.prog + "Korvalisto.chm"), QByteArray("haupt"));
         QCOMPARE(contentOf(fx.prog + "e1.chm"), QByteArray("erste"));
+    }
+
+    // The help files reached under another path to the program folder are still the same files: a
+    // symbolic link, and a second mount of the folder (where this process may mount).
+    void helpCopyThroughAnotherPathToItsFolderKeepsTheFiles() {
+        ShellFixture fx;
+        useFolders(fx, fx.prog + "DATA/");
+        fx.write("prog/Korvalisto.chm", "haupt");
+        fx.write("prog/e1.chm", "erste");
+        const QString linked = fx.folder("verweis/").chopped(1) + "/prog";
+        QVERIFY(QFile::link(fx.prog, linked));
+        QStringList paths = {linked};
+        const QString mounted = fx.folder("zweite_einbindung/").chopped(1);
+        const QByteArray where = QFile::encodeName(mounted);
+        // Only this thread's view of the mounts changes, and it ends with the process.
+        if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            ::mount(QFile::encodeName(fx.prog).constData(), where.constData(), nullptr, MS_BIND, nullptr) == 0)
+            paths << mounted;
+        else
+            qWarning("no second mount here: only the link is tried");
+        for (const QString& path : std::as_const(paths)) {
+            UiScript script;
+            CCHM_Hilfe_remote dialog;
+            dialog.findChild<QLabel*>("id1093")->setText(path);
+            clickButton(&dialog, 1);
+            QVERIFY2(script.messages().isEmpty(), qPrintable(path));
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(contentOf(fx.prog + "Korvalisto.chm"), QByteArray("haupt"));
+            QCOMPARE(contentOf(fx.prog + "e1.chm"), QByteArray("erste"));
+            QCOMPARE(fx.ini(SettingsFilePath(), "CHM", "Path"), path);
+        }
+        if (paths.size() > 1)
+            ::umount2(where.constData(), MNT_DETACH);
     }
 
     void helpCopyCancelledShowsNothing() {
