@@ -2,6 +2,7 @@
 
 #include "base/FileFaultHook.h"
 #include "base/Globals.h"
+#include "platform/system/OwnerOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@ bool replaceFile(const QString& source, const QString& target) {
     QFile::remove(temporary);
     if (!QFile::copy(source, temporary))
         return false;
+    sys::MakeOwnerOnly(temporary);
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temporary);
         return false;
@@ -42,7 +44,7 @@ public:
                     continue;
                 const QString folder = target + name;
                 if (!QFileInfo(folder).isDir()) {
-                    if (!QDir().mkdir(folder))
+                    if (!sys::CreateOwnerOnlyFolder(folder))
                         return {false, folder};
                     noteCreated(folder);
                 }
@@ -75,6 +77,7 @@ private:
             if (!QFile::copy(entry.absoluteFilePath(), target))
                 return false;
             noteCreated(target);
+            sys::MakeOwnerOnly(target);
             return true;
         }
         return replaceFile(entry.absoluteFilePath(), target);

@@ -3,6 +3,7 @@
 #include "base/Globals.h"
 #include "base/Settings.h"
 #include "platform/help/Help.h"
+#include "platform/system/OwnerOnly.h"
 #include "platform/system/System.h"
 #include "platform/ui/Ui.h"
 #include "printing/ListPrint.h"
@@ -129,7 +130,7 @@ void CKorvalistoApp::findComputerFolder() {
         name = QStringLiteral("Default");
     }
     const QString folder = WithTrailingSlash(DataFolder) + name;
-    if (QFileInfo(folder).isDir() || QDir().mkdir(folder)) {
+    if (QFileInfo(folder).isDir() || sys::CreateOwnerOnlyFolder(folder)) {
         ComputerFolder = name + u'/';
     } else {
         ui::MessageBoxId(QApplication::focusWidget(), 559);

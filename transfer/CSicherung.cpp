@@ -5,6 +5,7 @@
 #include "base/Globals.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
+#include "platform/system/OwnerOnly.h"
 #include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
 #include "transfer/ExportToolbarCommand.h"
@@ -77,7 +78,7 @@ void CSicherung::OnBackup() {
     begin(4);
     step();
     // A new folder per backup: one that exists already (the same target twice) is refused.
-    if (!QDir().mkdir(chosen)) {
+    if (!sys::CreateOwnerOnlyFolder(chosen)) {
         finish(false);
         ui::MessageBoxId(this, 888, ui::MB_OK | ui::MB_ICONINFORMATION, kCaption);
         return;
@@ -85,7 +86,7 @@ void CSicherung::OnBackup() {
     const QString folder = WithTrailingSlash(chosen);
     step();
     const QString data = folder + QStringLiteral("Data/");
-    if (!QDir().mkdir(data)) {
+    if (!sys::CreateOwnerOnlyFolder(data)) {
         QDir(folder).removeRecursively();
         finish(false);
         ui::MessageBoxId(this, 888, ui::MB_OK | ui::MB_ICONINFORMATION, kCaption);
@@ -132,7 +133,8 @@ void CSicherung::OnRestore() {
     const QString safety = SafetyCopyFolder();
     folders::CopyOptions saveOptions;
     saveOptions.existing = folders::ExistingFile::Fail;
-    const bool saved = QDir().mkdir(safety) && folders::CopyDirectory(DataFolder, QString(), safety, saveOptions).ok;
+    const bool saved =
+        sys::CreateOwnerOnlyFolder(safety) && folders::CopyDirectory(DataFolder, QString(), safety, saveOptions).ok;
     if (!saved) {
         if (QFileInfo(safety).isDir())
             QDir(safety).removeRecursively();

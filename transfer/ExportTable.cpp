@@ -4,6 +4,7 @@
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoRecordset.h"
+#include "platform/system/OwnerOnly.h"
 #include "transfer/SeparatorList.h"
 
 #include <QDateTime>
@@ -131,6 +132,8 @@ ExportOutcome ExportTable(const ExportSource& source, const QString& outputPath,
         QSaveFile file(outputPath);
         if (outputPath.isEmpty() || !file.open(QIODevice::WriteOnly))
             return {ExportOutcome::FileNotCreated, {}};
+        // The addresses are the dealer's and his customers' alone.
+        sys::MakeOwnerOnly(file);
         auto write = [&](const QByteArray& bytes) {
             return fileio::writeAllowed(outputPath) && file.write(bytes) == bytes.size();
         };

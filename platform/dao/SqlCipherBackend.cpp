@@ -4,6 +4,7 @@
 #include "platform/dao/DaoFaultHook.h"
 #include "platform/dao/DaoKeyCache.h"
 #include "platform/dao/SqlCipherCriteria.h"
+#include "platform/system/OwnerOnly.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -483,6 +484,10 @@ void SqlCipherBackend::beforeWrite() {
 }
 
 void SqlCipherBackend::createFile(const QString& path, const QString& password) {
+    // The file is the owner's alone from its first byte on (SQLite would make it as the umask allows);
+    // SQLite gives its journals the permissions of the file.
+    if (!sys::CreateOwnerOnlyFile(path))
+        CDaoException::Throw(ErrCannotOpen, path);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -956,12 +961,9 @@ void SqlCipherBackend::changePassword(const QString& newPassword) {
     // step, so that a failure leaves the old file as it was.
     const QString fresh = m_path + QStringLiteral(".neu");
     QFile::remove(fresh);
-    {
-        // The connection may not create files, so the (empty) file is made here.
-        QFile empty(fresh);
-        if (!empty.open(QIODevice::WriteOnly))
-            CDaoException::Throw(ErrCannotOpen, fresh);
-    }
+    // The connection may not create files, so the (empty) file is made here, the owner's alone.
+    if (!sys::CreateOwnerOnlyFile(fresh))
+        CDaoException::Throw(ErrCannotOpen, fresh);
     try {
         Statement attach(*this, "ATTACH DATABASE ?1 AS neu KEY ?2");
         attach.bind(1, QString::fromLocal8Bit(QFile::encodeName(fresh)));
@@ -977,7 +979,6 @@ void SqlCipherBackend::changePassword(const QString& newPassword) {
         QFile::remove(fresh);
         throw;
     }
-    QFile::setPermissions(fresh, QFile::permissions(m_path));
     close();
     if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(m_path).constData()) != 0) {
         QFile::remove(fresh);

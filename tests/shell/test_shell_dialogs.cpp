@@ -10,6 +10,7 @@
 #include "shell/HelpOpener.h"
 #include "tests/shell/DialogQueue.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/UiScript.h"
 
 #include <QCheckBox>
@@ -36,6 +37,13 @@ void useFolders(const ShellFixture& fx, const QString& data) {
     DataFolder = data;
     ComputerFolder = "PC1/";
     QDir().mkpath(data + "PC1");
+}
+
+// Takes `target` in the data-folder dialog, answering "Ja" to the copy of the template.
+void takeDataFolder(UiScript& script, CDaten_Verzeichnis& dialog, const QString& target) {
+    script.answer(ui::IDYES);
+    dialog.findChild<QLabel*>("id1093")->setText(target);
+    clickButton(&dialog, 1);
 }
 
 } // namespace
@@ -100,10 +108,8 @@ private slots:
         QCOMPARE(CDaten_Verzeichnis::CountFiles(fx.prog + "DATA/"), 13);
 
         UiScript script;
-        script.answer(ui::IDYES);
         CDaten_Verzeichnis dialog;
-        dialog.findChild<QLabel*>("id1093")->setText(target);
-        clickButton(&dialog, 1);
+        takeDataFolder(script, dialog, target);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(contentOf(target + "eigentum.mdb"), QByteArray("vorlage"));
         QCOMPARE(contentOf(target + "Waffenart.ini"), QByteArray("eigene Liste"));
@@ -114,6 +120,25 @@ private slots:
         QCOMPARE(bar->maximum(), 13);
         QCOMPARE(bar->value(), 4); // eigentum.mdb, Waffenart.ini, plz.mdb, sub
         QCOMPARE(fx.ini(fx.prog + "inst.ini", "Daten", "Path"), target);
+    }
+
+    // Whatever the umask, the data folder made from the template is the dealer's alone, the template's
+    // files readable by all though they are.
+    void dataFolderMadeFromTheTemplateIsTheOwnersAlone() {
+        const ScopedUmask umask(022);
+        ShellFixture fx;
+        useFolders(fx, fx.folder("bisher/"));
+        fx.write("prog/DATA/eigentum.mdb", "vorlage");
+        fx.write("prog/DATA/Waffenart.ini", "vorlage");
+        fx.write("prog/DATA/sub/plz.mdb", "vorlage");
+        QCOMPARE(permissionsOf(fx.prog + "DATA/eigentum.mdb"), 0644);
+        const QString target = fx.folder("neu/");
+        UiScript script;
+        CDaten_Verzeichnis dialog;
+        takeDataFolder(script, dialog, target);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(contentOf(target + "sub/plz.mdb"), QByteArray("vorlage"));
+        QCOMPARE(notOwnerOnly(target, fx.temp.path()), QStringList());
     }
 
     void dataFolderInsideTheTemplateIsCopiedOnce() {

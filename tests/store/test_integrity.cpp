@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "tests/support/DaoFailure.h"
+#include "tests/support/OwnerOnlyCheck.h"
 
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"
@@ -8,6 +9,7 @@
 #include "platform/dao/DaoKeyCache.h"
 #include "platform/dao/SqlCipherCriteria.h"
 #include "resources/StringTable.h"
+#include "store/CBehoerdeDaten.h"
 #include "store/CKundeDaten.h"
 #include "store/Passwords.h"
 
@@ -296,6 +298,26 @@ TEST_F(IntegrityTest, ANewBookPassesTheStandardShellsIntegrityCheck) {
     ASSERT_EQ(entry.Read(path, 0), 1);
     EXPECT_EQ(entry.value(W::Waffenart), QStringLiteral("Kurzwaffe"));
     EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.01.2006"), QStringLiteral("31.12.2006"), 1), 5);
+}
+
+// Whatever the umask, every file the store makes or writes anew is the owner's alone.
+TEST_F(IntegrityTest, EveryFileTheStoreMakesIsTheOwnersAlone) {
+    const ScopedUmask umask(022);
+    const QString book = makeBook(QStringLiteral("Korvalisto 2006"), 2);
+    const QString customers = m_folder.file(QStringLiteral("Adresse_Kunde.MDB"));
+    const QString authorities = m_folder.file(QStringLiteral("Adresse_Behörde.MDB"));
+    const QString rekeyed = m_folder.file(QStringLiteral("Korvalisto 2005.MDB"));
+    const QString carried = m_folder.file(QStringLiteral("Korvalisto 2007.MDB"));
+    CKundeDaten::CreateDatabase(customers);
+    CBehoerdeDaten::CreateDatabase(authorities);
+    // A book of an earlier build, readable by all, is written anew under another key.
+    QFile::copy(book, rekeyed);
+    QFile::setPermissions(rekeyed, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QString password = store::Password(store::PasswordRole::YearBook);
+    W::SetPassword(rekeyed, password, password + QStringLiteral("-neu"));
+    W::CarryOver(book, carried, QStringLiteral("Korvalisto 2007"), QStringLiteral("31.12.2006"), {});
+    for (const QString& path : {book, customers, authorities, rekeyed, carried})
+        EXPECT_EQ(permissionsOf(path), 0600) << path.toStdString();
 }
 
 // Runs `sql` in the stock sqlcipher shell on the book; its standard output and error.
