@@ -6,12 +6,18 @@
 #include <functional>
 
 // The one recursive folder copy of the program: the data-folder dialog fills a new data folder from the
-// template with it, the backup copies the data folder away and the restore copies a backup back.
+// template with it, the backup copies the data folder away and the restore builds the restored data
+// folder with it.
 //
-// What it copies: every file whose name has more than two characters and every folder whose name does
-// not begin with "." (with its content), in name order. Files of one or two characters, hidden folders,
-// links to folders and the target folder itself (when it lies inside the source) are left out, so a
-// copy into a folder of its own source ends.
+// What it copies: every regular file whose name has more than two characters and every folder whose name
+// does not begin with "." (with its content), in name order. Files of one or two characters, hidden
+// folders and the target folder itself (when it lies inside the source) are left out, so a copy into a
+// folder of its own source ends. Only regular files are read: a link (to a file or a folder, or pointing
+// nowhere) is never followed, so nothing from outside the source arrives in the copy; links, pipes and
+// devices are skipped and named in `skipped`.
+//
+// Each file is written whole under a temporary name, flushed to the disk and renamed into place, so a
+// copy that stops (full disk, power cut) leaves no file half-written under its own name.
 namespace folders {
 
 // What happens to a file that exists in the target already.
@@ -23,11 +29,13 @@ enum class ExistingFile {
 
 struct CopyOptions {
     ExistingFile existing = ExistingFile::Fail;
+    // A copy that is to be the folder itself: files of one or two characters and hidden folders are
+    // copied too, and a link is made again as the same link (what it points to is not read).
+    bool everything = false;
     // Called once per file copied or kept and once per folder done.
     std::function<void()> step;
-    // When given, receives the paths of the files and folders the copy made that were not there before,
-    // in the order it made them.
-    QStringList* created = nullptr;
+    // When given, receives the paths in the source of the links and special files that were not copied.
+    QStringList* skipped = nullptr;
 };
 
 struct CopyResult {
@@ -45,9 +53,5 @@ CopyResult CopyDirectory(const QString& sourceRoot, const QString& subPath, cons
 // The number of entries below `folder`, "." and ".." of every folder included: the size of a progress bar
 // over a copy of it.
 int CountEntries(const QString& folder);
-
-// Undoes what a copy made: removes the files and then the (by then empty) folders of `created`, last
-// first. Folders that hold something else stay.
-void RemoveCreated(const QStringList& created);
 
 } // namespace folders

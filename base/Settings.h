@@ -33,6 +33,8 @@ inline constexpr SettingKey SortCol{"Sort", "Col", "1"};
 inline constexpr SettingKey SortUp{"Sort", "UP", "0"};
 inline constexpr SettingKey SucheFeldstr1{"Suche", "feldstr1", ""};
 inline constexpr SettingKey SucheSuchstr1{"Suche", "suchstr1", ""};
+// The folder of the file opened last in the address import.
+inline constexpr SettingKey ImportVerzeichnis{"Import", "Verzeichnis", ""};
 // The pick-list files Waffenart.ini, Waffenkaliber.ini and Waffenhersteller.ini in the data folder.
 inline constexpr SettingKey EintragAnzahl{"Eintrag", "Anzahl", "0"};
 } // namespace keys

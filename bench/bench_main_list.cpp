@@ -1,6 +1,7 @@
 // The main list on a year book of 10,000 entries (offscreen): the reload that reads the book in one walk and
 // applies the stored sort, and header clicks that sort the listed rows by a text and by a date column.
 #include "base/Globals.h"
+#include "bench/WidgetBenchmarkMain.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"
 #include "records/WaffenListModel.h"
@@ -108,12 +109,5 @@ BENCHMARK(BM_SortColumn)->Arg(4)->Arg(6)->Arg(7)->Arg(1)->Unit(benchmark::kMilli
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_installation.reset();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [] { g_installation.reset(); });
 }

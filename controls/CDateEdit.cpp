@@ -1,11 +1,15 @@
 #include "controls/CDateEdit.h"
 
 #include "controls/ErrorReport.h"
+#include "platform/ui/Ui.h"
+#include "resources/StringTable.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 
 #include <algorithm>
@@ -53,11 +57,13 @@ CDateEdit::CDateEdit(const QLocale& locale, QWidget* parent) : QLineEdit(parent)
 
 void CDateEdit::setText(const QString& text) {
     Busy busy(this);
+    m_typed = false;
     QLineEdit::setText(m_rules.GetValidText(text));
 }
 
 void CDateEdit::showStored(const QString& text) {
     Busy busy(this);
+    m_typed = false;
     if (text.size() > maxLength())
         setMaxLength(int(text.size()));
     QLineEdit::setText(text);
@@ -345,6 +351,13 @@ void CDateEdit::OnStep(int delta) {
 
 void CDateEdit::keyPressEvent(QKeyEvent* event) {
     Busy busy(this);
+    const QString before = text();
+    OnKey(event);
+    if (text() != before)
+        m_typed = true;
+}
+
+void CDateEdit::OnKey(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste)) {
         paste();
         return;
@@ -393,6 +406,7 @@ void CDateEdit::keyPressEvent(QKeyEvent* event) {
 
 void CDateEdit::inputMethodEvent(QInputMethodEvent* event) {
     Busy busy(this);
+    m_typed = true;
     for (QChar c : event->commitString())
         OnChar(c);
     event->accept();
@@ -428,14 +442,17 @@ void CDateEdit::contextMenuEvent(QContextMenuEvent* event) {
 
 void CDateEdit::cut() {
     Busy busy(this);
-    if (hasSelectedText())
+    if (hasSelectedText() && !isReadOnly()) {
+        m_typed = true;
         QLineEdit::cut();
+    }
 }
 
 void CDateEdit::paste() {
     Busy busy(this);
     if (isReadOnly())
         return;
+    m_typed = true;
     const Selection selection = saveSelection();
     QLineEdit::paste();
     const QString pasted = text();
@@ -449,6 +466,60 @@ void CDateEdit::paste() {
 
 void CDateEdit::deleteSelection() {
     Busy busy(this);
-    if (hasSelectedText() && !isReadOnly())
+    if (hasSelectedText() && !isReadOnly()) {
+        m_typed = true;
         OnDelete();
+    }
 }
+
+namespace controls {
+
+namespace {
+
+// The caption of the label that names `field` ("Ausgan&gsdatum:" gives "Ausgangsdatum"), or its object name.
+QString fieldCaption(const QWidget* field) {
+    for (const QLabel* label : field->window()->findChildren<QLabel*>()) {
+        if (label->buddy() != field)
+            continue;
+        QString caption = label->text();
+        caption.remove(u'&');
+        caption = caption.trimmed();
+        while (caption.endsWith(u'*') || caption.endsWith(u':') || caption.endsWith(u' '))
+            caption.chop(1);
+        if (!caption.isEmpty())
+            return caption;
+    }
+    return field->objectName();
+}
+
+} // namespace
+
+CDateEdit* IncompleteTypedDate(QWidget* within) {
+    if (!within)
+        return nullptr;
+    QList<CDateEdit*> fields = within->findChildren<CDateEdit*>();
+    if (auto* self = qobject_cast<CDateEdit*>(within))
+        fields.prepend(self);
+    for (CDateEdit* field : fields) {
+        if (field->isEnabled() && !field->isReadOnly() && field->isTypedIncomplete())
+            return field;
+    }
+    return nullptr;
+}
+
+void ReportIncompleteDate(CDateEdit* field) {
+    ui::MessageBox(field->window(), resources::LoadString(2140).arg(fieldCaption(field)), resources::LoadString(1000),
+                   ui::MB_OK | ui::MB_ICONINFORMATION);
+    field->setFocus();
+    field->end(false);
+}
+
+bool CheckTypedDates(QWidget* within) {
+    CDateEdit* field = IncompleteTypedDate(within);
+    if (!field)
+        return true;
+    ReportIncompleteDate(field);
+    return false;
+}
+
+} // namespace controls

@@ -40,6 +40,10 @@ public:
     int GetMonth() const { return m_rules.GetMonth(text()); }
     int GetYear() const { return m_rules.GetYear(text()); }
     bool IsValid() const { return m_rules.IsValid(text()); }
+    // Whether the dealer typed, pasted or cut the text into something that is not a complete date. Leaving
+    // the field keeps such a text unchanged; a save refuses it (see CheckTypedDates). A text set by the
+    // program or shown as stored is never called incomplete until the dealer edits it.
+    bool isTypedIncomplete() const { return m_typed && !text().isEmpty() && !IsValid(); }
 
     // Which entry of QLineEdit's standard context menu `action` is; the field routes cut, paste and
     // delete of its menu through its own rules.
@@ -66,6 +70,8 @@ private:
     };
     class Busy;
 
+    // A key press by the field's rules.
+    void OnKey(QKeyEvent* event);
     void OnChar(QChar c);
     // Whether `candidate` (the text a typed digit would make) holds a day and a month that no year of
     // the range, or not the year already typed, has; such a digit is refused.
@@ -91,4 +97,16 @@ private:
 
     CDateBehavior m_rules;
     int m_busy = 0;
+    // The text was last changed by the dealer's editing, not by the program.
+    bool m_typed = false;
 };
+
+namespace controls {
+// The first enabled date field inside `within` (itself included) whose typed text is incomplete, or nullptr.
+CDateEdit* IncompleteTypedDate(QWidget* within);
+// Tells the dealer that the date in `field` is incomplete, naming the field by its label, and puts the
+// focus there.
+void ReportIncompleteDate(CDateEdit* field);
+// Both: false (after the message) when a date field inside `within` holds an incomplete typed date.
+bool CheckTypedDates(QWidget* within);
+} // namespace controls

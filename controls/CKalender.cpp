@@ -17,6 +17,11 @@ CKalender::CKalender(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     connect(m_ui->id1, &QPushButton::clicked, this, &CKalender::accept);
     connect(m_ui->id2, &QPushButton::clicked, this, &CKalender::reject);
     connect(m_ui->id1038, &QPushButton::clicked, this, controls::Guarded(this, &CKalender::OnHilfe));
+    // German month and day names, the week from Monday, whatever the desktop's locale: the program speaks
+    // German everywhere.
+    const QLocale german(QLocale::German, QLocale::Germany);
+    m_ui->id100->setLocale(german);
+    m_ui->id100->setFirstDayOfWeek(german.firstDayOfWeek());
     // Enter in the month grid is the dialog's Enter (its default button "OK"); the grid would keep it.
     if (auto* grid = m_ui->id100->findChild<QAbstractItemView*>())
         grid->installEventFilter(this);
@@ -72,6 +77,9 @@ void CKalender::OnInitDialog() {
     // Connected after the preset, so that only the user's changes replace the stored date.
     connect(calendar, &QCalendarWidget::selectionChanged, this,
             controls::Guarded(this, &CKalender::OnSelchangeCalendar));
+    // The arrow keys move the day from the start: the month grid has the focus, Enter is still "OK".
+    if (auto* grid = calendar->findChild<QAbstractItemView*>())
+        grid->setFocus();
 }
 
 void CKalender::OnSelchangeCalendar() {

@@ -7,6 +7,7 @@
 #include "base/Settings.h"
 
 #include <QComboBox>
+#include <QCompleter>
 
 void SortPickList(QStringList& entries) {
     QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
@@ -21,4 +22,9 @@ void LoadListIntoCombo(QComboBox* combo, const QString& fileName) {
         return;
     combo->clear();
     combo->addItems(entries);
+}
+
+void CompleteByPopup(QComboBox* combo) {
+    if (combo && combo->completer())
+        combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
 }

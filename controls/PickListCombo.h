@@ -12,3 +12,7 @@ void LoadListIntoCombo(QComboBox* combo, const QString& fileName);
 // Sorts pick-list entries as a German reader looks them up: without regard to case, umlauts beside their
 // letters ("Ärmel" after "Arm", before "Ast").
 void SortPickList(QStringList& entries);
+
+// An editable combo box completes typed text only in a popup list, never inline: leaving the field keeps what
+// was typed, and only a pick from the list puts an entry in.
+void CompleteByPopup(QComboBox* combo);

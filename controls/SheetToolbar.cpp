@@ -4,12 +4,18 @@
 #include "controls/ToolbarBitmaps.h"
 #include "resources/StringTable.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
+#include <QGroupBox>
 #include <QIcon>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLayout>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QWidget>
 
@@ -44,6 +50,60 @@ private:
     QToolBar* m_toolbar;
 };
 
+// The picture of "Hilfe" is the question mark, the third picture of every toolbar bitmap.
+constexpr int kHelpPicture = 2;
+
+// The letters after "&" in the texts of `parent`'s labels, buttons, group boxes and tabs: the mnemonics
+// the dialog has already given away.
+QSet<QChar> takenMnemonics(const QWidget* parent) {
+    QStringList texts;
+    for (const QLabel* label : parent->findChildren<QLabel*>())
+        texts << label->text();
+    for (const QAbstractButton* button : parent->findChildren<QAbstractButton*>())
+        texts << button->text();
+    for (const QGroupBox* box : parent->findChildren<QGroupBox*>())
+        texts << box->title();
+    for (const QTabWidget* tabs : parent->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+    }
+    QSet<QChar> taken;
+    for (const QString& text : std::as_const(texts)) {
+        for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 2)) {
+            if (text[i + 1] != u'&')
+                taken.insert(text[i + 1].toLower());
+        }
+    }
+    return taken;
+}
+
+// `caption` with "&" before the letter that becomes its mnemonic: the first free initial of its words,
+// else its first free letter; when every letter is taken, the first one (Alt then goes from one to the other).
+QString withMnemonic(const QString& caption, QSet<QChar>& taken) {
+    QList<qsizetype> candidates;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i].isLetter() && (i == 0 || !caption[i - 1].isLetter()))
+            candidates << i;
+    }
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i].isLetter() && !candidates.contains(i))
+            candidates << i;
+    }
+    if (candidates.isEmpty())
+        return caption;
+    qsizetype chosen = candidates.first();
+    for (qsizetype i : std::as_const(candidates)) {
+        if (!taken.contains(caption[i].toLower())) {
+            chosen = i;
+            break;
+        }
+    }
+    taken.insert(caption[chosen].toLower());
+    QString text = caption;
+    text.insert(chosen, u'&');
+    return text;
+}
+
 } // namespace
 
 QToolBar* CreateSheetToolbar(QWidget* parent, const SheetToolbarTable& table) {
@@ -59,6 +119,7 @@ QToolBar* CreateSheetToolbar(QWidget* parent, const SheetToolbarTable& table) {
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     QPointer<QWidget> target(parent);
+    QSet<QChar> taken = takenMnemonics(parent);
     for (const SheetToolbarButton& button : table.buttons) {
         if (button.separator) {
             toolbar->addSeparator();
@@ -75,8 +136,17 @@ QToolBar* CreateSheetToolbar(QWidget* parent, const SheetToolbarTable& table) {
         action->setToolTip(text);
         action->setData(button.command);
         action->setObjectName(QStringLiteral("id%1").arg(button.command));
-        if (QWidget* widget = toolbar->widgetForAction(action))
+        // The keyboard reaches every button: Tab goes through the toolbar after the dialog's own controls,
+        // Alt and the underlined letter presses a button, F1 presses "Hilfe".
+        action->setIconText(withMnemonic(text, taken));
+        if (button.picture == kHelpPicture) {
+            action->setShortcut(QKeySequence(Qt::Key_F1));
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        if (QWidget* widget = toolbar->widgetForAction(action)) {
             widget->setObjectName(action->objectName());
+            widget->setFocusPolicy(Qt::TabFocus);
+        }
         const int command = button.command;
         QObject::connect(action, &QAction::triggered, parent, [target, command]() { SendCommand(target, command); });
     }

@@ -34,7 +34,9 @@ struct SheetToolbarTable {
     std::span<const SheetToolbarButton> buttons;
 };
 
-// Builds the flat toolbar of `parent` from `table`: text beside each picture, the text as tooltip. A
+// Builds the flat toolbar of `parent` from `table`: text beside each picture, the text as tooltip. The
+// buttons follow the dialog's own controls in the tab order, each has a mnemonic (an initial or letter of its
+// text that the dialog's labels and buttons do not use yet) and "Hilfe" (the question mark) also F1. A
 // click sends the button's command id to `parent` through controls::CommandTarget (SendCommand), so the
 // dialog implements CommandTarget and switches on the id. The toolbar goes along the top of the
 // parent's layout (or to the top left of a parent without one). Each button's objectName is "id" plus

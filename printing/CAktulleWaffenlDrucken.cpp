@@ -32,9 +32,9 @@ printing::ListPageForm CAktulleWaffenlDrucken::PageForm(int row, int page, int e
     return form;
 }
 
-void CAktulleWaffenlDrucken::DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags, int row,
-                                           int page) {
-    m_page.DrawPrintPage(dc, PageForm(row, page, EntryCount), originX, originY, scale, textFlags);
+bool CAktulleWaffenlDrucken::DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags, int row,
+                                           int page, int sheet) {
+    return m_page.DrawPrintPage(dc, PageForm(row, page, EntryCount), originX, originY, scale, textFlags, sheet);
 }
 
 void CAktulleWaffenlDrucken::OnInitDialog() {
@@ -57,10 +57,10 @@ void CAktulleWaffenlDrucken::OnDrucken() {
     EntryCount = int(rows.size());
     printing::PrintListPages(
         this, EntryCount,
-        [this, &rows](gdi::CDC& dc, int originX, int originY, double scale, int page) {
-            DrawPrintPage(dc, originX, originY, scale, 0, rows.value(page, -1), page);
+        [this, &rows](gdi::CDC& dc, int originX, int originY, double scale, int page, int sheet) {
+            return DrawPrintPage(dc, originX, originY, scale, 0, rows.value(page, -1), page, sheet);
         },
-        m_ui->id1088);
+        m_ui->id1088, PageForm(-1, 0, 0).title);
 }
 
 void CAktulleWaffenlDrucken::OnHilfe() {

@@ -24,7 +24,9 @@ public:
     // What a stock page differs in: the stock book, the entry at `row` (-1 none), its title.
     static printing::ListPageForm PageForm(int row, int page, int entryCount);
 
-    void DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags, int row, int page);
+    // Draws sheet `sheet` of the page; returns whether the page has a further sheet.
+    bool DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags, int row, int page,
+                       int sheet = 0);
 
     void OnInitDialog() override;
     void OnDruckVorschau() override;

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/CPainterDC.h"
 #include "platform/help/Help.h"
+#include "printing/FormatText.h"
 #include "printing/PageNumberFormat.h"
 #include "printing/PageRendererRegistry.h"
 #include "printing/PreviewKind.h"
@@ -100,7 +101,7 @@ CDruck_Vorschau::CDruck_Vorschau(QWidget* parent) : QDialog(parent), m_ui(std::m
 CDruck_Vorschau::~CDruck_Vorschau() = default;
 
 PageInputs CDruck_Vorschau::inputs() const {
-    return PageInputs{Position, PageCount, PeriodFrom, PeriodTo, PeriodMode};
+    return PageInputs{Position, PageCount, PeriodFrom, PeriodTo, PeriodMode, m_sheet};
 }
 
 void CDruck_Vorschau::showEvent(QShowEvent* event) {
@@ -166,7 +167,15 @@ void CDruck_Vorschau::DrawPreviewPage(gdi::CDC& dc, int width, int height, int z
     dc.SelectObject(oldBrush);
 
     // The same flags as on paper, so that the preview shows the lines the printer makes.
-    DrawFormPage(dc, PreviewKind, inputs(), g.originX, g.originY, g.scale, TextFlagsOf(PreviewKind));
+    bool more = false;
+    DrawFormPage(dc, PreviewKind, inputs(), g.originX, g.originY, g.scale, TextFlagsOf(PreviewKind), &more);
+    if (!IsEntryForm(PreviewKind) && more != m_moreSheets) {
+        // The page goes on on a further sheet: "&Nächste" shows it.
+        m_moreSheets = more;
+        if (more)
+            m_ui->id333->setEnabled(true);
+        updatePageLabel();
+    }
 
     dc.SelectClipRgn(nullptr);
 }
@@ -242,12 +251,23 @@ void CDruck_Vorschau::OnHScroll(int action) {
 }
 
 void CDruck_Vorschau::updatePageLabel() {
-    m_ui->id1084->setText(FormatPageOf(resources::LoadString(528), Position + 1, PageCount));
+    QString label = FormatPageOf(resources::LoadString(528), Position + 1, PageCount);
+    // A page of more than one sheet names the sheet shown.
+    if (m_sheet > 0 || m_moreSheets)
+        label += QStringLiteral(", ") + FormatText(resources::LoadString(534), {(long long)(m_sheet + 1)});
+    m_ui->id1084->setText(label);
 }
 
 void CDruck_Vorschau::OnNaechste() {
-    if (Position < PageCount - 1) {
+    if (m_moreSheets) {
+        // The next sheet of the same page first; whether it has one after it shows when it is drawn.
+        ++m_sheet;
+        m_moreSheets = false;
+        m_ui->id444->setEnabled(true);
+        m_ui->id333->setEnabled(Position < PageCount - 1);
+    } else if (Position < PageCount - 1) {
         ++Position;
+        m_sheet = 0;
         if (Position != 0)
             m_ui->id444->setEnabled(true);
         if (Position >= PageCount - 1)
@@ -260,8 +280,14 @@ void CDruck_Vorschau::OnNaechste() {
 }
 
 void CDruck_Vorschau::OnVorherige() {
-    if (Position > 0) {
+    if (m_sheet > 0) {
+        --m_sheet;
+        m_moreSheets = true;
+        m_ui->id333->setEnabled(true);
+        m_ui->id444->setEnabled(Position != 0 || m_sheet > 0);
+    } else if (Position > 0) {
         --Position;
+        m_moreSheets = false;
         if (Position < PageCount - 1)
             m_ui->id333->setEnabled(true);
         if (Position == 0)

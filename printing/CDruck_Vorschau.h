@@ -70,6 +70,11 @@ public:
     // form's page. Nothing before the dialog is initialised.
     void DrawPreviewPage(gdi::CDC& dc, int width, int height, int zoomIndex);
 
+    // Lists: the sheet of the page shown (a page of long values goes on on further sheets, which "&Nächste"
+    // shows before the next page), and whether the page drawn last has a sheet after it.
+    int sheet() const { return m_sheet; }
+    bool moreSheets() const { return m_moreSheets; }
+
     int zoomIndex() const { return m_zoom; }
     int horizontalPosition() const { return m_hPos; }
     int verticalPosition() const { return m_vPos; }
@@ -98,4 +103,6 @@ private:
     int m_zoom = Zoom100;
     int m_hPos = 0;
     int m_vPos = 0;
+    int m_sheet = 0;
+    bool m_moreSheets = false;
 };

@@ -6,6 +6,7 @@
 #include "controls/ErrorReport.h"
 #include "printing/SettingsFields.h"
 #include "printing/SettingsPictures.h"
+#include "resources/StringTable.h"
 #include "store/CEigentuemerDaten.h"
 #include "ui_CEinst_Brief.h"
 
@@ -33,6 +34,10 @@ CEinst_Brief::CEinst_Brief(const EinstBriefForm& form, QWidget* parent)
     connect(m_ui->id1075, &QPushButton::clicked, this, controls::Guarded(this, &CEinst_Brief::OnAusrichtungBetreff));
     connect(m_ui->id1076, &QPushButton::clicked, this, controls::Guarded(this, &CEinst_Brief::OnAusrichtungFussnote));
     connect(m_ui->id1095, &QPushButton::clicked, this, controls::Guarded(this, &CEinst_Brief::OnAdresseBehoerde));
+    m_ui->kopfHinweis->setText(resources::LoadString(1021));
+    m_ui->fusszeileHinweis->setText(resources::LoadString(1022));
+    connect(m_ui->id1060, &QPlainTextEdit::textChanged, this, [this] { updateWarnings(); });
+    connect(m_ui->fusszeile, &QPlainTextEdit::textChanged, this, [this] { updateWarnings(); });
 }
 
 CEinst_Brief::~CEinst_Brief() = default;
@@ -67,6 +72,22 @@ void CEinst_Brief::LoadEinstellung() {
     showAlignment(m_ui->betreff, m_ui->id1075, BetreffZentriert);
     FusszeileZentriert = OptionCentred(Fusszeile_Einstellung);
     showAlignment(m_ui->fusszeile, m_ui->id1076, FusszeileZentriert);
+    m_headBox = printing::LetterBoxOf(m_form.briefArt, 1);
+    m_footBox = printing::LetterBoxOf(m_form.briefArt, 5);
+    updateWarnings();
+}
+
+bool CEinst_Brief::headPrintsWhole() const {
+    return m_headBox.breite <= 0 || printing::PrintsWhole(m_headBox, printing::settings::PlainText(m_ui->id1060));
+}
+
+bool CEinst_Brief::footnotePrintsWhole() const {
+    return m_footBox.breite <= 0 || printing::PrintsWhole(m_footBox, printing::settings::PlainText(m_ui->fusszeile));
+}
+
+void CEinst_Brief::updateWarnings() {
+    m_ui->kopfHinweis->setVisible(!headPrintsWhole());
+    m_ui->fusszeileHinweis->setVisible(!footnotePrintsWhole());
 }
 
 void CEinst_Brief::SaveEinstellung() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/AuthorityPicker.h"
+#include "printing/LetterFit.h"
 
 #include <QDialog>
 #include <QString>
@@ -30,12 +31,13 @@ struct EinstBriefForm {
     int picture; // 160 a receipt, 161 a letter to the authority
 };
 
-// The four pages in tab order: Eintragung, Austragung, Behörde beim Kauf, Behörde beim Verkauf.
+// The four pages in tab order: Eintragung, Austragung, Behörde beim Kauf, Behörde beim Verkauf. The footnote
+// takes 255 characters on every page: as many as its box prints whole.
 namespace einstbrief {
 inline constexpr EinstBriefForm Eingabe{
-    "CEinst_Eingabe", 1, u"&Betreff Eintragung:", 1063, 255, u"Fu&ßnote Eintragung:", 1065, 0, false, 160};
+    "CEinst_Eingabe", 1, u"&Betreff Eintragung:", 1063, 255, u"Fu&ßnote Eintragung:", 1065, 255, false, 160};
 inline constexpr EinstBriefForm Austragung{
-    "CEinst_Austragung", 0, u"&Betreff Austragung:", 1063, 155, u"Fu&ßnote Austragung:", 1065, 0, false, 160};
+    "CEinst_Austragung", 0, u"&Betreff Austragung:", 1063, 155, u"Fu&ßnote Austragung:", 1065, 255, false, 160};
 inline constexpr EinstBriefForm Behoerde_kauf{
     "CEinst_Behoerde_kauf", 2, u"Betreff Beh&örde:", 1067, 255, u"Fu&ßnote Behörde:", 1069, 255, true, 161};
 inline constexpr EinstBriefForm Behoerde_verkauf{
@@ -98,6 +100,11 @@ public:
     // Button 1095 (authority pages): the address from the authority address book.
     void OnAdresseBehoerde();
 
+    // Whether the head and the footnote as they stand in their edits print whole; a text that does not is
+    // marked by a warning under its edit.
+    bool headPrintsWhole() const;
+    bool footnotePrintsWhole() const;
+
     // The letter head the dealer's data give, lines ended by CR LF.
     QString KopfzeileText() const;
     // The picker button 1095 runs.
@@ -116,9 +123,14 @@ private:
     static QString path();
     // Aligns the edit and names the next alignment on its button: "Z" while left-aligned, "L" while centred.
     static void showAlignment(QPlainTextEdit* edit, QPushButton* button, int centred);
+    // Shows or hides the warnings under the head and the footnote.
+    void updateWarnings();
 
     const EinstBriefForm& m_form;
     std::unique_ptr<Ui::CEinst_Brief> m_ui;
     printing::AuthorityPicker m_picker;
     bool m_created = false;
+    // The head's and the footnote's boxes on the printed form, read when the page loads.
+    printing::LetterBox m_headBox;
+    printing::LetterBox m_footBox;
 };

@@ -67,8 +67,9 @@ printing::ListPageForm CJournalDruck::PageForm(int page, int entryCount) {
     return form;
 }
 
-void CJournalDruck::DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags, int page) {
-    m_page.DrawPrintPage(dc, PageForm(page, EntryCount), originX, originY, scale, textFlags);
+bool CJournalDruck::DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags, int page,
+                                  int sheet) {
+    return m_page.DrawPrintPage(dc, PageForm(page, EntryCount), originX, originY, scale, textFlags, sheet);
 }
 
 void CJournalDruck::OnInitDialog() {
@@ -115,24 +116,35 @@ void CJournalDruck::OnUebernehmen() {
     bar->setValue(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     int copied = 0;
+    int alreadyThere = 0;
     try {
         // One step over both books: an error leaves both as they were, so running it again does the whole job.
-        copied = CWaffenDaten::CarryOver(bookPath(von), bookPath(nach), nach, Clock::TodayUtcText(),
-                                         [bar](int done, int total) {
-                                             bar->setMaximum(std::max(total, 1));
-                                             bar->setValue(done);
-                                         });
+        copied = CWaffenDaten::CarryOver(
+            bookPath(von), bookPath(nach), nach, Clock::TodayUtcText(),
+            [bar](int done, int total) {
+                bar->setMaximum(std::max(total, 1));
+                bar->setValue(done);
+            },
+            &alreadyThere);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         bar->setValue(0);
         throw;
     }
     QApplication::restoreOverrideCursor();
-    ui::MessageBox(this, printing::FormatText(resources::LoadString(530), {(long long)copied}),
-                   resources::LoadString(1000), ui::MB_OK | ui::MB_ICONINFORMATION);
+    CarriedOver = true;
+    // Weapons that the target held already were marked as carried over as well; they are counted apart.
+    QString report = printing::FormatText(resources::LoadString(530), {(long long)copied});
+    if (alreadyThere > 0)
+        report += u'\n' + printing::FormatText(resources::LoadString(533), {(long long)alreadyThere});
+    ui::MessageBox(this, report, resources::LoadString(1000), ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 
 void CJournalDruck::OnDruckVorschau() {
+    if (EntryCount <= 0) {
+        ui::MessageBoxId(this, 554);
+        return;
+    }
     printing::PageInputs inputs;
     inputs.PageCount = EntryCount;
     if (printing::PreviewList(this, printing::JournalPage, inputs))
@@ -140,12 +152,20 @@ void CJournalDruck::OnDruckVorschau() {
 }
 
 void CJournalDruck::OnDrucken() {
+    // The book printed without the year end never shows this dialog: the print dialog then stands over the
+    // window that asked for the print, not over a window that is nowhere.
+    QWidget* owner = isVisible() || !parentWidget() ? this : parentWidget();
+    // A book without entries (chosen under "von") has no page: say so instead of doing nothing.
+    if (EntryCount <= 0) {
+        ui::MessageBoxId(owner, 554);
+        return;
+    }
     printing::PrintListPages(
-        this, EntryCount,
-        [this](gdi::CDC& dc, int originX, int originY, double scale, int page) {
-            DrawPrintPage(dc, originX, originY, scale, 0, page);
+        owner, EntryCount,
+        [this](gdi::CDC& dc, int originX, int originY, double scale, int page, int sheet) {
+            return DrawPrintPage(dc, originX, originY, scale, 0, page, sheet);
         },
-        m_ui->id1088);
+        m_ui->id1088, JournalBookName);
 }
 
 void CJournalDruck::OnHilfe() {

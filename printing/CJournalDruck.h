@@ -21,12 +21,16 @@ public:
 
     // The number of entries of the journal book, the pages of the journal.
     int EntryCount = 0;
+    // Whether a carry-over went through while the dialog ran: books were changed, so lists of them must be
+    // read again.
+    bool CarriedOver = false;
 
     // What a journal page differs in: the journal book, the entry at the page's own position, its title.
     static printing::ListPageForm PageForm(int page, int entryCount);
 
-    // Draws journal page `page` (0-based) of the journal book.
-    void DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags, int page);
+    // Draws sheet `sheet` of journal page `page` (0-based) of the journal book; returns whether the page has a
+    // further sheet.
+    bool DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags, int page, int sheet = 0);
 
     void OnInitDialog() override;
     void OnSelchangeVon();

@@ -1,6 +1,7 @@
 #include "printing/CSheet_Einstellung.h"
 
 #include "controls/AddressFields.h"
+#include "controls/CDateEdit.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
@@ -107,16 +108,25 @@ void CSheet_Einstellung::OnSelchangeTab() {
         ShowPage(false);
 }
 
-void CSheet_Einstellung::saveAllPages() {
+bool CSheet_Einstellung::saveAllPages() {
+    // A date the dealer left incomplete stores nothing: his page comes to the front with the focus there.
+    if (CDateEdit* incomplete = controls::IncompleteTypedDate(m_dealer)) {
+        m_building = true;
+        m_ui->id1064->setCurrentIndex(0);
+        m_building = false;
+        controls::ReportIncompleteDate(incomplete);
+        return false;
+    }
     m_dealer->SaveEigentuemer();
     for (CEinst_Brief* page : m_letters)
         page->SaveEinstellung();
+    return true;
 }
 
 void CSheet_Einstellung::ShowPage(bool atStartUp) {
+    if (!atStartUp && !saveAllPages())
+        return;
     const int index = m_ui->id1064->currentIndex();
-    if (!atStartUp)
-        saveAllPages();
     if (index == 0) {
         m_dealer->LoadEigentuemer();
         return;

@@ -59,7 +59,8 @@ protected:
 private:
     void OnInitDialog();
     void OnSelchangeTab();
-    void saveAllPages();
+    // Stores every page; false (after a message) while a date on the dealer page is incomplete.
+    bool saveAllPages();
 
     std::unique_ptr<Ui::CSheet_Einstellung> m_ui;
     QToolBar* m_toolbar = nullptr;

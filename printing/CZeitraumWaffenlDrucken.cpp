@@ -18,6 +18,8 @@
 
 #include "ui_CZeitraumWaffenlDrucken.h"
 
+#include <algorithm>
+
 namespace {
 
 QString dateText(int day, int month, int year) {
@@ -57,9 +59,11 @@ printing::ListPageForm CZeitraumWaffenlDrucken::PageForm(int row, int page, int 
     return form;
 }
 
-void CZeitraumWaffenlDrucken::DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags,
-                                            int row, int page, const QString& from, const QString& to, int periodMode) {
-    m_page.DrawPrintPage(dc, PageForm(row, page, EntryCount, from, to, periodMode), originX, originY, scale, textFlags);
+bool CZeitraumWaffenlDrucken::DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags,
+                                            int row, int page, const QString& from, const QString& to, int periodMode,
+                                            int sheet) {
+    return m_page.DrawPrintPage(dc, PageForm(row, page, EntryCount, from, to, periodMode), originX, originY, scale,
+                                textFlags, sheet);
 }
 
 void CZeitraumWaffenlDrucken::OnInitDialog() {
@@ -117,7 +121,20 @@ void CZeitraumWaffenlDrucken::OnBisKalender() {
     pickDate(m_ui->id1004);
 }
 
+bool CZeitraumWaffenlDrucken::checkVon() {
+    // An empty first day would let every entry without a date pass the period test (an empty date key lies
+    // between an empty bound and any other): the dealer is asked for it instead.
+    const QString von = m_ui->id1104->text();
+    if (std::any_of(von.begin(), von.end(), [](QChar c) { return c.isDigit(); }))
+        return true;
+    ui::MessageBoxId(this, 1020);
+    m_ui->id1104->setFocus();
+    return false;
+}
+
 void CZeitraumWaffenlDrucken::OnDruckVorschau() {
+    if (!checkVon())
+        return;
     const QString von = m_ui->id1104->text();
     const QString bis = m_ui->id1004->text();
     EntryCount = CWaffenDaten::CountInPeriod(PeriodBookPath, von, bis, PeriodMode);
@@ -135,6 +152,8 @@ void CZeitraumWaffenlDrucken::OnDruckVorschau() {
 }
 
 void CZeitraumWaffenlDrucken::OnDrucken() {
+    if (!checkVon())
+        return;
     // The period as the dialog shows it now; the positions of all pages come from one walk of the book.
     const QString von = m_ui->id1104->text();
     const QString bis = m_ui->id1004->text();
@@ -147,10 +166,10 @@ void CZeitraumWaffenlDrucken::OnDrucken() {
     }
     printing::PrintListPages(
         this, EntryCount,
-        [&](gdi::CDC& dc, int originX, int originY, double scale, int page) {
-            DrawPrintPage(dc, originX, originY, scale, 0, rows.value(page, -1), page, von, bis, mode);
+        [&](gdi::CDC& dc, int originX, int originY, double scale, int page, int sheet) {
+            return DrawPrintPage(dc, originX, originY, scale, 0, rows.value(page, -1), page, von, bis, mode, sheet);
         },
-        m_ui->id1088);
+        m_ui->id1088, PageForm(-1, 0, 0, von, bis, mode).title);
 }
 
 void CZeitraumWaffenlDrucken::OnHilfe() {

@@ -38,8 +38,9 @@ public:
     static printing::ListPageForm PageForm(int row, int page, int entryCount, const QString& from, const QString& to,
                                            int periodMode);
 
-    void DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags, int row, int page,
-                       const QString& from, const QString& to, int periodMode);
+    // Draws sheet `sheet` of the page; returns whether the page has a further sheet.
+    bool DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags, int row, int page,
+                       const QString& from, const QString& to, int periodMode, int sheet = 0);
 
     void OnInitDialog() override;
     void OnAlleEingaenge();
@@ -55,6 +56,8 @@ public:
 private:
     void choose(int mode);
     void pickDate(CDateEdit* edit);
+    // Whether "Von" holds a date; an empty one is refused with message 1020 and gets the focus.
+    bool checkVon();
 
     std::unique_ptr<Ui::CZeitraumWaffenlDrucken> m_ui;
 };

@@ -16,6 +16,11 @@ void OnJournalOhneAbschluss(QWidget* owner) {
     JournalBookPath = CurrentBookPath;
     JournalBookName = CurrentBookName;
     const int count = CWaffenDaten::Count(CurrentBookPath);
+    // A book without entries has no page to show or print.
+    if (count <= 0) {
+        ui::MessageBoxId(owner, 554);
+        return;
+    }
     PageInputs inputs;
     inputs.PageCount = count;
     if (!PreviewList(owner, JournalPage, inputs))
@@ -26,13 +31,14 @@ void OnJournalOhneAbschluss(QWidget* owner) {
     journal.OnDrucken();
 }
 
-void OnJahresabschluss(QWidget* owner) {
+bool OnJahresabschluss(QWidget* owner) {
     if (CWaffenDaten::Count(CurrentBookPath) <= 0) {
         ui::MessageBoxId(owner, 554);
-        return;
+        return false;
     }
     CJournalDruck journal(owner);
     journal.exec();
+    return journal.CarriedOver;
 }
 
 void OnAktuelleWaffenDrucken(QWidget* owner) {

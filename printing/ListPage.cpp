@@ -11,6 +11,9 @@
 #include "resources/StringTable.h"
 #include "store/CDruckFeld.h"
 
+#include <array>
+#include <cmath>
+
 namespace printing {
 namespace {
 
@@ -118,8 +121,8 @@ void ListPage::DrawLabelValue(gdi::CDC& dc, const QString& label, const QString&
                    characterHeight, 400);
 }
 
-void ListPage::DrawPrintPage(gdi::CDC& dc, const ListPageForm& form, int originX, int originY, double scale,
-                             int textFlags) {
+bool ListPage::DrawPrintPage(gdi::CDC& dc, const ListPageForm& form, int originX, int originY, double scale,
+                             int textFlags, int sheet) {
     Eigentuemer = {};
     Eintrag = CWaffenDaten();
     CEigentuemerDaten::ReadEigentuemer(DataFolder + QStringLiteral("eigentum.mdb"), Eigentuemer, 0);
@@ -136,54 +139,149 @@ void ListPage::DrawPrintPage(gdi::CDC& dc, const ListPageForm& form, int originX
     dc.SetBkMode(gdi::TRANSPARENT);
     const int x0 = int(originX / scale);
     const double y0 = originY / scale;
+    // The titles, headings and footer break into lines in their boxes as the values do: a long book name or a
+    // stored footer is never cut at the box's edge.
+    const unsigned flags = unsigned(textFlags) | DT_WORDBREAK;
+
+    // The layout rows, in row order: each found row's face goes on to the rows after it.
     QString face = DefaultFace;
-    const unsigned flags = unsigned(textFlags);
-
-    auto left = [&](const Element& e) { return int((x0 + e.posX) * scale); };
-    auto drawText = [&](const Element& e, const QString& text) {
-        DrawTextInFont(dc, text, left(e), int((y0 + e.posY) * scale), int(e.breite * scale), int(e.hoehe * scale),
-                       flags, face, int(e.fontSize * scale) / 3, e.weight);
-    };
-    // A block's row gives the first line's top and the step; the lines stand under the heading's x.
-    auto drawBlock = [&](int row, int builtInTop, const Element& above, const std::vector<ListLine>& lines) {
-        const Element block = readElement(row, builtIn(0, builtInTop, 0, 5, 0, 0), face);
-        int y = block.posY;
-        for (const ListLine& line : lines) {
-            const QString& value = Eintrag.value(line.field);
-            if (line.remark && value.isEmpty())
-                continue;
-            DrawLabelValue(dc, resources::LoadString(line.label), value, x0 + above.posX, int(y0) + y, scale,
-                           line.remark ? 18 : 6);
-            y += block.hoehe;
-        }
-    };
     auto heading = [&](int row, int builtInTop, int text) {
-        const Element e =
-            readElement(row, builtIn(22, builtInTop, 120, 6, -12, 400, resources::LoadString(text)), face);
-        drawText(e, e.text);
-        return e;
+        return readElement(row, builtIn(22, builtInTop, 120, 6, -12, 400, resources::LoadString(text)), face);
+    };
+    const Element title = readElement(0, builtIn(22, 25, 120, 19, -18, 900), face);
+    const QString titleFace = face;
+    const Element sender = readElement(1, builtIn(22, 35, 120, 6, -8, 900), face);
+    const QString senderFace = face;
+    struct Block {
+        Element heading;
+        QString headingFace;
+        Element lines;
+        const std::vector<ListLine>* table;
+    };
+    std::array<Block, 3> blocks;
+    const std::array<int, 3> headingTops = {45, 105, 175};
+    const std::array<int, 3> lineTops = {55, 115, 185};
+    const std::array<int, 3> headingTexts = {1001, 1008, 1016};
+    const std::array<const std::vector<ListLine>*, 3> tables = {&WeaponLines(), &OwnerLines(), &BuyerLines()};
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        blocks[b].heading = heading(int(2 * b + 2), headingTops[b], headingTexts[b]);
+        blocks[b].headingFace = face;
+        blocks[b].lines = readElement(int(2 * b + 3), builtIn(0, lineTops[b], 0, 5, 0, 0), face);
+        blocks[b].table = tables[b];
+    }
+    const Element footer = readElement(8, builtIn(22, 272, 120, 6, -12, 400), face);
+    const QString footerFace = face;
+    const QString footerText =
+        FooterText(footer.text, footer.found, form.page + 1, form.entryCount, DealerName(Eigentuemer));
+
+    auto characterHeight = [&](int fontSize) { return int(fontSize * scale) / 3; };
+    // The height in whole millimetres, rounded up, that a text takes broken into lines of `width` mm.
+    auto heightOf = [&](const QString& text, int width, const QString& textFace, int height, int weight) {
+        if (text.isEmpty())
+            return 0;
+        const int units =
+            DrawTextInFont(dc, text, 0, 0, int(width * scale), 0, DT_WORDBREAK | DT_CALCRECT, textFace, height, weight);
+        return int(std::ceil(units / scale));
+    };
+    auto elementHeight = [&](const Element& e, const QString& text, const QString& textFace) {
+        return heightOf(text, e.breite, textFace, characterHeight(e.fontSize), e.weight);
+    };
+    const int valueHeight = -(int(12 * scale) / 3);
+    auto lineHeight = [&](const ListLine& line) {
+        return std::max(heightOf(resources::LoadString(line.label), 60, DefaultFace, valueHeight, 900),
+                        heightOf(Eintrag.value(line.field), 120, DefaultFace, valueHeight, 400));
     };
 
-    const Element title = readElement(0, builtIn(22, 25, 120, 19, -18, 900), face);
-    drawText(title, form.title);
-
-    const Element sender = readElement(1, builtIn(22, 35, 120, 6, -8, 900), face);
-    DrawSenderLine(dc, originX + int(sender.posX * scale), originY + int(sender.posY * scale), scale, sender.breite,
-                   sender.hoehe, face, sender.fontSize, sender.weight);
-
-    const Element weapon = heading(2, 45, 1001);
-    DrawTextInFont(dc, resources::LoadString(1) + u' ' + QString::number(form.runningNumber),
-                   left(weapon) + int(RunningNumberOffset * scale), int((y0 + weapon.posY + 1.0) * scale),
-                   int(weapon.breite * scale), int(weapon.hoehe * scale), flags, face,
-                   int((weapon.fontSize + 2) * scale) / 3, 400);
-    drawBlock(3, 55, weapon, WeaponLines());
-    const Element owner = heading(4, 105, 1008);
-    drawBlock(5, 115, owner, OwnerLines());
-    const Element buyer = heading(6, 175, 1016);
-    drawBlock(7, 185, buyer, BuyerLines());
-
-    Element footer = readElement(8, builtIn(22, 272, 120, 6, -12, 400), face);
-    drawText(footer, FooterText(footer.text, footer.found, form.page + 1, form.entryCount, DealerName(Eigentuemer)));
+    // The page flows from top to bottom: an element stands at its layout place, or lower when the one above
+    // it took more room than the layout gives it. What does not fit above the footer goes on to a further
+    // sheet of the same entry, under the title and the sender line again and the heading of its block.
+    int current = 0;
+    auto drawText = [&](const Element& e, const QString& text, const QString& textFace, int posY, int needed) {
+        if (current != sheet)
+            return;
+        DrawTextInFont(dc, text, int((x0 + e.posX) * scale), int((y0 + posY) * scale), int(e.breite * scale),
+                       int(std::max(e.hoehe, needed) * scale), flags, textFace, characterHeight(e.fontSize), e.weight);
+    };
+    // Title and sender line at the top of a sheet; returns the bottom of the sender line.
+    auto drawTop = [&]() {
+        const int titleHeight = elementHeight(title, form.title, titleFace);
+        drawText(title, form.title, titleFace, title.posY, titleHeight);
+        const int senderTop = std::max(sender.posY, title.posY + titleHeight);
+        const QString senderText = SenderLine(Eigentuemer);
+        const int senderHeight =
+            heightOf(senderText, sender.breite, senderFace, characterHeight(sender.fontSize), sender.weight);
+        if (current == sheet)
+            DrawSenderLine(dc, originX + int(sender.posX * scale), originY + int(senderTop * scale), scale,
+                           sender.breite, std::max(sender.hoehe, senderHeight), senderFace, sender.fontSize,
+                           sender.weight);
+        return senderTop + senderHeight;
+    };
+    const int limit = footer.posY; // content ends above the footer
+    int bottom = drawTop();
+    int push = 0; // how far the current sheet's elements stand below their layout places
+    auto drawHeading = [&](const Block& block, size_t index, int top) {
+        const Element& e = block.heading;
+        const int needed = elementHeight(e, e.text, block.headingFace);
+        drawText(e, e.text, block.headingFace, top, needed);
+        int end = top + needed;
+        if (index == 0) {
+            // The running number beside the weapon heading.
+            const QString number = resources::LoadString(1) + u' ' + QString::number(form.runningNumber);
+            const int numberHeight =
+                heightOf(number, e.breite, block.headingFace, characterHeight(e.fontSize + 2), 400);
+            if (current == sheet)
+                DrawTextInFont(dc, number, int((x0 + e.posX) * scale) + int(RunningNumberOffset * scale),
+                               int((y0 + top + 1.0) * scale), int(e.breite * scale),
+                               int(std::max(e.hoehe, numberHeight) * scale), flags, block.headingFace,
+                               characterHeight(e.fontSize + 2), 400);
+            end = std::max(end, top + 1 + numberHeight);
+        }
+        return end;
+    };
+    auto drawFooter = [&]() {
+        drawText(footer, footerText, footerFace, footer.posY, elementHeight(footer, footerText, footerFace));
+    };
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const Block& block = blocks[b];
+        const int gap = block.lines.posY - block.heading.posY; // from the heading to the first line
+        std::vector<const ListLine*> lines;
+        for (const ListLine& line : *block.table) {
+            if (!line.remark || !Eintrag.value(line.field).isEmpty())
+                lines.push_back(&line);
+        }
+        int headingTop = std::max(block.heading.posY + push, bottom);
+        // A heading goes with its first line.
+        const int firstNeeded = lines.empty() ? 0 : lineHeight(*lines.front());
+        if (headingTop + gap + firstNeeded > limit) {
+            drawFooter();
+            ++current;
+            bottom = drawTop();
+            headingTop = std::max(blocks[0].heading.posY, bottom);
+        }
+        push = headingTop - block.heading.posY;
+        bottom = std::max(bottom, drawHeading(block, b, headingTop));
+        int y = std::max(headingTop + gap, bottom);
+        for (const ListLine* line : lines) {
+            const int needed = lineHeight(*line);
+            if (y + needed > limit) {
+                // The block goes on on the next sheet, under its heading again.
+                drawFooter();
+                ++current;
+                bottom = drawTop();
+                headingTop = std::max(blocks[0].heading.posY, bottom);
+                push = headingTop - block.heading.posY;
+                bottom = drawHeading(block, b, headingTop);
+                y = std::max(headingTop + gap, bottom);
+            }
+            if (current == sheet)
+                DrawLabelValue(dc, resources::LoadString(line->label), Eintrag.value(line->field),
+                               x0 + block.heading.posX, int(y0) + y, scale, std::max(line->remark ? 18 : 6, needed));
+            bottom = std::max(bottom, y + needed);
+            y += std::max(block.lines.hoehe, needed);
+        }
+    }
+    drawFooter();
+    return current > sheet;
 }
 
 } // namespace printing

@@ -39,10 +39,14 @@ public:
     // 100 % shows it, so that paper and screen agree at every scale.
     static constexpr double RunningNumberOffset = 25.0;
 
-    // Draws the page with its corner at originX, originY (device units), `scale` device units per millimetre;
-    // `textFlags` are the DrawTextRect flags of the title, the headings, the running number and the footer.
-    // Database errors are not caught.
-    void DrawPrintPage(gdi::CDC& dc, const ListPageForm& form, int originX, int originY, double scale, int textFlags);
+    // Draws sheet `sheet` (0-based) of the page with its corner at originX, originY (device units), `scale`
+    // device units per millimetre; `textFlags` are the DrawTextRect flags of the title, the headings, the
+    // running number and the footer, which break into lines in any case. The page flows: a text that needs
+    // more lines than its box gets them and pushes what follows down; what no longer fits above the footer
+    // goes on on a further sheet (under the title, the sender line and its block's heading again). Returns
+    // whether the entry has a sheet after this one. Database errors are not caught.
+    bool DrawPrintPage(gdi::CDC& dc, const ListPageForm& form, int originX, int originY, double scale, int textFlags,
+                       int sheet = 0);
     // The sender line from the dealer's data read last, in the box at left, top (device units) of width x
     // height millimetres.
     void DrawSenderLine(gdi::CDC& dc, int left, int top, double scale, int width, int height, const QString& faceName,

@@ -42,7 +42,7 @@ public:
             break;
         }
         ListPage page;
-        page.DrawPrintPage(dc, form, originX, originY, scale, textFlags);
+        MoreSheets = page.DrawPrintPage(dc, form, originX, originY, scale, textFlags, Sheet);
     }
 
 private:
@@ -52,6 +52,17 @@ private:
 } // namespace
 
 bool PrintListPages(QWidget* owner, int pageCount, const PageDrawer& drawPage, QProgressBar* progress) {
+    return PrintListPages(
+        owner, pageCount,
+        [&](gdi::CDC& dc, int originX, int originY, double scale, int page, int) {
+            drawPage(dc, originX, originY, scale, page);
+            return false;
+        },
+        progress);
+}
+
+bool PrintListPages(QWidget* owner, int pageCount, const SheetDrawer& drawSheet, QProgressBar* progress,
+                    const QString& jobName) {
     if (pageCount <= 0)
         return true;
     PrintRequest request;
@@ -59,6 +70,7 @@ bool PrintListPages(QWidget* owner, int pageCount, const PageDrawer& drawPage, Q
     request.pageRange = true;
     request.maxPage = pageCount;
     request.toPage = pageCount;
+    request.jobName = jobName;
     std::unique_ptr<PrintTarget> target = ShowPrintDialog(request);
     if (!target)
         return false;
@@ -67,11 +79,14 @@ bool PrintListPages(QWidget* owner, int pageCount, const PageDrawer& drawPage, Q
         progress->setRange(0, std::max(0, last - first + 1));
         progress->setValue(0);
     }
-    return PrintPages(*target, pageCount, [&](gdi::CDC& dc, int originX, int originY, double scale, int page) {
-        drawPage(dc, originX, originY, scale, page);
-        if (progress)
-            progress->setValue(std::min(progress->maximum(), progress->value() + 1));
-    });
+    return PrintPages(*target, pageCount,
+                      [&](gdi::CDC& dc, int originX, int originY, double scale, int page, int sheet) {
+                          const bool more = drawSheet(dc, originX, originY, scale, page, sheet);
+                          // The bar steps once per page, at its last sheet.
+                          if (progress && !more)
+                              progress->setValue(std::min(progress->maximum(), progress->value() + 1));
+                          return more;
+                      });
 }
 
 bool PreviewList(QWidget* owner, int previewKind, const PageInputs& inputs) {

@@ -14,6 +14,9 @@ namespace printing {
 // pages asks for nothing. Returns whether the pages went out (true also for none); false when the user
 // cancelled or printing failed (reported).
 bool PrintListPages(QWidget* owner, int pageCount, const PageDrawer& drawPage, QProgressBar* progress = nullptr);
+// The same for pages of one or more sheets each (the list pages themselves), as the print job `jobName`.
+bool PrintListPages(QWidget* owner, int pageCount, const SheetDrawer& drawSheet, QProgressBar* progress = nullptr,
+                    const QString& jobName = {});
 
 // Runs the preview of list kind `previewKind` (4, 5 or 6) from its first page with `inputs`; true when the
 // user ended it with "Drucken".

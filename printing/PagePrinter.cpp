@@ -1,11 +1,15 @@
 #include "printing/PagePrinter.h"
 
 #include "platform/ui/Ui.h"
+#include "printing/CAktulleWaffenlDrucken.h"
 #include "printing/CDruck_Vorschau.h"
+#include "printing/CZeitraumWaffenlDrucken.h"
+#include "printing/ListBooks.h"
 #include "printing/PageRendererRegistry.h"
 #include "printing/PreviewKind.h"
 #include "printing/PrintDialog.h"
 #include "printing/TextOutput.h"
+#include "resources/StringTable.h"
 
 #include <QPrinter>
 
@@ -24,6 +28,13 @@ std::pair<int, int> ChosenPages(const PrintTarget& target, int pageCount) {
 }
 
 bool PrintPages(PrintTarget& target, int pageCount, const PageDrawer& drawPage) {
+    return PrintPages(target, pageCount, [&](gdi::CDC& dc, int originX, int originY, double scale, int page, int) {
+        drawPage(dc, originX, originY, scale, page);
+        return false;
+    });
+}
+
+bool PrintPages(PrintTarget& target, int pageCount, const SheetDrawer& drawSheet) {
     const auto [first, last] = ChosenPages(target, pageCount);
     QPrinter& printer = target.printer();
     // A printer that makes its copies itself gets the document once; otherwise it goes out copy by copy
@@ -33,10 +44,12 @@ bool PrintPages(PrintTarget& target, int pageCount, const PageDrawer& drawPage) 
     const double scale = target.scale();
     bool ok = true;
     auto printOne = [&](int page) {
-        if (!target.startPage())
-            return false;
-        drawPage(target.dc(), 0, 0, scale, page);
-        return true;
+        for (int sheet = 0;; ++sheet) {
+            if (!target.startPage())
+                return false;
+            if (!drawSheet(target.dc(), 0, 0, scale, page, sheet))
+                return true;
+        }
     };
     if (collate) {
         for (int copy = 0; copy < copies && ok; ++copy)
@@ -53,15 +66,37 @@ bool PrintPages(PrintTarget& target, int pageCount, const PageDrawer& drawPage) 
     return ok;
 }
 
+QString JobName(int previewKind, const PageInputs& inputs) {
+    switch (EffectivePreviewKind(previewKind)) {
+    case EntryReceipt:
+        return resources::LoadString(1011) + u' ' + QString::number(inputs.Position + 1);
+    case PurchaseLetter:
+        return resources::LoadString(1014) + u' ' + QString::number(inputs.Position + 1);
+    case SaleLetter:
+        return resources::LoadString(1015) + u' ' + QString::number(inputs.Position + 1);
+    case JournalPage:
+        return JournalBookName;
+    case StockPage:
+        return CAktulleWaffenlDrucken::PageForm(-1, 0, 0).title;
+    case PeriodPage:
+        return CZeitraumWaffenlDrucken::PageForm(-1, 0, 0, inputs.PeriodFrom, inputs.PeriodTo, inputs.PeriodMode).title;
+    default:
+        return resources::LoadString(1009) + u' ' + QString::number(inputs.Position + 1);
+    }
+}
+
 bool PrintFormPages(PrintTarget& target, int previewKind, const PageInputs& inputs, int textFlags) {
     const int kind = EffectivePreviewKind(previewKind);
     const bool entryForm = IsEntryForm(kind);
     return PrintPages(target, entryForm ? 1 : std::max(0, inputs.PageCount),
-                      [&](gdi::CDC& dc, int originX, int originY, double scale, int page) {
+                      [&](gdi::CDC& dc, int originX, int originY, double scale, int page, int sheet) {
                           PageInputs pageInputs = inputs;
                           if (!entryForm)
                               pageInputs.Position = page;
-                          DrawFormPage(dc, kind, pageInputs, originX, originY, scale, textFlags);
+                          pageInputs.Sheet = sheet;
+                          bool more = false;
+                          DrawFormPage(dc, kind, pageInputs, originX, originY, scale, textFlags, &more);
+                          return more;
                       });
 }
 
@@ -69,6 +104,7 @@ bool PrintForm(QWidget* owner, int previewKind, const PageInputs& inputs, int te
     const bool entryForm = IsEntryForm(EffectivePreviewKind(previewKind));
     PrintRequest request;
     request.owner = owner;
+    request.jobName = JobName(previewKind, inputs);
     if (!entryForm) {
         if (inputs.PageCount <= 0)
             return true;

@@ -13,6 +13,9 @@ namespace printing {
 
 // Draws page `page` (0-based) with its corner at originX, originY and `scale` device units per millimetre.
 using PageDrawer = std::function<void(gdi::CDC& dc, int originX, int originY, double scale, int page)>;
+// Draws sheet `sheet` (0-based) of page `page` likewise; returns whether the page goes on on a further sheet
+// (a list page whose long values do not fit one sheet).
+using SheetDrawer = std::function<bool(gdi::CDC& dc, int originX, int originY, double scale, int page, int sheet)>;
 
 // The 0-based pages first..last of `pageCount` that the target's printer was asked for (all of them, or
 // the range the user chose in the print dialog); first > last when none is left.
@@ -22,6 +25,13 @@ std::pair<int, int> ChosenPages(const PrintTarget& target, int pageCount);
 // does not make the copies itself, and ends the document. A failure is reported to the user (message 4400)
 // and returns false; no pages print nothing and return true.
 bool PrintPages(PrintTarget& target, int pageCount, const PageDrawer& drawPage);
+// The same for pages of one or more sheets each: every sheet of a page goes out after the one before.
+bool PrintPages(PrintTarget& target, int pageCount, const SheetDrawer& drawSheet);
+
+// The name of the print job of a form: the form and the entry's running number for a receipt or letter
+// ("Austragung 12"), the book's name for the journal ("Korvalisto 2026"), the list's title for the stock and
+// period lists.
+QString JobName(int previewKind, const PageInputs& inputs);
 
 // Prints what the preview of these inputs shows: a list (kinds 4 to 6) all its pages with Position as the
 // page, a receipt or letter the one page of its entry. `textFlags` go to the renderer as in the preview.

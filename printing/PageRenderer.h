@@ -13,6 +13,7 @@ struct PageInputs {
     QString PeriodFrom; // period list: first and last day of the period (DD.MM.YYYY)
     QString PeriodTo;
     int PeriodMode = 0; // period list: which dates the period selects
+    int Sheet = 0;      // lists: the 0-based sheet of the page (a page of long values takes more than one)
 };
 
 // The page renderer of one printed form: the class that owns a form's renderer (a record sheet, a list print
@@ -32,6 +33,9 @@ public:
     QString PeriodFrom; // period list
     QString PeriodTo;
     int PeriodMode = 0;
+    int Sheet = 0; // lists: the sheet of the page
+    // Output of DrawPrintPage: whether the page goes on on a further sheet.
+    bool MoreSheets = false;
 };
 
 } // namespace printing

@@ -32,7 +32,7 @@ int TextFlagsOf(int previewKind) {
 }
 
 bool DrawFormPage(gdi::CDC& dc, int previewKind, const PageInputs& inputs, int originX, int originY, double scale,
-                  int textFlags) {
+                  int textFlags, bool* moreSheets) {
     std::unique_ptr<PageRenderer> renderer = createPageRenderer(previewKind);
     if (!renderer)
         return false;
@@ -41,7 +41,10 @@ bool DrawFormPage(gdi::CDC& dc, int previewKind, const PageInputs& inputs, int o
     renderer->PeriodFrom = inputs.PeriodFrom;
     renderer->PeriodTo = inputs.PeriodTo;
     renderer->PeriodMode = inputs.PeriodMode;
+    renderer->Sheet = inputs.Sheet;
     renderer->DrawPrintPage(dc, originX, originY, scale, textFlags);
+    if (moreSheets)
+        *moreSheets = renderer->MoreSheets;
     return true;
 }
 

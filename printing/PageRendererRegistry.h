@@ -19,10 +19,11 @@ PageRendererFactory registerPageRenderer(int previewKind, PageRendererFactory fa
 // renderer is registered for that form.
 std::unique_ptr<PageRenderer> createPageRenderer(int previewKind);
 
-// Draws one page of the kind's form: a renderer made for it gets the inputs (its EntryCount is the page
-// count), draws, and is destroyed. Returns false, drawing nothing, when the form has no renderer.
+// Draws one page (the sheet `inputs.Sheet` of it) of the kind's form: a renderer made for it gets the inputs (its
+// EntryCount is the page count), draws, and is destroyed; `moreSheets`, when given, tells whether the page goes
+// on on a further sheet. Returns false, drawing nothing, when the form has no renderer.
 bool DrawFormPage(gdi::CDC& dc, int previewKind, const PageInputs& inputs, int originX, int originY, double scale,
-                  int textFlags);
+                  int textFlags, bool* moreSheets = nullptr);
 
 // The text flags a form is drawn with, on paper and in the preview alike: a receipt's or letter's fixed
 // texts break into lines; the list pages take none.

@@ -13,7 +13,16 @@ PrintDialogHandler& installedHandler() {
     return handler;
 }
 
+QString& answeredQueue() {
+    static QString queue;
+    return queue;
+}
+
 } // namespace
+
+void setAnsweredQueue(const QString& queue) {
+    answeredQueue() = queue;
+}
 
 PrintDialogHandler setPrintDialogHandler(PrintDialogHandler handler) {
     return std::exchange(installedHandler(), std::move(handler));
@@ -23,6 +32,7 @@ std::unique_ptr<PrintTarget> ShowPrintDialog(const PrintRequest& request) {
     std::unique_ptr<QPrinter> printer = PrintTarget::makePrinter();
     printer->setCopyCount(std::max(1, request.copies));
     printer->setPrintRange(QPrinter::AllPages);
+    printer->setDocName(request.jobName);
     const int minPage = std::max(1, request.minPage);
     const int maxPage = std::max(minPage, request.maxPage);
     if (request.pageRange)
@@ -30,8 +40,10 @@ std::unique_ptr<PrintTarget> ShowPrintDialog(const PrintRequest& request) {
                            std::clamp(request.toPage, minPage, maxPage));
 
     bool confirmed = false;
+    QString queue;
     if (const PrintDialogHandler& handler = installedHandler()) {
         confirmed = handler(request, *printer);
+        queue = answeredQueue();
     } else {
         QPrintDialog dialog(printer.get(), request.owner);
         dialog.setMinMax(minPage, maxPage);
@@ -42,7 +54,7 @@ std::unique_ptr<PrintTarget> ShowPrintDialog(const PrintRequest& request) {
     }
     if (!confirmed)
         return nullptr;
-    return std::make_unique<PrintTarget>(std::move(printer), request.owner);
+    return std::make_unique<PrintTarget>(std::move(printer), request.owner, queue);
 }
 
 } // namespace printing

@@ -2,6 +2,8 @@
 
 #include "printing/PrintTarget.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -21,6 +23,7 @@ struct PrintRequest {
     int fromPage = 1; // the range offered first (with pageRange)
     int toPage = 1;
     int copies = 1;
+    QString jobName; // what the queue calls the job (the form and its entry, or the book)
 };
 
 // Answers the dialog instead of the user: it may set up the printer (output file, range, copies) and returns
@@ -29,6 +32,9 @@ using PrintDialogHandler = std::function<bool(const PrintRequest& request, QPrin
 
 // Installs the handler; an empty handler shows the real dialog again. Returns the one it replaces.
 PrintDialogHandler setPrintDialogHandler(PrintDialogHandler handler);
+// The print queue a handler's answer chooses (the print service's queues are not there to pick in a test);
+// empty: the output the handler set up on the printer.
+void setAnsweredQueue(const QString& queue);
 
 // Shows the print dialog for an A4 page print; returns the target the user chose, or nullptr when cancelled.
 // Copies and collation are left to the printer.

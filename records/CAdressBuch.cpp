@@ -130,6 +130,13 @@ void CAdressBuch::OnInitDialog() {
     if (!QFileInfo::exists(file))
         createDatabase(file);
     FillList();
+    // The first address is chosen and the list has the focus, so that Enter takes it at once and the arrow
+    // keys move from it.
+    if (m_list->rowCount() > 0) {
+        m_list->setCurrentCell(0, 1);
+        m_list->selectRow(0);
+    }
+    m_list->setFocus();
 }
 
 void CAdressBuch::FillList() {

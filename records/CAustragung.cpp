@@ -82,8 +82,13 @@ void CAustragung::OnInitDialog() {
         if (!value->isEmpty())
             control->setEnabled(false);
     }
-    if (!Werte.Name.isEmpty())
-        u.id1097->setEnabled(false);
+    // The picked customer fills all of these fields: one stored among them locks the picker, which would
+    // otherwise overwrite it.
+    for (const QString* value : {&Werte.Name, &Werte.Vorname, &Werte.Geburtsdatum, &Werte.Strasse, &Werte.PLZ,
+                                 &Werte.Ort, &Werte.WBK, &Werte.GueltigkeitEWB, &Werte.Behoerde}) {
+        if (!value->isEmpty())
+            u.id1097->setEnabled(false);
+    }
     lockCalendarButtons();
 }
 

@@ -150,6 +150,7 @@ CWaffenDaten CRecordPage::readRow() const {
 
 void CRecordPage::limitCombo(QComboBox* combo, int limit) {
     combo->setInsertPolicy(QComboBox::NoInsert);
+    CompleteByPopup(combo);
     if (combo->lineEdit())
         combo->lineEdit()->setMaxLength(limit);
 }
@@ -180,6 +181,7 @@ void CRecordPage::limitPlainText(QPlainTextEdit* edit, int limit) {
 
 void CRecordPage::fillAnrede(QComboBox* combo) {
     combo->setInsertPolicy(QComboBox::NoInsert);
+    CompleteByPopup(combo);
     combo->clear();
     for (int id : {539, 540, 555})
         combo->addItem(resources::LoadString(id));
@@ -215,6 +217,7 @@ QString TodayUtcText() {
 
 void LoadPickList(QComboBox* combo, const QString& fileName) {
     combo->setInsertPolicy(QComboBox::NoInsert);
+    CompleteByPopup(combo);
     if (NumberValue(ReadSettingString(QStringLiteral("Eintrag"), QStringLiteral("Anzahl"), QStringLiteral("0"),
                                       DataFolder + fileName)) <= 0)
         return;

@@ -3,6 +3,7 @@
 #include "base/Globals.h"
 #include "base/SheetMode.h"
 #include "controls/AddressFields.h"
+#include "controls/CDateEdit.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "controls/TabPictures.h"
@@ -111,16 +112,28 @@ void CRecordSheet::OnSelchangeTab() {
         ShowPage(false);
 }
 
-void CRecordSheet::saveAllPages() {
+bool CRecordSheet::saveAllPages() {
+    for (CRecordPage* page : m_saveOrder) {
+        CDateEdit* incomplete = controls::IncompleteTypedDate(page);
+        if (!incomplete)
+            continue;
+        for (size_t i = 0; i < m_tabList.size(); ++i) {
+            if (m_tabList[i].page == page)
+                selectTab(int(i));
+        }
+        controls::ReportIncompleteDate(incomplete);
+        return false;
+    }
     const StoreGuard guard(this);
     for (CRecordPage* page : m_saveOrder)
         page->SaveRecord();
+    return true;
 }
 
 void CRecordSheet::ShowPage(bool atStartUp) {
+    if (!atStartUp && !storeBeforeTabChange())
+        return;
     const int index = m_tabs->currentIndex();
-    if (!atStartUp)
-        storeBeforeTabChange();
     if (index >= 0 && index < static_cast<int>(m_tabList.size()))
         m_tabList[index].page->LoadRecord();
 }
@@ -175,9 +188,7 @@ void CRecordSheet::onCommand(int id) {
 }
 
 bool CRecordSheet::prepareForPrint() {
-    if (printForm().letter)
-        saveAllPages();
-    return true;
+    return !printForm().letter || saveAllPages();
 }
 
 void CRecordSheet::OnDrucken() {

@@ -76,10 +76,12 @@ protected:
     virtual void OnInitDialog();
     // Whether the sheet may end now; shows the sheet's message when not. The letter sheets do not check.
     virtual bool canClose() { return true; }
-    // SaveRecord of every page in the sheet's store order.
-    void saveAllPages();
-    // Stores before a tab change; the entry sheet stores only a saved entry.
-    virtual void storeBeforeTabChange() { saveAllPages(); }
+    // SaveRecord of every page in the sheet's store order. A date the dealer left incomplete stores nothing:
+    // its page is shown with the focus in the field after a message, and the result is false.
+    bool saveAllPages();
+    // Stores before a tab change; the entry sheet stores only a saved entry. False: the tab change is
+    // taken back (the page with the incomplete date stays in front).
+    virtual bool storeBeforeTabChange() { return saveAllPages(); }
     // Before a preview or a print: whether the sheet's page can be printed now (showing why not). A letter sheet
     // first stores every page, so that the letter shows what the pages hold.
     virtual bool prepareForPrint();

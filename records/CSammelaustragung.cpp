@@ -164,7 +164,7 @@ int CSammelaustragung::FillListFromBook(const QString& path) {
     m_candidates->setRows({});
     std::vector<WaffenEintrag> rows;
     CDaoDatabase database;
-    database.Open(path, false, false, store::ConnectText(store::PasswordRole::YearBook));
+    store::OpenKeyed(database, path, false, false, store::PasswordRole::YearBook);
     CDaoRecordset recordset(&database);
     recordset.Open(dao::dbOpenDynaset, QStringLiteral("Select * from Waffen"));
     int k = 0;

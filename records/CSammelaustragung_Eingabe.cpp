@@ -1,7 +1,9 @@
 #include "records/CSammelaustragung_Eingabe.h"
 
 #include "controls/AddressFields.h"
+#include "controls/CDateEdit.h"
 #include "controls/ErrorReport.h"
+#include "controls/PickListCombo.h"
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
@@ -69,6 +71,7 @@ void CSammelaustragung_Eingabe::OnInitDialog() {
     for (CMyComboBox* combo : {m_ui->id1071, m_ui->id1072}) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        CompleteByPopup(combo);
         combo->setTarget(this);
     }
     m_ui->id1071->lineEdit()->setMaxLength(5);
@@ -103,6 +106,8 @@ void CSammelaustragung_Eingabe::onCommand(int id) {
 }
 
 void CSammelaustragung_Eingabe::OnSpeichern() {
+    if (!controls::CheckTypedDates(this))
+        return;
     Werte.Ausgangsdatum = m_ui->id1017->text();
     Werte.Anrede = m_ui->id1092->currentText();
     Werte.Name = m_ui->id1019->text();

@@ -29,10 +29,9 @@ void CSheetEingabe::OnInitDialog() {
     ShowPage(true);
 }
 
-void CSheetEingabe::storeBeforeTabChange() {
+bool CSheetEingabe::storeBeforeTabChange() {
     // A new entry keeps what was typed in the pages until its first Speichern.
-    if (Position != -1)
-        OnSpeichern();
+    return Position == -1 || saveAllPages();
 }
 
 bool CSheetEingabe::starredFilled() const {
@@ -51,7 +50,8 @@ void CSheetEingabe::OnSpeichern() {
         saveAllPages();
         return;
     }
-    saveAllPages(); // at -1 this only takes the controls into the members
+    if (!saveAllPages()) // at -1 this only takes the controls into the members
+        return;
     if (!starredFilled() &&
         ui::MessageBoxId(this, 531, ui::MB_YESNO | ui::MB_ICONINFORMATION | ui::MB_DEFBUTTON2) == ui::IDNO)
         return;

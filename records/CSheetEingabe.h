@@ -31,7 +31,7 @@ protected:
     bool prepareForPrint() override;
     void OnInitDialog() override;
     bool canClose() override;
-    void storeBeforeTabChange() override;
+    bool storeBeforeTabChange() override;
 
 private:
     // Whether the ten starred fields, as last copied from the controls, are all filled.

@@ -4,6 +4,7 @@
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/gdi/CFont.h"
+#include "printing/LetterFit.h"
 #include "printing/PreviewKind.h"
 #include "printing/TextOutput.h"
 #include "records/CRecordPage.h"
@@ -349,49 +350,84 @@ void LetterPage::DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int positio
         }
         return bottom - int(originY / scale);
     };
+    // The opening text, the sentence and the closing text in the flags the caller gives: with line breaks a
+    // text of more lines than its box gets them. Returns the bottom of its lines in mm.
+    auto drawFixed = [&](const QString& text, const Field& f) {
+        const int needed = heightInFont(dc, text, f.breite, font.face, font.size, font.weight, scale);
+        Box b = textBox(f);
+        b.height = std::max(b.height, int(needed * scale));
+        draw(text, b, unsigned(textFlags));
+        return f.posY + needed;
+    };
     // How far an element at `posY` (mm) must move down to start below `above` (mm), at least `pushed`.
     auto pushFor = [](int posY, int pushed, int above) { return std::max(pushed, above - posY); };
+
+    // The boxes of the letter's head stand where the letter paper and the envelope window want them: a text
+    // too long for its box is set smaller, down to the floor, and only a text too long even then takes more
+    // room (pushing what follows down) or, in the head, is cut at the box. Returns the box's bottom in mm.
+    const int floorHeight = int(printing::FitFloorFontSize * scale) / 3;
+    auto drawFitted = [&](const QString& text, Box b, unsigned flags, bool mayGrow, int posY) {
+        const printing::FittedText fitted = printing::FitText(dc, text, b.width, b.height, flags, font.face,
+                                                              int(font.size * scale) / 3, floorHeight, font.weight);
+        if (mayGrow)
+            b.height = std::max(b.height, fitted.textHeight);
+        printing::DrawTextInFont(dc, text, b.left, b.top, b.width, b.height, flags, font.face, fitted.characterHeight,
+                                 font.weight);
+        return posY + int(std::ceil(b.height / scale));
+    };
 
     font.size = -8;
     font.weight = 900;
     const Field sender = field(0, at(22, 45, 120, 4));
     const Box senderBox = box(sender);
-    DrawSenderLine(dc, senderBox.left, senderBox.top, scale, sender.breite, sender.hoehe, font.face, font.size,
-                   font.weight, sender.found ? sender.text : resources::LoadString(541));
+    const QString senderLine = FillSenderFormat(sender.found ? sender.text : resources::LoadString(541),
+                                                SenderAddress(Eigentuemer), SenderPermit(Eigentuemer));
+    const int senderBottom = drawFitted(senderLine, senderBox, printing::DT_WORDBREAK, true, sender.posY);
 
     font.size = -12;
     font.weight = 400;
-    draw(addressText(form), box(field(2, at(22, 49, 90, 39))), printing::DT_WORDBREAK);
+    Field address = field(2, at(22, 49, 90, 39));
+    address.posY += std::max(0, senderBottom - address.posY);
+    const int addressBottom = drawFitted(addressText(form), box(address), printing::DT_WORDBREAK, true, address.posY);
     draw(TodayUtcText(), box(field(3, at(148, 60, 50, 9))), printing::DT_WORDBREAK);
-    draw(Kopf, box(field(1, at(148, 20, 60, 29))), printing::DT_WORDBREAK);
-    draw(Betreff, box(field(4, at(22, 90, 166, 30))), subjectFlags);
+    // The head keeps its box (the date stands below it): what does not fit even at the floor is cut, and the
+    // settings page that edits the head says so.
+    const Field head = field(1, at(148, 20, 60, 29));
+    drawFitted(Kopf, box(head), printing::DT_WORDBREAK, false, head.posY);
+    Field subject = field(4, at(22, 90, 166, 30));
+    subject.posY += std::max(0, addressBottom - subject.posY);
+    const int subjectBottom = drawFitted(Betreff, box(subject), subjectFlags, true, subject.posY);
     // The footnote is drawn last, below the closing text should that have moved down; its font is the
     // one in force at its row.
     Field foot = field(5, at(22, 252, 166, 35));
     const FontInForce footFont = font;
 
-    const Field opening = field(6, at(22, 120, 90, 6));
-    draw(fixedText(opening, form.openingText), textBox(opening), unsigned(textFlags));
-    const int weaponBottom = drawLines(weaponLines(form), opening.posX, field(7, at(0, 129, 60, 6)), 0);
+    Field opening = field(6, at(22, 120, 90, 6));
+    int pushed = pushFor(opening.posY, 0, subjectBottom);
+    opening.posY += pushed;
+    const int openingBottom = drawFixed(fixedText(opening, form.openingText), opening);
+    Field weapon = field(7, at(0, 129, 60, 6));
+    pushed = pushFor(weapon.posY, pushed, openingBottom);
+    const int weaponBottom = drawLines(weaponLines(form), opening.posX, weapon, pushed);
 
     Field sentence = field(8, at(22, 178, 120, 6));
-    int pushed = pushFor(sentence.posY, 0, weaponBottom);
+    pushed = pushFor(sentence.posY, pushed, weaponBottom);
     sentence.posY += pushed;
-    draw(fixedText(sentence, form.sentenceText), textBox(sentence), unsigned(textFlags));
-    const int personBottom =
-        drawLines(personLines(form), sentence.posX, field(9, at(0, form.personTop, 60, 6)), pushed);
+    const int sentenceBottom = drawFixed(fixedText(sentence, form.sentenceText), sentence);
+    Field person = field(9, at(0, form.personTop, 60, 6));
+    pushed = pushFor(person.posY, pushed, sentenceBottom);
+    const int personBottom = drawLines(personLines(form), sentence.posX, person, pushed);
 
     Field closing = field(10, at(22, form.closingTop, 120, form.closingHeight));
     pushed = pushFor(closing.posY, pushed, personBottom);
     closing.posY += pushed;
-    const QString closingText = fixedText(closing, form.closingText);
-    draw(closingText, textBox(closing), unsigned(textFlags));
-
-    const int closingBottom =
-        closing.posY + heightInFont(dc, closingText, closing.breite, font.face, font.size, font.weight, scale);
+    const int closingBottom = drawFixed(fixedText(closing, form.closingText), closing);
     foot.posY = std::max(foot.posY, closingBottom);
     font = footFont;
-    draw(Fusszeile, box(foot), footFlags);
+    // Pushed down, the footnote has the rest of the sheet at most.
+    Box footBox = box(foot);
+    footBox.height = std::min(footBox.height, std::max(0, int((297 - foot.posY) * scale)));
+    drawFitted(Fusszeile, footBox, footFlags, false, foot.posY);
 }
 
 } // namespace records

@@ -10,8 +10,8 @@ PACKAGES=(
     mdbtools-dev libfreexl-dev libshp-dev
     libminizip-dev zlib1g-dev
     libchm-dev fp-utils qt6-translations-l10n
-    fonts-liberation2 poppler-utils
-    libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-liberation2 poppler-utils libcups2-dev
+    libgtest-dev libgmock-dev libbenchmark-dev faketime tzdata
 )
 
 missing=()

@@ -56,7 +56,9 @@ void CopyPage::reportArchive() {
         const int reason = archive.kind == setup::ZipResult::BadPassword   ? 404
                            : archive.kind == setup::ZipResult::WriteFailed ? 405
                                                                            : 403;
-        problems << setup::LoadSetupString(reason);
+        problems << (archive.damaged.isEmpty() ? setup::LoadSetupString(reason)
+                                               : setup::LoadSetupString(reason) + QStringLiteral(": ") +
+                                                     archive.damaged.join(QStringLiteral(", ")));
     }
     if (!archive.skipped.isEmpty())
         problems << setup::FormatString(406, {archive.skipped.join(QStringLiteral(", "))});

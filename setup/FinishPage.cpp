@@ -49,7 +49,11 @@ void FinishPage::initializePage() {
     m_ui->id1040->setText(setup::DisplayName);
     if (sheet() && sheet()->installFailed()) {
         setHeaderText(setup::LoadSetupString(401));
-        m_ui->id1041->setText(setup::LoadSetupString(401));
+        m_ui->id1041->setText(setup::LoadSetupString(401) + u'\n' + setup::LoadSetupString(409));
+        // No program group was made, so none is named.
+        for (QWidget* w : {static_cast<QWidget*>(m_ui->programLabel), static_cast<QWidget*>(m_ui->id1040),
+                           static_cast<QWidget*>(m_ui->groupLabel), static_cast<QWidget*>(m_ui->id100)})
+            w->hide();
     }
     // This product opens no file type of its own (its short code is empty), so no association is made.
     uninstall_log::SetValue(setup::UninstallLogPath(), QStringLiteral("Update"), QStringLiteral("Version"),

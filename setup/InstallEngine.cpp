@@ -1,5 +1,7 @@
 #include "setup/InstallEngine.h"
 
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoException.h"
 #include "platform/profile/Profile.h"
 #include "platform/system/System.h"
 #include "platform/ui/Ui.h"
@@ -12,8 +14,10 @@
 #include "setup/common/UninstallLog.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QSaveFile>
 
 namespace setup {
@@ -41,6 +45,131 @@ QString targetFolderNoCase(const QString& name) {
     return WithSlash(PathNoCase(TargetFolder, name));
 }
 
+// The passwords of a key file, by their keys in section "Kennwoerter"; the data folder's four only.
+using KeyValues = QMap<QString, QString>;
+
+KeyValues dataKeyValues(const QString& keyFile) {
+    KeyValues values;
+    if (!QFileInfo(keyFile).isFile())
+        return values;
+    for (const char* key : DataKeyNames) {
+        const QString value =
+            profile::GetPrivateProfileString(QStringLiteral("Kennwoerter"), QString::fromLatin1(key), {}, keyFile)
+                .trimmed();
+        if (!value.isEmpty())
+            values.insert(QString::fromLatin1(key), value);
+    }
+    return values.size() == qsizetype(std::size(DataKeyNames)) ? values : KeyValues();
+}
+
+// The target's data folder as the copy run finds it: the medium's passwords of the data folder's files and,
+// when the folder keeps a key file of its own (an earlier installation's), that folder's passwords.
+struct DataFolderCopy {
+    QString folder; // TargetFolder plus the data folder's name, with closing "/"
+    KeyValues medium;
+    KeyValues kept; // empty: the medium's key file is the folder's
+};
+
+DataFolderCopy& dataCopy() {
+    static DataFolderCopy state;
+    return state;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether the file at `destination` holds what the medium's `source` expands to.
+bool sameAsMedium(const QString& source, const QString& destination) {
+    if (QFileInfo(destination).isSymLink() || !QFileInfo(destination).isFile())
+        return false;
+    QByteArray expanded;
+    QBuffer buffer(&expanded);
+    return buffer.open(QIODevice::WriteOnly) && ExpandFile(source, buffer) && expanded == fileBytes(destination);
+}
+
+// Finds out what the data folder of the target keeps before anything is copied into it. A data folder of an
+// installation made before the data folder had a key file of its own gets one written from the passwords
+// that the program folder's key file of that installation still holds.
+void prepareDataFolder(const QString& exeFolder) {
+    DataFolderCopy& state = dataCopy();
+    state = DataFolderCopy();
+    const QString mediumData = FindNoCase(exeFolder, QString::fromLatin1(TemplateDataFolder));
+    if (mediumData.isEmpty())
+        return;
+    state.folder = WithSlash(TargetFolder) + QFileInfo(mediumData).fileName() + u'/';
+    const QString mediumKey = WithSlash(mediumData) + QLatin1String(DataKeyFileName);
+    state.medium = dataKeyValues(mediumKey);
+    const QString folderKey = state.folder + QLatin1String(DataKeyFileName);
+    if (!QFileInfo::exists(folderKey)) {
+        const KeyValues older = dataKeyValues(WithSlash(TargetFolder) + QLatin1String(KeyFileName));
+        if (older.isEmpty() || !QFileInfo(state.folder).isDir())
+            return;
+        QByteArray text = "# Kennwoerter der Datenbanken dieses Ordners; nur fuer den Eigentuemer lesbar.\n"
+                          "[Kennwoerter]\n";
+        for (auto it = older.cbegin(); it != older.cend(); ++it)
+            text += it.key().toUtf8() + '=' + it.value().toUtf8() + '\n';
+        QSaveFile out(folderKey);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+            return;
+        QFile::setPermissions(folderKey, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    const KeyValues folder = dataKeyValues(folderKey);
+    if (!folder.isEmpty() && folder != state.medium)
+        state.kept = folder;
+}
+
+bool inTargetDataFolder(const QString& destination) {
+    const QString& folder = dataCopy().folder;
+    return !folder.isEmpty() && destination.startsWith(folder) && !destination.mid(folder.size()).contains(u'/');
+}
+
+// Gives a database file that the medium keyed with the medium's password of its role the data folder's
+// password of that role. A file that opens with none of the medium's passwords is left as it is.
+bool rekeyForDataFolder(const QString& path) {
+    const DataFolderCopy& state = dataCopy();
+    for (auto it = state.medium.cbegin(); it != state.medium.cend(); ++it) {
+        CDaoDatabase database;
+        try {
+            database.Open(path, true, false, QStringLiteral(";pwd=") + it.value());
+        } catch (const CDaoException&) {
+            continue;
+        }
+        try {
+            database.SetPassword(it.value(), state.kept.value(it.key()));
+            database.Close();
+            return true;
+        } catch (const CDaoException&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One file of the medium's data folder: a file of the target's data folder that differs from the medium's
+// holds the dealer's work and stays as it is (logged as kept, not as installed); the others are written and,
+// when the folder keeps a key file of its own, keyed with it.
+int copyDataFile(const QString& source, const QString& destination) {
+    const QFileInfo existing(destination);
+    if ((existing.exists() || existing.isSymLink()) && !sameAsMedium(source, destination)) {
+        ++KeptCounter;
+        uninstall_log::WriteEntry(UninstallLogPath(), uninstall_log::KeptSection, KeptCounter, destination);
+        return 0;
+    }
+    const DataFolderCopy& state = dataCopy();
+    if (state.kept.isEmpty() || !destination.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
+        return CopyFileLogged(source, destination, 1);
+    const QString work = destination + QStringLiteral(".neu");
+    if (CopyFileLogged(source, work, 0) == -1 || !rekeyForDataFolder(work) || !QFile::rename(work, destination)) {
+        QFile::remove(work);
+        LastCopyFailure = destination;
+        return -1;
+    }
+    LogFile(destination);
+    return 0;
+}
+
 } // namespace
 
 const ZipResult& LastArchiveResult() {
@@ -55,6 +184,7 @@ void LogFolder(const QString& path) {
 void LogFile(const QString& path) {
     ++FileCounter;
     uninstall_log::WriteEntry(UninstallLogPath(), uninstall_log::FileSection, FileCounter, path);
+    uninstall_log::WriteContent(UninstallLogPath(), FileCounter, path);
 }
 
 bool MakeFolderLogged(const QString& path) {
@@ -69,7 +199,10 @@ bool MakeFolderLogged(const QString& path) {
 
 void CreateTargetFolders() {
     DirCounter = 0;
+    KeptCounter = 0;
     TargetFolder = WithSlash(TargetFolder);
+    // Recorded before anything is copied, so that the uninstaller can take away a copy that stopped halfway.
+    uninstall_log::SetValue(UninstallLogPath(), QStringLiteral("Path"), QStringLiteral("Execute"), TargetFolder);
     const QString work = withoutSlash(TargetFolder);
     for (qsizetype i = 1; i < work.size(); ++i) {
         if (work.at(i) == u'/')
@@ -112,8 +245,12 @@ int CopyFileLogged(const QString& source, const QString& destination, int mode) 
         return -1;
     }
     // The medium may be read-only; the installed files must stay writable for their owner (the databases).
-    QFile::setPermissions(destination, QFile::permissions(source) | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ReadUser | QFileDevice::WriteUser);
+    // A key file is the installing user's alone, however readable the medium's copy is.
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile::setPermissions(destination,
+                          destination.endsWith(QLatin1String(".key"), Qt::CaseInsensitive)
+                              ? owner
+                              : QFile::permissions(source) | owner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     if (mode == 1)
         LogFile(destination);
     return 0;
@@ -144,6 +281,14 @@ int CopyFolderTree(CopyView* view, const QString& label, const QString& source, 
         }
         if (name.size() < 3)
             continue;
+        if (inTargetDataFolder(destination + name)) {
+            if (view)
+                view->showFile(name);
+            if (copyDataFile(sourceFolder + name, destination + name) == -1)
+                return -1;
+            advanceProgress();
+            continue;
+        }
         if (ConfirmOverwrite(view ? view->owner() : nullptr, destination + name, name)) {
             if (view)
                 view->showFile(name);
@@ -194,6 +339,7 @@ int CopyAllFiles(CopyView* view) {
             return finish(-1);
     }
 
+    prepareDataFolder(exeFolder);
     if (CopyFolderTree(view, QStringLiteral("EXE"), QString::fromLatin1(ExeFolderName), TargetFolder, 1) == -1)
         return finish(-1);
 

@@ -36,8 +36,28 @@ bool onMedium(const QString& file) {
     return QFileInfo(exeFolder() + file).isFile();
 }
 
+// Makes `folder` with every missing level, recording each level it makes in the log's "MenueOrdner", so that
+// the uninstaller removes the folders the menu entries needed and no other.
+bool makeMenuFolder(const QString& folder) {
+    QStringList missing;
+    for (QString level = QDir::cleanPath(folder); !level.isEmpty() && !QFileInfo::exists(level);
+         level = QFileInfo(level).path()) {
+        missing.prepend(level);
+        if (level == QFileInfo(level).path())
+            break;
+    }
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString log = UninstallLogPath();
+    for (const QString& level : missing) {
+        const int number = uninstall_log::EntryCount(log, uninstall_log::MenuFolderSection) + 1;
+        uninstall_log::WriteEntry(log, uninstall_log::MenuFolderSection, number, level);
+    }
+    return true;
+}
+
 bool writeText(const QString& path, const QString& text, bool executable) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makeMenuFolder(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -45,6 +65,11 @@ bool writeText(const QString& path, const QString& text, bool executable) {
     if (executable)
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     return true;
+}
+
+// The program's icon as installed, for every entry; empty when the installation brings none.
+QString programIcon() {
+    return FindNoCase(TargetFolder, QStringLiteral("Korvalisto.png"));
 }
 
 QString desktopEntry(const QString& name, const QString& comment, const QString& exec, const QString& workFolder) {
@@ -55,6 +80,8 @@ QString desktopEntry(const QString& name, const QString& comment, const QString&
     text += QStringLiteral("Exec=") + DesktopEntryValue(exec) + u'\n';
     if (!workFolder.isEmpty())
         text += QStringLiteral("Path=") + DesktopEntryValue(workFolder) + u'\n';
+    if (const QString icon = programIcon(); !icon.isEmpty())
+        text += QStringLiteral("Icon=") + DesktopEntryValue(icon) + u'\n';
     text += QStringLiteral("Terminal=false\nCategories=Office;\n");
     return text;
 }
@@ -115,7 +142,7 @@ void WriteProgramSettingsIni(const QString& program) {
 
 bool CreateProgramGroup() {
     const QString folder = GroupEntryFolder(GroupName);
-    if (!QDir().mkpath(folder))
+    if (!makeMenuFolder(folder))
         return false;
     struct Item {
         QString file;
@@ -136,10 +163,11 @@ bool CreateProgramGroup() {
     if (onMedium(uninstaller))
         items.append(
             {uninstaller, LoadSetupString(157), DesktopExec(sys::WindowsFolder() + uninstaller), sys::WindowsFolder()});
+    // The help opens in the program's own help window: no desktop opens compiled help files.
     const QString help = FindNoCase(TargetFolder, QStringLiteral("Korvalisto.chm"));
-    if (!help.isEmpty())
+    if (!help.isEmpty() && onMedium(program))
         items.append({QStringLiteral("Hilfe"), FormatString(407, {DisplayName}),
-                      DesktopExec(QStringLiteral("xdg-open"), {help}), TargetFolder});
+                      DesktopExec(TargetFolder + program, {QStringLiteral("--hilfe")}), TargetFolder});
 
     bool ok = true;
     QStringList files;

@@ -28,7 +28,7 @@ void ResetSetupState() {
     CompanyName.clear();
     TargetFolder.clear();
     GroupName.clear();
-    DirCounter = FileCounter = 0;
+    DirCounter = FileCounter = KeptCounter = 0;
     ArchivePassword.clear();
 }
 

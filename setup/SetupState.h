@@ -33,6 +33,8 @@ inline QString GroupName;
 // Numbering of the uninstall log for the whole run: the last "Dir" and the last "Datei" number written.
 inline int DirCounter = 0;
 inline int FileCounter = 0;
+// The last number of the log's "Behalten" entries (files of the data folder left as the dealer changed them).
+inline int KeptCounter = 0;
 
 // The password of the medium's picture archive: a setting of the medium, read from the key file of its
 // program folder (section "Setup", key "Archiv"); never shown or logged.
@@ -60,5 +62,9 @@ namespace setup {
 
 // The key file of the medium's program folder, which holds the archive password.
 inline constexpr const char* KeyFileName = "Korvalisto.key";
+// The key file of the data folder, with the passwords of the data folder's files under these keys of section
+// "Kennwoerter" (as the register program writes it).
+inline constexpr const char* DataKeyFileName = "Korvalisto_Daten.key";
+inline constexpr const char* DataKeyNames[] = {"Jahrbuch", "Behoerden", "Kunden", "Layout"};
 
 } // namespace setup

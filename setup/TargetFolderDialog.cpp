@@ -72,7 +72,7 @@ void TargetFolderDialog::reject() {
 }
 
 void TargetFolderDialog::browse() {
-    const QString chosen = ui::BrowseForFolder(this, setup::LoadSetupString(194));
+    const QString chosen = ui::BrowseForFolder(this, setup::LoadSetupString(194), sys::DesktopFolder());
     if (chosen.isEmpty())
         return;
     if (sys::IsCdRomFolder(chosen)) {

@@ -52,7 +52,11 @@ bool TargetPage::validatePage() {
         ui::MessageBox(this, setup::LoadSetupString(226), setup::LoadSetupString(160), ui::MB_OK | ui::MB_ICONERROR);
         return false;
     }
-    if (QFileInfo::exists(setup::WithSlash(setup::TargetFolder) + setup::ProgramFileName(setup::ProductId))) {
+    // A folder that holds the program but no inst.ini holds a copy run that stopped halfway: the setup may
+    // complete it. Only a whole installation is refused.
+    const QString folder = setup::WithSlash(setup::TargetFolder);
+    if (QFileInfo::exists(folder + setup::ProgramFileName(setup::ProductId)) &&
+        QFileInfo::exists(folder + QStringLiteral("inst.ini"))) {
         ui::MessageBox(this, setup::LoadSetupString(234), setup::LoadSetupString(160), ui::MB_OK | ui::MB_ICONERROR);
         return false;
     }

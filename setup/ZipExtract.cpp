@@ -97,8 +97,10 @@ bool isLink(const unz_file_info64& info) {
     return host == 3 && S_ISLNK(mode);
 }
 
-ZipResult::Kind dataErrorKind(const unz_file_info64& info) {
-    return (info.flag & 1u) ? ZipResult::BadPassword : ZipResult::Damaged;
+// Data that does not inflate or check out once the password has passed the header check is damaged: a
+// wrong password shows at the header already.
+ZipResult::Kind dataErrorKind(const unz_file_info64&) {
+    return ZipResult::Damaged;
 }
 
 // Reads the current entry as stored, decrypts and inflates it, and checks its length and checksum.
@@ -239,9 +241,11 @@ bool ExtractCurrentEntry(unzFile archive, const QString& password, ZipResult& re
     // Read as stored: the archive may be encrypted, which this reader decrypts itself.
     err = unzOpenCurrentFile2(archive, &method, &level, 1);
     if (err != UNZ_OK) {
+        // A damaged entry costs only itself: the walk goes on with the next one.
         result.kind = ZipResult::Damaged;
         result.error = err;
-        return false;
+        result.damaged << name;
+        return true;
     }
     // Written beside the target and moved into place only when the whole entry checked out, so a wrong
     // password or a damaged entry leaves nothing behind.
@@ -255,13 +259,18 @@ bool ExtractCurrentEntry(unzFile archive, const QString& password, ZipResult& re
     if (kind != ZipResult::Ok) {
         out.cancelWriting();
         result.kind = kind;
-        return false;
+        if (kind != ZipResult::Damaged)
+            return false;
+        result.damaged << name;
+        return true;
     }
     if (!out.commit()) {
         result.kind = ZipResult::WriteFailed;
         return false;
     }
     logEntry(uninstall_log::FileSection, ZipFileCounter, path);
+    if (!ZipLogName.isEmpty())
+        uninstall_log::WriteContent(ZipLogName, ZipFileCounter, path);
     SetFileDate(path, info.tmu_date);
     ++result.files;
     return true;

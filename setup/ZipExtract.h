@@ -14,6 +14,7 @@ struct ZipResult {
     int error = 0;       // the zip library's error code, 0 when none
     QString entry;       // the entry at which the extraction ended
     QStringList skipped; // names of refused entries, in archive order
+    QStringList damaged; // names of damaged entries, not written, in archive order (the others were unpacked)
     int files = 0;       // files written
 };
 

@@ -3,6 +3,7 @@
 #include "base/FolderCopy.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "controls/DataFolderKey.h"
 #include "controls/ErrorReport.h"
 #include "platform/system/OwnerOnly.h"
 #include "platform/ui/Ui.h"
@@ -62,6 +63,7 @@ void CDaten_Verzeichnis::OnUebernehmen() {
         return;
     }
     DataFolder = folder;
+    controls::TakeDataFolderKey(this);
     accept();
 }
 

@@ -2,9 +2,11 @@
 
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "controls/DataFolderKey.h"
 #include "platform/help/Help.h"
 #include "platform/system/OwnerOnly.h"
 #include "platform/system/System.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Ui.h"
 #include "printing/ListPrint.h"
 #include "records/SheetRenderers.h"
@@ -19,6 +21,8 @@
 #include "shell/HelpOpener.h"
 #include "shell/ProgramIcon.h"
 #include "store/Passwords.h"
+#include "transfer/DataFolderRestore.h"
+#include "transfer/ImportTempFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,7 +79,11 @@ bool CKorvalistoApp::InitInstance() {
     ProgramFolder = WithTrailingSlash(m_programFolder.isEmpty() ? sys::ExecutableFolder() : m_programFolder);
     loadPasswords();
     findDataFolder();
+    controls::TakeDataFolderKey(QApplication::focusWidget());
     findComputerFolder();
+    // A text import whose program died left the customers it read in a temporary folder (earlier
+    // versions in the data folder, where a backup took them along).
+    transfer::ImportTempFolder::RemoveStale(DataFolder);
     SettingsFileName = QStringLiteral("Korvalisto_Mervale_Vela.ini");
 
     if (anmeldung.exec() != QDialog::Accepted)
@@ -103,10 +111,11 @@ bool CKorvalistoApp::InitInstance() {
 }
 
 // Without the installation's passwords no database opens; the dealer is told once, and start-up goes on so
-// that the data folder can still be chosen (each database operation then reports its own error).
+// that the data folder can still be chosen (each database operation then reports its own error). The data
+// folder's passwords come from the data folder's own key file once the folder is known.
 void CKorvalistoApp::loadPasswords() {
-    const QString keyFile = ProgramFolder + QStringLiteral("Korvalisto.key");
-    if (!store::LoadPasswords(keyFile))
+    const QString keyFile = ProgramFolder + QLatin1String(store::ProgramKeyFileName);
+    if (!store::LoadProgramKeyFile(keyFile))
         ui::MessageBox(QApplication::focusWidget(), resources::LoadString(2092).arg(keyFile),
                        resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
     else if (store::KeyFileReadableByOthers(keyFile))
@@ -118,6 +127,11 @@ void CKorvalistoApp::findDataFolder() {
     DataFolder = templateFolder();
     const QString path = ReadSetting(keys::DatenPath, InstIniPath());
     DataFolder = path.isEmpty() ? askDataFolder() : WithTrailingSlash(path);
+    // A restore that a crash or a power cut stopped is put right before anything reads the folder.
+    const QString restoreNote = transfer::FinishInterruptedRestore(DataFolder).text;
+    if (!restoreNote.isEmpty())
+        ui::MessageBox(QApplication::focusWidget(), restoreNote, resources::LoadString(3017),
+                       ui::MB_OK | ui::MB_ICONWARNING);
     // A folder without the dealer's database is offered the dialog once more, then used as it is.
     if (!QFileInfo::exists(DataFolder + QStringLiteral("eigentum.mdb")))
         DataFolder = askDataFolder();
@@ -151,31 +165,57 @@ void CKorvalistoApp::placeMainWindow() {
         h = screen ? screen->availableGeometry().height() : 768;
     m_frame->move(x, y);
     m_frame->resize(w, h);
+    if (firstStart) {
+        // The screen's size is that of the window's inside; its title bar, borders and status bar must fit
+        // too. A window manager may add its frame only after the window is mapped, so the fit is made again
+        // whenever the frame moves or changes until the frame is known.
+        m_frame->installEventFilter(this);
+        m_fitPending = true;
+    }
     m_frame->show();
     m_frame->raise();
-    if (firstStart) {
+    if (firstStart)
         fitFrameIntoScreen();
-        // A window manager may report the frame's title bar and borders only once the window is mapped.
-        QTimer::singleShot(0, m_frame.get(), [this] { fitFrameIntoScreen(); });
+}
+
+bool CKorvalistoApp::eventFilter(QObject* watched, QEvent* event) {
+    if (m_fitPending && watched == m_frame.get()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+            // After the event is done, when the frame's new geometry is known.
+            QTimer::singleShot(0, m_frame.get(), [this] { fitFrameIntoScreen(); });
+            break;
+        default:
+            break;
+        }
     }
+    return QObject::eventFilter(watched, event);
 }
 
 void CKorvalistoApp::fitFrameIntoScreen() {
+    if (!m_frame || !m_fitPending || !m_frame->isVisible())
+        return;
     const QScreen* screen = m_frame->screen();
     if (!screen)
         return;
-    // The size is that of the window's inside; its title bar, borders and the status bar must fit too.
     const QRect available = screen->availableGeometry();
     const QRect frame = m_frame->frameGeometry();
-    const QRect inside = m_frame->geometry();
-    const QMargins decoration(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-                              frame.bottom() - inside.bottom());
-    QRect fitted = frame.intersected(available);
-    if (fitted == frame)
+    const QMargins decoration = ui::FrameMargins(m_frame.get());
+    // Once the window manager's frame is known and the window fits, the dealer's own moves are his.
+    if (!decoration.isNull() && available.contains(frame)) {
+        m_fitPending = false;
+        m_frame->removeEventFilter(this);
         return;
+    }
+    // The window keeps the place the settings give it and loses what stands outside the screen; when
+    // that is most of it, it takes the whole available area.
+    QRect fitted = frame.intersected(available);
     if (fitted.width() < frame.width() / 2 || fitted.height() < frame.height() / 2)
         fitted = available;
-    m_frame->setGeometry(fitted.marginsRemoved(decoration));
+    if (fitted != frame)
+        m_frame->setGeometry(fitted.marginsRemoved(decoration));
 }
 
 void CKorvalistoApp::connectCommands() {
@@ -189,9 +229,15 @@ void CKorvalistoApp::connectCommands() {
 void CKorvalistoApp::OnAppExit() {
     if (!m_frame)
         return;
-    // Position of the window with its frame, size of its inside: what placeMainWindow gives back.
+    // Position of the window with its frame, size of its inside: what placeMainWindow gives back. A size
+    // larger than the screen is never stored, so that the next start does not open too large again.
     const QPoint pos = m_frame->pos();
-    const QSize size = m_frame->size();
+    QSize size = m_frame->size();
+    if (const QScreen* screen = m_frame->screen()) {
+        const QMargins decoration = ui::FrameMargins(m_frame.get());
+        const QSize room = screen->availableGeometry().size().shrunkBy(decoration);
+        size = size.boundedTo(room);
+    }
     WriteSetting(keys::StartXPos, QString::number(pos.x()));
     WriteSetting(keys::StartYPos, QString::number(pos.y()));
     WriteSetting(keys::StartW, QString::number(size.width()));

@@ -36,10 +36,13 @@ private:
     void findDataFolder();
     void findComputerFolder();
     void placeMainWindow();
-    // Shrinks or moves the frame, title bar included, into the screen's available area.
+    // Shrinks or moves the frame, title bar included, into the screen's available area (first start only).
     void fitFrameIntoScreen();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void connectCommands();
 
     QString m_programFolder;
     std::unique_ptr<CMainFrame> m_frame;
+    // The first start's fit goes on until the window manager's frame is known and the window fits.
+    bool m_fitPending = false;
 };

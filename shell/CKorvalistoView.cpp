@@ -130,13 +130,22 @@ void CKorvalistoView::connectCommands() {
     m_frame->setCommandHandler(cmd::ID_SUCHEN, [this] { OnSuchen(); });
     m_frame->setCommandHandler(cmd::ID_SAMMELAUSTRAGUNG, [this] { OnSammelaustragung(); });
     m_frame->setCommandHandler(cmd::ID_JOURNAL_OHNE_ABSCHLUSS, [this] { printing::OnJournalOhneAbschluss(window()); });
-    m_frame->setCommandHandler(cmd::ID_JAHRESABSCHLUSS, [this] { printing::OnJahresabschluss(window()); });
+    m_frame->setCommandHandler(cmd::ID_JAHRESABSCHLUSS, [this] { OnJahresabschluss(); });
     m_frame->setCommandHandler(cmd::ID_AKTUELLE_WAFFEN_DRUCKEN,
                                [this] { printing::OnAktuelleWaffenDrucken(window()); });
     m_frame->setCommandHandler(cmd::ID_ZEITRAUM_DRUCKEN, [this] { printing::OnZeitraumDrucken(window()); });
     m_frame->setCommandHandler(cmd::ID_EINSTELLUNG_EIGENTUEMER, [this] { OnEinstellungEigentuemer(); });
     m_frame->setCommandHandler(cmd::ID_DATENSICHERUNG, [this] { OnDatensicherung(); });
     m_frame->setCommandHandler(cmd::ID_DATENEXPORT, [this] { OnDatenexport(); });
+}
+
+void CKorvalistoView::OnJahresabschluss() {
+    // The carry-over marks the carried entries of the source book, which may be the one listed.
+    if (!printing::OnJahresabschluss(window()))
+        return;
+    const ScrollPosition scroll = scrollPosition();
+    RefreshList();
+    restoreScroll(scroll);
 }
 
 void CKorvalistoView::OnWaffeEintragen() {
@@ -238,7 +247,7 @@ int CKorvalistoView::LoadRows(const QString& bookPath) {
     // Whatever ends the walk, the rows read so far are listed.
     const auto publish = qScopeGuard([&] { m_model->setRows(std::move(rows)); });
     CDaoDatabase database;
-    database.Open(bookPath, false, true, store::ConnectText(store::PasswordRole::YearBook));
+    store::OpenKeyed(database, bookPath, false, true, store::PasswordRole::YearBook);
     CDaoTableDef table(&database);
     table.Open(kTable);
     CDaoRecordset recordset(&database);

@@ -61,6 +61,8 @@ public:
     void OnSuchen();
     // 669: runs the bulk removal; reloads the list when it ends with OK or has written any entry.
     void OnSammelaustragung();
+    // 32794: the journal and year-end dialog; after a carry-over the list is reloaded at its scroll position.
+    void OnJahresabschluss();
     // 32775: runs the settings sheet; nothing follows in the view.
     void OnEinstellungEigentuemer();
     void OnDatensicherung(); // 666: backup and restore of the data folder, then the list reloaded

@@ -369,14 +369,15 @@ QVector<int> CWaffenDaten::PositionsInPeriod(const QString& path, const QString&
 }
 
 int CWaffenDaten::CarryOver(const QString& sourcePath, const QString& targetPath, const QString& targetName,
-                            const QString& today, const std::function<void(int done, int total)>& progress) {
+                            const QString& today, const std::function<void(int done, int total)>& progress,
+                            int* alreadyThere) {
     if (!QFileInfo::exists(targetPath))
         CreateYearDatabase(targetPath);
     store::RequirePassword(store::PasswordRole::YearBook, targetPath);
     // The target is the engine's own open, so its appends get their numbers and keys as every append does;
     // the source joins its transaction, and the Close below commits both books in one step.
     CDaoDatabase database;
-    database.Open(targetPath, false, false, store::ConnectText(store::PasswordRole::YearBook));
+    store::OpenKeyed(database, targetPath, false, false, store::PasswordRole::YearBook);
     dao::AttachedFile source(database, sourcePath, store::ConnectText(store::PasswordRole::YearBook));
     const QStringList columns(kColumns.begin(), kColumns.end());
     const QList<QStringList> entries = source.readRows(kTable, columns);
@@ -391,24 +392,29 @@ int CWaffenDaten::CarryOver(const QString& sourcePath, const QString& targetPath
         AustragungStrasse, AustragungWbk,     AustragungGueltigkeitEwb, AustragungLfdNummer, AustragungBehoerde};
     const int total = int(entries.size());
     int copied = 0;
+    int present = 0;
     for (int i = 0; i < total; ++i) {
         if (progress)
             progress(i + 1, total);
         const QStringList& entry = entries[i];
         if (!entry[Ausgangsdatum].isEmpty() || !entry[AustragungName].isEmpty())
             continue;
-        if (targetHasRows && target.FindFirst(duplicateCriteria(entry[Waffennummer], entry[Waffenhersteller],
-                                                                entry[Waffenkaliber], entry[VorbesitzerName])))
-            continue;
-        target.AddNew();
-        for (const Block& block : {kWeapon, kOwner, kRemoval}) {
-            for (int f = block.first; f <= block.last; ++f) {
-                const bool salutation = f == VorbesitzerAnrede || f == AustragungAnrede;
-                target.SetFieldValue(kColumns[size_t(f)], salutation ? QStringLiteral("") : entry[f]);
+        // A weapon the target holds already is marked all the same: left unmarked it would be in stock in
+        // both books.
+        const bool inTarget =
+            targetHasRows && target.FindFirst(duplicateCriteria(entry[Waffennummer], entry[Waffenhersteller],
+                                                                entry[Waffenkaliber], entry[VorbesitzerName]));
+        if (!inTarget) {
+            target.AddNew();
+            for (const Block& block : {kWeapon, kOwner, kRemoval}) {
+                for (int f = block.first; f <= block.last; ++f) {
+                    const bool salutation = f == VorbesitzerAnrede || f == AustragungAnrede;
+                    target.SetFieldValue(kColumns[size_t(f)], salutation ? QStringLiteral("") : entry[f]);
+                }
             }
+            target.Update();
+            targetHasRows = true;
         }
-        target.Update();
-        targetHasRows = true;
 
         QStringList markColumns = {kColumns[Ausgangsdatum], kColumns[AustragungName]};
         QStringList markValues = {today, targetName};
@@ -419,9 +425,11 @@ int CWaffenDaten::CarryOver(const QString& sourcePath, const QString& targetPath
             }
         }
         source.updateRow(kTable, i, markColumns, markValues);
-        ++copied;
+        ++(inTarget ? present : copied);
     }
     target.Close();
     database.Close();
+    if (alreadyThere)
+        *alreadyThere = present;
     return copied;
 }

@@ -93,13 +93,16 @@ public:
 
     // The year-end carry-over: every entry of `sourcePath` in stock (Ausgangsdatum and Austragung Name both
     // empty) that `targetPath` does not hold yet (same Waffennummer, Waffenhersteller, Waffenkaliber and
-    // Vorbesitzer Name) is appended to the target with empty salutations and marked in the source as given
-    // out on `today` to `targetName` (its other empty buyer values one blank each). A missing target is
+    // Vorbesitzer Name) is appended to the target with empty salutations; every entry in stock, also one the
+    // target held already, is marked in the source as given out on `today` to `targetName` (its other empty
+    // buyer values one blank each), so that no weapon stays in stock in both books. A missing target is
     // created first. All appends and marks are one transaction over both files: an engine error or a kill
-    // leaves both books as they were, and running it again does the whole job. `progress` hears (done,
-    // total) once per source entry. Returns the number of entries carried over.
+    // leaves both books as they were, and running it again does the whole job; an error of the source names
+    // the source. `progress` hears (done, total) once per source entry. Returns the number of entries
+    // carried over; `alreadyThere`, when given, gets the number of those that the target held already.
     static int CarryOver(const QString& sourcePath, const QString& targetPath, const QString& targetName,
-                         const QString& today, const std::function<void(int done, int total)>& progress = {});
+                         const QString& today, const std::function<void(int done, int total)>& progress = {},
+                         int* alreadyThere = nullptr);
 
     // The comparison key of a date D.M.Y: year, month and day parts joined, no zeros added.
     static QString DateKey(const QString& date);

@@ -6,8 +6,7 @@ StoreTable::StoreTable(const QString& path, store::PasswordRole role, const QStr
 StoreTable::StoreTable(const QString& path, store::PasswordRole role, const QString& table, bool readOnly,
                        bool deferRecordset)
     : m_tableDef(&m_database), m_recordset(&m_database), m_table(table) {
-    store::RequirePassword(role, path);
-    m_database.Open(path, false, readOnly, store::ConnectText(role));
+    store::OpenKeyed(m_database, path, false, readOnly, role);
     m_tableDef.Open(table);
     if (!deferRecordset)
         openRecordset();

@@ -1,8 +1,9 @@
 // Builds the data files the installation brings, from the text sources in resources/data:
-//   korvalisto_data keyfile KEYFILE
-//       makes the key file with fresh random passwords, only when it is missing;
+//   korvalisto_data keyfile KEYFILE program|data
+//       makes a key file with fresh random passwords, only when it is missing: the program folder's (the
+//       catalogue's password) or the data folder's (year books, address books, eigentum.mdb, p1.mdb);
 //   korvalisto_data db OUT ROLE KEYFILE TABLE=SOURCE [TABLE=SOURCE ...]
-//       makes database OUT anew, one table per source, keyed with the role's password
+//       makes database OUT anew, one table per source, keyed with the role's password from KEYFILE
 //       (ROLE: jahrbuch, behoerden, kunden, layout, katalog or keins);
 //   korvalisto_data picklist OUT SOURCE
 //       makes a pick-list file (section "Eintrag", "Anzahl", keys 1..N) from a list, one entry a line.
@@ -133,29 +134,34 @@ void makePickList(const QString& out, const QString& sourcePath) {
 }
 
 int run(const QStringList& args) {
-    if (args.size() == 2 && args[0] == QLatin1String("keyfile")) {
+    if (args.size() == 3 && args[0] == QLatin1String("keyfile") &&
+        (args[2] == QLatin1String("program") || args[2] == QLatin1String("data"))) {
         if (QFileInfo::exists(args[1]))
             return 0;
-        for (int role = 0; role < 5; ++role)
-            store::SetPassword(store::PasswordRole(role), store::RandomPassword());
-        if (!store::WriteKeyFile(args[1]))
+        const QList<store::PasswordRole> roles =
+            args[2] == QLatin1String("data") ? store::DataFolderRoles() : store::ProgramFolderRoles();
+        for (const store::PasswordRole role : roles)
+            store::SetPassword(role, store::RandomPassword());
+        QDir().mkpath(QFileInfo(args[1]).absolutePath());
+        if (!store::WriteKeyFile(args[1], roles))
             throw std::runtime_error("cannot write " + args[1].toStdString());
         return 0;
     }
     if (args.size() >= 5 && args[0] == QLatin1String("db")) {
-        if (!store::LoadPasswords(args[3]))
+        const store::PasswordRole role = roleOf(args[2]);
+        if (role != store::PasswordRole::None && !store::LoadKeyFile(args[3], {role}))
             throw std::runtime_error("cannot read the key file " + args[3].toStdString());
         QList<Source> sources;
         for (qsizetype i = 4; i < args.size(); ++i)
             sources << readSource(args[i].section(QLatin1Char('='), 0, 0), args[i].section(QLatin1Char('='), 1));
-        makeDatabase(args[1], roleOf(args[2]), sources);
+        makeDatabase(args[1], role, sources);
         return 0;
     }
     if (args.size() == 3 && args[0] == QLatin1String("picklist")) {
         makePickList(args[1], args[2]);
         return 0;
     }
-    std::fprintf(stderr, "usage: korvalisto_data keyfile KEYFILE | db OUT ROLE KEYFILE TABLE=SOURCE... | "
+    std::fprintf(stderr, "usage: korvalisto_data keyfile KEYFILE program|data | db OUT ROLE KEYFILE TABLE=SOURCE... | "
                          "picklist OUT SOURCE\n");
     return 2;
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -17,8 +18,9 @@ class AddressBatch {
 public:
     virtual ~AddressBatch() = default;
     // Adds one address: each field of the book takes the value under its name in `values` (empty when
-    // none). A value longer than its field allows is cut to the field; returns how many were cut.
-    virtual int add(const QHash<QString, QString>& values) = 0;
+    // none). A value longer than its field allows is cut to the field; returns the fields whose values
+    // were cut.
+    virtual QStringList add(const QHash<QString, QString>& values) = 0;
     virtual int size() const = 0;
     // Appends every address to the book at `path` (created when missing) in one transaction: afterwards
     // either all are there or, when an engine error ends the work, none; the error is passed on.
@@ -28,14 +30,14 @@ public:
 // The batch for the address record `Record` (CBehoerdeDaten, CKundeDaten).
 template <class Record> class AddressBatchOf : public AddressBatch {
 public:
-    int add(const QHash<QString, QString>& values) override {
+    QStringList add(const QHash<QString, QString>& values) override {
         Record record;
-        int cut = 0;
+        QStringList cut;
         for (const auto& field : Record::fields()) {
             QString value = values.value(field.column);
             if (field.type == dao::dbText && field.size > 0 && value.size() > field.size) {
                 value.truncate(field.size);
-                ++cut;
+                cut << field.column;
             }
             record.*field.member = value;
         }

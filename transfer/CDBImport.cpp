@@ -1,6 +1,7 @@
 #include "transfer/CDBImport.h"
 
 #include "base/Globals.h"
+#include "base/Settings.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "platform/dao/CDaoException.h"
@@ -12,12 +13,15 @@
 #include "transfer/CText_Import.h"
 #include "transfer/DatabaseSourceReader.h"
 #include "transfer/ImportSource.h"
+#include "transfer/SourceReadWatch.h"
 #include "transfer/TextSourceReader.h"
 
 #include "ui_CDBImport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QScrollBar>
@@ -96,6 +100,13 @@ void CDBImport::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void CDBImport::done(int result) {
+    m_tempFolder.remove();
+    if (m_sourceKind == transfer::ImportSource::Text)
+        m_sourceReady = false;
+    QDialog::done(result);
+}
+
 void CDBImport::OnInitDialog() {
     m_ui->id1186->setRowCount(0);
     for (int i = 0; i < m_target.fields.size(); ++i)
@@ -148,13 +159,18 @@ void CDBImport::OnOpenSource() {
     const int previousKind = m_sourceKind;
     m_sourceKind = 0;
     int filterIndex = 1;
-    const QString path =
-        ui::GetOpenFileName(this, resources::LoadString(5241), m_target.initialName, kSourceFilter, filterIndex);
+    // The dialog starts in the folder of the file opened last, as the dealer's files tend to be together.
+    const QString lastFolder = ReadSetting(keys::ImportVerzeichnis);
+    const QString start = !lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()
+                              ? WithTrailingSlash(lastFolder) + m_target.initialName
+                              : m_target.initialName;
+    const QString path = ui::GetOpenFileName(this, resources::LoadString(5241), start, kSourceFilter, filterIndex);
     if (path.isEmpty()) {
         // A cancelled open changes nothing: the source opened before stays the one to save from.
         m_sourceKind = previousKind;
         return;
     }
+    WriteSetting(keys::ImportVerzeichnis, QFileInfo(path).absolutePath());
     m_sourcePath = path;
     m_ui->id1188->setText(path);
     m_sourceKind = filterIndex;
@@ -163,7 +179,10 @@ void CDBImport::OnOpenSource() {
 }
 
 int CDBImport::ReadSourceFields(const QString& path, QListWidget* list, int kind) {
-    const transfer::TableChooser choose = [this](CDaoDatabase& database) -> std::optional<QString> {
+    // Shown while an Access or Excel file is read, gone before the chooser shows.
+    std::optional<SourceReadWatch> watch;
+    const transfer::TableChooser choose = [this, &watch](CDaoDatabase& database) -> std::optional<QString> {
+        watch.reset();
         CTabelleSelect select(this);
         select.Database = &database;
         if (select.exec() != QDialog::Accepted)
@@ -173,25 +192,40 @@ int CDBImport::ReadSourceFields(const QString& path, QListWidget* list, int kind
     transfer::SourceFields fields;
     switch (kind) {
     case transfer::ImportSource::Text: {
-        CText_Import options(this);
-        options.Path = path;
-        options.Quotes = 0;
-        if (options.exec() != QDialog::Accepted)
-            return 0;
+        transfer::TextImportOptions chosen;
+        {
+            CText_Import options(this);
+            options.Path = path;
+            options.Quotes = 0;
+            if (options.exec() != QDialog::Accepted)
+                return 0;
+            chosen = options.options();
+        }
+        // No event loop runs while the file is read: the screen is brought up to date first, so that the
+        // options dialog does not stay painted where it was.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const WaitCursor wait;
-        fields = transfer::ReadTextSource(path, options.options(), transfer::TempDatabasePath(DataFolder),
-                                          [this](int percent) { showProgress(percent, 100); });
+        const QString database = m_tempFolder.databasePath();
+        if (database.isEmpty()) {
+            fields.message = resources::LoadString(5214).arg(resources::LoadString(5261).arg(QDir::tempPath()));
+            break;
+        }
+        fields = transfer::ReadTextSource(path, chosen, database, [this](int percent) { showProgress(percent, 100); });
         showProgress(0, 100);
         break;
     }
     case transfer::ImportSource::Access:
+        watch.emplace(this, path);
         fields = transfer::ReadAccessSource(path, choose);
+        watch.reset();
         break;
     case transfer::ImportSource::Dbase:
         fields = transfer::ReadDbaseSource(path);
         break;
     case transfer::ImportSource::Excel:
+        watch.emplace(this, path);
         fields = transfer::ReadExcelSource(path, choose);
+        watch.reset();
         break;
     default:
         return 0;
@@ -200,8 +234,16 @@ int CDBImport::ReadSourceFields(const QString& path, QListWidget* list, int kind
         ui::MessageBox(this, fields.message, resources::LoadString(1000),
                        ui::MB_OK | (fields.result > 0 ? ui::MB_ICONWARNING : ui::MB_ICONERROR));
     if (fields.result > 0) {
+        // The records are now elsewhere: a text import's earlier database is no longer needed.
+        if (kind != transfer::ImportSource::Text)
+            m_tempFolder.remove();
+        m_readerCuts = fields.cutValues;
+        m_droppedValues = fields.droppedValues;
         list->clear();
         list->addItems(fields.fieldNames);
+        // A name longer than the list is wide can be read whole in its tool tip.
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setToolTip(list->item(i)->text());
         m_sourcePath = fields.sourcePath;
         if (kind != transfer::ImportSource::Dbase)
             m_sourceTable = fields.sourceTable;
@@ -260,6 +302,11 @@ void CDBImport::showProgress(int step, int steps) {
     if (step == m_progress)
         return;
     m_progress = step;
+    // Painting costs more than many records' work: between its ends the bar moves at most every 50 ms.
+    const bool end = step <= 0 || step >= steps;
+    if (!end && m_progressClock.isValid() && m_progressClock.elapsed() < 50)
+        return;
+    m_progressClock.start();
     bar->setValue(step);
     // No event loop runs during the work; the bar is painted now.
     bar->repaint();
@@ -286,7 +333,17 @@ void CDBImport::OnSpeichern() {
     };
 
     transfer::ImportSource source;
-    if (!source.open(m_sourceKind, m_sourcePath, m_sourceTable)) {
+    std::optional<SourceReadWatch> watch;
+    watch.emplace(this, m_sourcePath);
+    const bool opened = source.open(m_sourceKind, m_sourcePath, m_sourceTable);
+    watch.reset();
+    if (!opened) {
+        if (source.cancelled()) {
+            // The user stopped the read: the book is as it was, and nothing needs saying.
+            wait.reset();
+            showProgress(0, 200);
+            return;
+        }
         failed(resources::LoadString(5245).arg(shownPath, source.error()));
         return;
     }
@@ -302,8 +359,9 @@ void CDBImport::OnSpeichern() {
     const int records = std::max(source.recordCount(), 1);
     int cut = 0;
     showProgress(0, 200);
-    if (!transfer::CollectAddresses(source, assigned, *batch, cut,
-                                    [&](int read) { showProgress(std::min(100, read * 100 / records), 200); })) {
+    if (!transfer::CollectAddresses(
+            source, assigned, *batch, cut, [&](int read) { showProgress(std::min(100, read * 100 / records), 200); },
+            m_sourceKind == transfer::ImportSource::Text ? m_readerCuts : QSet<QPair<int, int>>())) {
         failed(resources::LoadString(5245).arg(shownPath, source.error()));
         return;
     }
@@ -322,7 +380,12 @@ void CDBImport::OnSpeichern() {
     }
     QString text = total == 1 ? resources::LoadString(5247) : resources::LoadString(5248).arg(total);
     if (cut > 0)
-        text += QStringLiteral("\n\n") + resources::LoadString(5250).arg(cut);
+        text +=
+            QStringLiteral("\n\n") + (cut == 1 ? resources::LoadString(5264) : resources::LoadString(5250).arg(cut));
+    const int dropped = m_sourceKind == transfer::ImportSource::Text ? m_droppedValues : 0;
+    if (dropped > 0)
+        text += QStringLiteral("\n\n") +
+                (dropped == 1 ? resources::LoadString(5265) : resources::LoadString(5266).arg(dropped));
     wait.reset();
     ui::MessageBox(this, text, caption, ui::MB_OK | ui::MB_ICONINFORMATION);
     showProgress(0, 200);

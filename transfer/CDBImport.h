@@ -3,8 +3,12 @@
 #include "controls/CommandTarget.h"
 #include "controls/SheetToolbar.h"
 #include "transfer/AddressImport.h"
+#include "transfer/ImportTempFolder.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -33,8 +37,8 @@ public:
     QString TargetPath;
 
     // Where the records of the last opened source are: the file, or the temporary database after a
-    // text import, and the table there; the kind is the filter index (1 text, 2 Access, 3 dBase,
-    // 4 Excel), 0 before a source was opened.
+    // text import (in a private temporary folder that goes when the dialog closes), and the table there; the kind is
+    // the filter index (1 text, 2 Access, 3 dBase, 4 Excel), 0 before a source was opened.
     QString sourcePath() const { return m_sourcePath; }
     QString sourceTable() const { return m_sourceTable; }
     int sourceKind() const { return m_sourceKind; }
@@ -71,6 +75,8 @@ protected:
     virtual std::unique_ptr<transfer::AddressBatch> newBatch() const = 0;
 
     void showEvent(QShowEvent* event) override;
+    // Closing removes the temporary database of a text import.
+    void done(int result) override;
 
 private:
     QList<int> selectedRows() const;
@@ -87,5 +93,10 @@ private:
     // list, but nothing to save from.
     bool m_sourceReady = false;
     int m_progress = -1;
+    QElapsedTimer m_progressClock; // since the bar was last painted
     bool m_initialised = false;
+    transfer::ImportTempFolder m_tempFolder;
+    // What the text reader changed in the values of the source opened last.
+    QSet<QPair<int, int>> m_readerCuts;
+    int m_droppedValues = 0;
 };

@@ -56,8 +56,15 @@ void CExportTabelle::OnDateinamenWaehlen() {
     QString path = ui::GetSaveFileName(owner, QString(), QString(), QStringLiteral("CSV (*.csv);;Text (*.txt)"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
+    if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".CSV");
+        // The save dialog asked about the name as typed; the name with the extension is asked about here,
+        // so an existing file is never replaced without a question.
+        if (QFileInfo::exists(path) &&
+            ui::MessageBox(this, resources::LoadString(5319).arg(path), resources::LoadString(1000),
+                           ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+            return;
+    }
     m_ui->id1273->setText(path);
 }
 
@@ -92,6 +99,10 @@ bool CExportTabelle::reportOutcome(int status, const QString& engineText, const 
     case transfer::ExportOutcome::FileNotCreated:
         ui::MessageBox(this, resources::LoadString(5300), QApplication::applicationDisplayName(),
                        ui::MB_OK | ui::MB_ICONINFORMATION);
+        break;
+    case transfer::ExportOutcome::FolderNotWritable:
+        ui::MessageBox(this, resources::LoadString(5316).arg(QFileInfo(path).absolutePath()),
+                       resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
         break;
     case transfer::ExportOutcome::WriteFailed:
         ui::MessageBox(this, resources::LoadString(5302).arg(path), resources::LoadString(1000),

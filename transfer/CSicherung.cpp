@@ -3,11 +3,14 @@
 #include "base/Clock.h"
 #include "base/FolderCopy.h"
 #include "base/Globals.h"
+#include "controls/DataFolderKey.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "platform/system/OwnerOnly.h"
 #include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
+#include "store/Passwords.h"
+#include "transfer/DataFolderRestore.h"
 #include "transfer/ExportToolbarCommand.h"
 
 #include "ui_CSicherung.h"
@@ -19,6 +22,34 @@
 namespace {
 
 constexpr int kCaption = 3017; // "Datensicherung"
+
+// A closing message, with the links and special files that the copy left out
+// listed below it.
+QString withSkipped(const QString& text, const QStringList& skipped) {
+    if (skipped.isEmpty())
+        return text;
+    return text + QStringLiteral("\n\n") + resources::LoadString(5311).arg(skipped.join(u'\n'));
+}
+
+// Why a restore did not happen; the data folder is unchanged in every case.
+QString restoreFailure(const transfer::RestoreOutcome& outcome) {
+    switch (outcome.status) {
+    case transfer::RestoreOutcome::NoBackup:
+        return resources::LoadString(5304).arg(outcome.path);
+    case transfer::RestoreOutcome::BackupIsLink:
+        return resources::LoadString(5312).arg(outcome.path);
+    case transfer::RestoreOutcome::NoRoom:
+        return resources::LoadString(5305).arg(outcome.path, WithTrailingSlash(QFileInfo(outcome.path).absolutePath()));
+    case transfer::RestoreOutcome::OwnVolume:
+        return resources::LoadString(5317).arg(DataFolder, outcome.path);
+    case transfer::RestoreOutcome::CopyFailed:
+        return resources::LoadString(5306).arg(outcome.path);
+    case transfer::RestoreOutcome::SwapFailed:
+    case transfer::RestoreOutcome::Restored:
+        break;
+    }
+    return resources::LoadString(5307).arg(outcome.path);
+}
 
 } // namespace
 
@@ -41,12 +72,6 @@ CSicherung::~CSicherung() {
 
 QString CSicherung::TimeStamp() {
     return Clock::Now().toLocalTime().toString(QStringLiteral("dd_MM_yyyy_HH_mm_ss"));
-}
-
-QString CSicherung::SafetyCopyFolder() {
-    QDir parent(QDir::cleanPath(DataFolder));
-    parent.cdUp();
-    return WithTrailingSlash(parent.absolutePath()) + QStringLiteral("Recover_") + TimeStamp() + u'/';
 }
 
 void CSicherung::onCommand(int id) {
@@ -75,6 +100,13 @@ void CSicherung::OnBackup() {
         ui::MessageBoxId(this, 3016, ui::MB_OK | ui::MB_ICONINFORMATION, kCaption);
         return;
     }
+    // A copy inside the data folder is lost with it, and each later backup would copy the earlier ones.
+    const QString within = QFileInfo(QFileInfo(chosen).absolutePath()).canonicalFilePath();
+    const QString data = QFileInfo(DataFolder).canonicalFilePath();
+    if (!data.isEmpty() && (within == data || within.startsWith(WithTrailingSlash(data)))) {
+        message(resources::LoadString(5318).arg(chosen, DataFolder));
+        return;
+    }
     begin(4);
     step();
     // A new folder per backup: one that exists already (the same target twice) is refused.
@@ -85,17 +117,19 @@ void CSicherung::OnBackup() {
     }
     const QString folder = WithTrailingSlash(chosen);
     step();
-    const QString data = folder + QStringLiteral("Data/");
-    if (!sys::CreateOwnerOnlyFolder(data)) {
+    const QString copy = folder + QStringLiteral("Data/");
+    if (!sys::CreateOwnerOnlyFolder(copy)) {
         QDir(folder).removeRecursively();
         finish(false);
         ui::MessageBoxId(this, 888, ui::MB_OK | ui::MB_ICONINFORMATION, kCaption);
         return;
     }
     step();
+    QStringList skipped;
     folders::CopyOptions options;
     options.existing = folders::ExistingFile::Fail;
-    const folders::CopyResult copied = folders::CopyDirectory(DataFolder, QString(), data, options);
+    options.skipped = &skipped;
+    const folders::CopyResult copied = folders::CopyDirectory(DataFolder, QString(), copy, options);
     if (!copied.ok) {
         // Half a backup would pass for a whole one later: it goes again.
         QDir(folder).removeRecursively();
@@ -105,7 +139,8 @@ void CSicherung::OnBackup() {
     }
     step();
     finish(true);
-    ui::MessageBoxId(this, 166, ui::MB_OK | ui::MB_ICONINFORMATION, kCaption);
+    ui::MessageBox(this, withSkipped(resources::LoadString(166), skipped), resources::LoadString(kCaption),
+                   ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 
 void CSicherung::OnRestore() {
@@ -120,51 +155,19 @@ void CSicherung::OnRestore() {
     step();
     source = WithTrailingSlash(source);
     step();
-    step();
-    const QString failed = resources::LoadString(168) + QStringLiteral("\n\n");
-    if (!QFileInfo(source + QStringLiteral("Data")).isDir()) {
+    const transfer::RestoreOutcome outcome =
+        transfer::RestoreDataFolder(source, DataFolder, TimeStamp(), [this] { step(); });
+    if (outcome.status != transfer::RestoreOutcome::Restored) {
         finish(false);
-        message(failed + resources::LoadString(5304).arg(source));
+        message(resources::LoadString(168) + QStringLiteral("\n\n") + restoreFailure(outcome));
         return;
     }
-
-    // The safety copy goes beside the data folder, never into it, so it neither copies itself nor
-    // mixes with the restored files.
-    const QString safety = SafetyCopyFolder();
-    folders::CopyOptions saveOptions;
-    saveOptions.existing = folders::ExistingFile::Fail;
-    const bool saved =
-        sys::CreateOwnerOnlyFolder(safety) && folders::CopyDirectory(DataFolder, QString(), safety, saveOptions).ok;
-    if (!saved) {
-        if (QFileInfo(safety).isDir())
-            QDir(safety).removeRecursively();
-        finish(false);
-        message(failed + resources::LoadString(5305).arg(safety));
-        return;
-    }
-
-    QStringList created;
-    folders::CopyOptions restoreOptions;
-    restoreOptions.existing = folders::ExistingFile::Replace;
-    restoreOptions.created = &created;
-    const folders::CopyResult restored =
-        folders::CopyDirectory(source, QStringLiteral("Data"), DataFolder, restoreOptions);
-    if (!restored.ok) {
-        // Some of the backup is in, some is not: the state before the restore comes back.
-        folders::CopyOptions backOptions;
-        backOptions.existing = folders::ExistingFile::Replace;
-        const bool back = folders::CopyDirectory(safety, QString(), DataFolder, backOptions).ok;
-        if (back)
-            folders::RemoveCreated(created);
-        finish(false);
-        message(failed + (back ? resources::LoadString(5306).arg(restored.failedPath)
-                               : resources::LoadString(5307).arg(restored.failedPath, safety)));
-        return;
-    }
-    step();
-    step();
     finish(true);
-    ui::MessageBoxId(this, 167, ui::MB_OK | ui::MB_ICONINFORMATION, kCaption);
+    // A backup that brought its data folder's key file with its books opens with that key from now on.
+    if (QFileInfo::exists(source + QStringLiteral("Data/") + QLatin1String(store::DataKeyFileName)))
+        controls::TakeDataFolderKey(this);
+    ui::MessageBox(this, withSkipped(resources::LoadString(167), outcome.skipped), resources::LoadString(kCaption),
+                   ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 
 void CSicherung::begin(int steps) {

@@ -12,11 +12,10 @@ class CSicherung;
 }
 
 // Backup and restore of the whole data folder. A backup goes into a new folder named after the local time
-// the target was chosen ("%d_%m_%Y_%H_%M_%S") below the chosen folder, with the copy in its folder "Data".
-// A restore copies such a "Data" folder back over the data folder, after a safety copy of the data folder
-// into "Recover_" plus the time beside it; it replaces files but never deletes one. A copy that fails midway
-// leaves the data folder as it was: a failed backup removes its unfinished folder, a failed restore
-// writes the safety copy back.
+// the target was chosen ("%d_%m_%Y_%H_%M_%S") below the chosen folder, with the copy in its folder "Data";
+// a backup that fails midway removes its unfinished folder. A restore builds the restored folder beside
+// the data folder and swaps the two (DataFolderRestore.h): the data folder as it was becomes the safety
+// copy "Recover_" plus the time beside it, and files that the backup does not hold stay.
 class CSicherung : public QDialog, public controls::CommandTarget {
     Q_OBJECT
 public:
@@ -32,8 +31,6 @@ public:
 
     // The local time of the clock as the backup folders are named: "15_12_2026_10_00_05".
     static QString TimeStamp();
-    // Where the restore puts its safety copy: the data folder's parent + "Recover_" + TimeStamp() + "/".
-    static QString SafetyCopyFolder();
 
 private:
     // Sets the wait cursor and the progress bar's range; step() advances the bar; finish() restores the

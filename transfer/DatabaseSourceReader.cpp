@@ -31,12 +31,32 @@ SourceFields readDatabase(const QString& path, const QString& connect, int openF
         else
             database.Open(QString(), false, false, connect);
     } catch (const CDaoException& e) {
+        // A read that the user stopped needs no message.
+        if (e.GetErrorCode() != dao::ErrCancelled)
+            result.message = resources::LoadString(openFailedText).arg(path, e.GetDescription());
+        return result;
+    }
+    // Nothing to choose from: the file is named, not an empty list shown.
+    bool anyTable = false;
+    try {
+        anyTable = !ChooserTableNames(database).isEmpty();
+    } catch (const CDaoException& e) {
         result.message = resources::LoadString(openFailedText).arg(path, e.GetDescription());
+        return result;
+    }
+    if (!anyTable) {
+        database.Close();
+        result.message = resources::LoadString(5267).arg(path);
         return result;
     }
     const std::optional<QString> chosen = choose(database);
     if (!chosen) {
         database.Close();
+        return result;
+    }
+    if (chosen->isEmpty()) {
+        database.Close();
+        result.message = resources::LoadString(5268);
         return result;
     }
     try {

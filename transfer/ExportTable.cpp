@@ -1,6 +1,7 @@
 #include "transfer/ExportTable.h"
 
 #include "base/FileFaultHook.h"
+#include "base/WholeFile.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoRecordset.h"
@@ -9,8 +10,9 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QSaveFile>
 #include <QVector>
+
+#include <cerrno>
 
 namespace transfer {
 namespace {
@@ -129,14 +131,16 @@ ExportOutcome ExportTable(const ExportSource& source, const QString& outputPath,
         const QByteArray column = ExportSeparator(columnSeparator);
         const QByteArray row = ExportSeparator(rowSeparator);
 
-        QSaveFile file(outputPath);
-        if (outputPath.isEmpty() || !file.open(QIODevice::WriteOnly))
-            return {ExportOutcome::FileNotCreated, {}};
+        // Every write and the final flush are checked here: a buffered writer can report a commit as done
+        // after its last flush failed on a full disk.
         // The addresses are the dealer's and his customers' alone.
-        sys::MakeOwnerOnly(file);
-        auto write = [&](const QByteArray& bytes) {
-            return fileio::writeAllowed(outputPath) && file.write(bytes) == bytes.size();
-        };
+        fileio::WholeFile file(outputPath, 0600);
+        if (!file.open()) {
+            const int error = file.error();
+            const bool refused = error == EACCES || error == EPERM || error == EROFS;
+            return {refused ? ExportOutcome::FolderNotWritable : ExportOutcome::FileNotCreated, {}};
+        }
+        auto write = [&](const QByteArray& bytes) { return fileio::writeAllowed(outputPath) && file.write(bytes); };
         if (header) {
             QByteArray line;
             for (const CDaoFieldInfo& field : fields)

@@ -28,10 +28,11 @@ struct ExportSource {
 struct ExportOutcome {
     enum Status {
         Written,
-        NoFields,       // the table has no field to export
-        FileNotCreated, // the output file cannot be made (no such folder, not writable)
-        WriteFailed,    // writing stopped midway (disk full); nothing was put in place
-        EngineError,    // the engine refused; `engineText` says why
+        NoFields,          // the table has no field to export
+        FileNotCreated,    // the output file cannot be made (no such folder)
+        FolderNotWritable, // its folder may not be written (no permission, a read-only medium)
+        WriteFailed,       // writing stopped midway (disk full); nothing was put in place
+        EngineError,       // the engine refused; `engineText` says why
     };
     Status status = Written;
     QString engineText;

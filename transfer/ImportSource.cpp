@@ -28,6 +28,7 @@ void ImportSource::close() {
 bool ImportSource::open(int kind, const QString& sourcePath, const QString& sourceTable) {
     close();
     m_error.clear();
+    m_cancelled = false;
     if (kind == Dbase) {
         m_dbf = std::make_unique<DbfFile>();
         if (!m_dbf->open(sourcePath)) {
@@ -55,6 +56,7 @@ bool ImportSource::open(int kind, const QString& sourcePath, const QString& sour
         m_fieldNames = FieldNamesOf(*m_records);
     } catch (const CDaoException& e) {
         m_error = e.GetDescription();
+        m_cancelled = e.GetErrorCode() == dao::ErrCancelled;
         close();
         return false;
     }
@@ -99,11 +101,16 @@ bool ImportSource::next() {
 }
 
 QString ImportSource::value(const QString& name) const {
-    for (int i = 0; i < m_fieldNames.size() && i < m_values.size(); ++i) {
+    const int i = fieldIndex(name);
+    return i >= 0 && i < m_values.size() ? m_values[i] : QString();
+}
+
+int ImportSource::fieldIndex(const QString& name) const {
+    for (int i = 0; i < m_fieldNames.size(); ++i) {
         if (m_fieldNames[i].compare(name, Qt::CaseInsensitive) == 0)
-            return m_values[i];
+            return i;
     }
-    return {};
+    return -1;
 }
 
 } // namespace transfer

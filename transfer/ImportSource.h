@@ -29,6 +29,8 @@ public:
     bool open(int kind, const QString& sourcePath, const QString& sourceTable);
     void close();
     QString error() const { return m_error; }
+    // Whether the last open failed because the user stopped the read of the file.
+    bool cancelled() const { return m_cancelled; }
 
     const QStringList& fieldNames() const { return m_fieldNames; }
     // The number of records in the source (for a progress bar), skipped ones included.
@@ -39,10 +41,15 @@ public:
     // The value of field `name` (compared without regard to case) of the current record; empty for a
     // name the source does not have.
     QString value(const QString& name) const;
+    // The index of field `name` (compared without regard to case), -1 for a name the source does not have.
+    int fieldIndex(const QString& name) const;
+    // The position of the current record in the source (from 0), -1 before the first.
+    int position() const { return m_position; }
 
 private:
     int m_kind = 0;
     QString m_error;
+    bool m_cancelled = false;
     QStringList m_fieldNames;
     QStringList m_values;
     int m_position = -1;

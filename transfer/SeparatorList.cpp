@@ -67,7 +67,9 @@ std::optional<char> SeparatorByte(int index) {
     return kSeparators[size_t(index)].byte;
 }
 
-int GuessColumnSeparator(const QByteArray& head) {
+int GuessColumnSeparator(const QByteArray& file) {
+    // A UTF-16 text has its separators in two bytes each; counted as characters they are what they are.
+    const QByteArray head = dbload::hasUtf16ByteOrderMark(file) ? dbload::decodeOutsideText(file).toUtf8() : file;
     std::array<int, SeparatorCount> counts{};
     for (int i = 0; i < head.size(); ++i) {
         const char c = head[i];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,10 @@ struct SourceFields {
     // A German text for the user when not empty: why the source cannot be read, or (with a result of 1
     // or more) a warning about what could not be read. Empty after a cancelled table chooser.
     QString message;
+    // What the text reader changed: the values it cut to the maximum length, by record (from 0, in
+    // table order) and field index, and the number of values beyond a line's last field that it left out.
+    QSet<QPair<int, int>> cutValues;
+    int droppedValues = 0;
 };
 
 } // namespace transfer

@@ -17,37 +17,70 @@ namespace {
 
 const QString kTempTable = QStringLiteral("Temp");
 
-// Splits the text into lines of values and hands each to `onLine` (which returns false to stop). A line
-// that is only a line break is no line.
+// A quoted value may hold line breaks, but no real value spans more lines than this; a quote open
+// longer than that was never meant to be closed.
+constexpr int kMaxQuotedLines = 50;
+
+// The most columns the temporary table takes.
+constexpr int kMaxColumns = 1000;
+
+// How the split of a text ended.
+struct SplitEnd {
+    bool stopped = false; // `onLine` returned false
+    // The line (from 1) where a quote opened that is still open at the end of the text or spans more than
+    // kMaxQuotedLines lines; 0 when every quote was closed.
+    int openQuoteLine = 0;
+};
+
+// Splits the text into lines of values and hands each to `onLine` (which returns false to stop) with the
+// indexes of the values that were cut to `maxLength`. A line that is only a line break is no line.
 template <typename OnLine>
-bool splitLines(const QString& text, QChar column, QChar row, bool quotes, int maxLength, OnLine onLine) {
+SplitEnd splitLines(const QString& text, QChar column, QChar row, bool quotes, int maxLength, OnLine onLine) {
     const bool crRows = row == QLatin1Char('\r');
     const qsizetype n = text.size();
     QStringList values;
+    QList<int> cutValues;
     QString value;
+    bool valueCut = false;
     bool inQuotes = false;
     bool fieldStarted = false;
     bool lineStarted = false;
+    int textLine = 1; // the line of the file, as an editor counts them
+    int quoteLine = 0;
     const auto append = [&](QChar c) {
         if (value.size() < maxLength)
             value += c;
+        else
+            valueCut = true;
     };
     const auto endValue = [&] {
+        if (valueCut)
+            cutValues << int(values.size());
         values << value;
         value.clear();
+        valueCut = false;
         fieldStarted = false;
     };
     const auto endLine = [&] {
         endValue();
         const bool blank = values.size() == 1 && values.front().isEmpty();
-        const bool go = blank || onLine(values);
+        const bool go = blank || onLine(values, cutValues);
         values.clear();
+        cutValues.clear();
         lineStarted = false;
         inQuotes = false;
         return go;
     };
+    SplitEnd end;
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
+        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 == n || text[i + 1] != QLatin1Char('\n')))) {
+            ++textLine;
+            if (inQuotes && textLine - quoteLine > kMaxQuotedLines) {
+                end.openQuoteLine = quoteLine;
+                return end;
+            }
+        }
         if (quotes && c == QLatin1Char('"')) {
             if (inQuotes && i + 1 < n && text[i + 1] == QLatin1Char('"')) {
                 append(c);
@@ -56,6 +89,7 @@ bool splitLines(const QString& text, QChar column, QChar row, bool quotes, int m
                 inQuotes = false;
             } else if (!fieldStarted) {
                 inQuotes = true;
+                quoteLine = textLine;
             } // a quote inside an unquoted value is dropped
             fieldStarted = true;
             lineStarted = true;
@@ -64,17 +98,23 @@ bool splitLines(const QString& text, QChar column, QChar row, bool quotes, int m
         if (!inQuotes) {
             const bool pairedLf = c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n');
             if (c == column) {
-                if (pairedLf)
+                if (pairedLf) {
                     ++i;
+                    ++textLine;
+                }
                 endValue();
                 lineStarted = true;
                 continue;
             }
             if (c == row || (crRows && c == QLatin1Char('\n'))) {
-                if (pairedLf)
+                if (pairedLf) {
                     ++i;
-                if (!endLine())
-                    return false;
+                    ++textLine;
+                }
+                if (!endLine()) {
+                    end.stopped = true;
+                    return end;
+                }
                 continue;
             }
         }
@@ -82,9 +122,13 @@ bool splitLines(const QString& text, QChar column, QChar row, bool quotes, int m
         fieldStarted = true;
         lineStarted = true;
     }
+    if (inQuotes) {
+        end.openQuoteLine = quoteLine;
+        return end;
+    }
     if (lineStarted)
-        return endLine();
-    return true;
+        end.stopped = !endLine();
+    return end;
 }
 
 CDaoFieldInfo fieldTemplate(const QString& name, int position) {
@@ -134,11 +178,11 @@ QStringList columnLetters(int count) {
 
 } // namespace
 
-QString TempDatabasePath(const QString& dataFolder) {
-    QString folder = dataFolder;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + QStringLiteral("0#tmpdb.db");
+QString TempDatabasePath(const QString& folder) {
+    QString path = folder;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path + QStringLiteral("0#tmpdb.db");
 }
 
 SourceFields ReadTextSource(const QString& path, const TextImportOptions& options, const QString& tempDatabasePath,
@@ -159,6 +203,8 @@ SourceFields ReadTextSource(const QString& path, const TextImportOptions& option
         return failure(resources::LoadString(5200).arg(path));
     file.close();
     const QString text = dbload::decodeOutsideText(bytes);
+    if (dbload::looksBinary(text))
+        return failure(resources::LoadString(5263).arg(path));
 
     QFile::remove(tempDatabasePath);
     std::unique_ptr<CDaoDatabase> database;
@@ -180,6 +226,10 @@ SourceFields ReadTextSource(const QString& path, const TextImportOptions& option
     int lastPercent = -1;
     const qint64 lineEstimate = std::max(text.count(QLatin1Char('\n')), text.count(QLatin1Char('\r'))) + 1;
     const auto defineFields = [&](const QStringList& first) {
+        // More columns than a table can take would fail deep in the engine, with a message about the
+        // temporary database instead of the file.
+        if (first.size() > kMaxColumns)
+            return fail(resources::LoadString(5269).arg(first.size()).arg(kMaxColumns));
         QStringList names = options.header ? first : columnLetters(int(first.size()));
         if (options.header) {
             if (const QString problem = checkHeader(names); !problem.isEmpty())
@@ -189,8 +239,11 @@ SourceFields ReadTextSource(const QString& path, const TextImportOptions& option
             return fail(resources::LoadString(5214).arg(engineText));
         for (int i = 0; i < names.size(); ++i) {
             engineText.clear();
-            if (!CreateFieldIfMissing(table.get(), fieldTemplate(names[i], i), &engineText))
-                return fail(resources::LoadString(5207).arg(i + 1).arg(engineText));
+            if (!CreateFieldIfMissing(table.get(), fieldTemplate(names[i], i), &engineText)) {
+                // A header name the engine refuses: the user is told what a field name may be.
+                const QString hint = options.header ? QStringLiteral("\n\n") + resources::LoadString(5270) : QString();
+                return fail(resources::LoadString(5207).arg(i + 1).arg(engineText) + hint);
+            }
         }
         if (!AppendTableDef(database.get(), table.get(), &engineText))
             return fail(resources::LoadString(5214).arg(engineText));
@@ -199,7 +252,8 @@ SourceFields ReadTextSource(const QString& path, const TextImportOptions& option
         records->Open(dao::dbOpenDynaset, QStringLiteral("select * from [%1]").arg(kTempTable));
         return true;
     };
-    const auto storeLine = [&](const QStringList& values) {
+    int stored = 0;
+    const auto storeLine = [&](const QStringList& values, const QList<int>& cutValues) {
         // A line without any value (the empty line after the last line break, a line of separators)
         // is no address.
         bool any = false;
@@ -214,31 +268,41 @@ SourceFields ReadTextSource(const QString& path, const TextImportOptions& option
                 records->SetFieldValue(i, values[i]);
         }
         records->Update();
+        for (int i = count; i < values.size(); ++i)
+            result.droppedValues += values[i].isEmpty() ? 0 : 1;
+        for (int i : cutValues) {
+            if (i < count)
+                result.cutValues.insert({stored, i});
+        }
+        ++stored;
         return true;
     };
 
     try {
-        splitLines(text, QLatin1Char(*column), QLatin1Char(*row), options.quotes, maxLength,
-                   [&](const QStringList& values) {
-                       ++line;
-                       if (progress && !text.isEmpty()) {
-                           // The share of lines done is near enough to the share of the text.
-                           const int percent = int(std::min<qint64>(100, qint64(line) * 100 / lineEstimate));
-                           if (percent != lastPercent)
-                               progress(lastPercent = percent);
-                       }
-                       if (!records) {
-                           if (!defineFields(values))
-                               return false;
-                           if (options.header)
-                               return true;
-                       }
-                       try {
-                           return storeLine(values);
-                       } catch (const CDaoException& e) {
-                           return fail(resources::LoadString(5215).arg(line).arg(e.GetDescription()));
-                       }
-                   });
+        const SplitEnd end =
+            splitLines(text, QLatin1Char(*column), QLatin1Char(*row), options.quotes, maxLength,
+                       [&](const QStringList& values, const QList<int>& cutValues) {
+                           ++line;
+                           if (progress && !text.isEmpty()) {
+                               // The share of lines done is near enough to the share of the text.
+                               const int percent = int(std::min<qint64>(100, qint64(line) * 100 / lineEstimate));
+                               if (percent != lastPercent)
+                                   progress(lastPercent = percent);
+                           }
+                           if (!records) {
+                               if (!defineFields(values))
+                                   return false;
+                               if (options.header)
+                                   return true;
+                           }
+                           try {
+                               return storeLine(values, cutValues);
+                           } catch (const CDaoException& e) {
+                               return fail(resources::LoadString(5215).arg(line).arg(e.GetDescription()));
+                           }
+                       });
+        if (!failed && end.openQuoteLine > 0)
+            fail(resources::LoadString(5260).arg(end.openQuoteLine));
         if (!failed && !records)
             fail(resources::LoadString(5209).arg(path));
         if (!failed) {

@@ -8,8 +8,9 @@
 // which is then the source of the records. The file's bytes are UTF-8 when they are valid UTF-8, else
 // Windows-1252. Empty values are stored as Null (they read as empty texts), lines without any value are
 // skipped, a last line without line break is kept; with `quotes` a value in double quotes may hold the
-// separators and line breaks ("" inside it is one quote), other double quotes are dropped. With CR as
-// row separator a line may end in CR LF, CR or LF.
+// separators and line breaks ("" inside it is one quote), other double quotes are dropped; a quote still
+// open at the end of the file or over more than 50 lines ends the reading with a message that names the
+// line where it opened. With CR as row separator a line may end in CR LF, CR or LF.
 namespace transfer {
 
 struct TextImportOptions {
@@ -20,8 +21,9 @@ struct TextImportOptions {
     int maxFieldLength = 254; // longer values are cut to it
 };
 
-// The temporary database of the text import in the data folder (which ends with "/").
-QString TempDatabasePath(const QString& dataFolder);
+// The file of the text import's temporary database in `folder` (the import's own temporary folder, see
+// ImportTempFolder; "/" is added when missing).
+QString TempDatabasePath(const QString& folder);
 
 // Reads the text file at `path` into a new temporary database at `tempDatabasePath` (a file there is
 // replaced). The fields are named by the header line or, without one, "A", "B", ... by column; each is

@@ -20,9 +20,13 @@ RemovalFinishPage::~RemovalFinishPage() = default;
 void RemovalFinishPage::initializePage() {
     setHeaderText(UninstallString(4));
     const bool anyLeft = m_result.filesLeft > 0 || m_result.foldersLeft > 0;
-    m_ui->textLeft->setVisible(anyLeft);
-    m_ui->textLeft->setText(anyLeft ? UninstallString(154).arg(m_result.filesLeft).arg(m_result.foldersLeft)
-                                    : QString());
+    QStringList texts;
+    if (anyLeft)
+        texts << UninstallString(154).arg(m_result.filesLeft).arg(m_result.foldersLeft);
+    for (const QString& keyFile : m_result.keptKeyFiles)
+        texts << UninstallString(155).arg(keyFile);
+    m_ui->textLeft->setVisible(!texts.isEmpty());
+    m_ui->textLeft->setText(texts.join(QStringLiteral("\n\n")));
 }
 
 bool RemovalFinishPage::validatePage() {

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <new>
 
 namespace uninstall {
@@ -22,6 +23,8 @@ namespace {
 QString withSlash(const QString& folder) {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
+
+constexpr const char* DataKeyFileName = "Korvalisto_Daten.key";
 
 // The settings files of the maker's companion programs that the setup may have written into "QVTSYS".
 const char* const kCompanionSettings[] = {"zemrat2.ini", "zemrat.ini", "qvtbild.ini", "qvttext.ini"};
@@ -36,6 +39,20 @@ void removePlainFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.isSymLink() && info.isFile())
         QFile::remove(path);
+}
+
+// The key file of a data folder: without it the year books, address books and dealer data beside it do
+// not open.
+bool isDataKeyFile(const QString& path) {
+    return QFileInfo(path).fileName() == QLatin1String(DataKeyFileName);
+}
+
+// Whether `folder` holds a database file (a year book, an address book, the dealer's data).
+bool holdsDatabase(const QString& folder) {
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+    return std::any_of(entries.cbegin(), entries.cend(), [](const QFileInfo& entry) {
+        return entry.suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0;
+    });
 }
 
 void removeGuardedFolder(const RemovalGuard& guard, const QString& path) {
@@ -68,6 +85,26 @@ void RunRemovalSteps(const UninstallLog& log, RemovalProgress* progress, Removal
     RemoveLoggedFolders(log, guard, result);
     DeleteDesktopShortcut(InstallFolder, UninstallString(119), UninstallString(116));
     DeleteProgramGroup();
+    // Without a logged name the group may have either default name: the uninstaller's own, or the one the
+    // setup proposes (its brand followed by the product's name).
+    if (log.groupName(QString()).isEmpty() && RemovalGroupName != UninstallString(156)) {
+        RemovalGroupName = UninstallString(156);
+        DeleteProgramGroup();
+    }
+    RemoveMenuFolders(log);
+}
+
+void RemoveMenuFolders(const UninstallLog& log) {
+    if (!log.exists())
+        return;
+    // Made from the outermost level inwards, so removed the other way round; a folder that holds anything
+    // (other programs' entries) stays.
+    const QStringList made = uninstall_log::Entries(log.filePath(), uninstall_log::MenuFolderSection);
+    for (qsizetype i = made.size() - 1; i >= 0; --i) {
+        const QFileInfo info(made.at(i));
+        if (setup_common::MayBeMenuFolder(made.at(i)) && !info.isSymLink() && info.isDir())
+            QDir().rmdir(made.at(i));
+    }
 }
 
 RemovalGuard MakeRemovalGuard(const UninstallLog& log) {
@@ -105,34 +142,52 @@ int DeleteLoggedFiles(const UninstallLog& log, const RemovalGuard& guard, Remova
     if (progress)
         progress->redrawBackground();
     const QStringList files = log.files();
+    const QStringList contents = log.contents();
     ProgressPos = 3.0;
     ProgressStep = files.isEmpty() || !progress ? 0.0 : (progress->progressFieldWidth() - 2) / double(files.size());
     const QDateTime installed = log.writtenAt();
-    for (const QString& path : files) {
-        if (path.size() <= 2)
-            continue;
-        if (progress)
-            progress->showFileName(path.mid(path.lastIndexOf(u'/') + 1));
+    // A data folder's key file is decided on last, once it is known which books stay beside it.
+    QList<qsizetype> keyFiles;
+    const auto remove = [&](qsizetype i) {
+        const QString& path = files.at(i);
         const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink())
-            continue; // gone already
+            return; // gone already
         bool deleted = false;
         if (guard.mayDeleteFile(path) && info.isFile()) {
-            // A file written after the installation holds the dealer's work (his own data, his layouts):
-            // it is no longer what the setup put there.
-            if (info.lastModified() > installed)
+            // A file that is no longer what the setup put there holds the dealer's work (his own data, his
+            // layouts). The log records what was written; an earlier setup's log only when it was written.
+            const QString& recorded = contents.value(i);
+            const bool changed =
+                recorded.isEmpty() ? info.lastModified() > installed : uninstall_log::ContentOf(path) != recorded;
+            if (changed)
                 result.changedFiles.append(path);
+            else if (isDataKeyFile(path) && holdsDatabase(info.path()))
+                result.keptKeyFiles.append(path);
             else
                 deleted = QFile::remove(path);
         }
         if (!deleted) {
             ++result.filesLeft;
-            continue;
+            return;
         }
         if (progress)
             progress->paintProgressBar(static_cast<int>(ProgressPos));
         ProgressPos += ProgressStep;
+    };
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& path = files.at(i);
+        if (path.size() <= 2)
+            continue;
+        if (progress)
+            progress->showFileName(path.mid(path.lastIndexOf(u'/') + 1));
+        if (isDataKeyFile(path))
+            keyFiles.append(i);
+        else
+            remove(i);
     }
+    for (const qsizetype i : keyFiles)
+        remove(i);
 
     RemoveLoggedFolders(log, guard, result);
     return 0;

@@ -56,6 +56,10 @@ int DeleteProgramGroup();
 // a folder that keeps other entries stays with its menu files and gives message 150. Returns 1.
 int DdeDeleteGroup(const QString& groupName);
 
+// Removes the folders that the setup made for its menu entries (log section "MenueOrdner") when they are
+// empty, the innermost first.
+void RemoveMenuFolders(const UninstallLog& log);
+
 // The settings file name of a program: `program` with the part from its last "." replaced by ".ini".
 QString SettingsFileName(const QString& program);
 

@@ -76,11 +76,9 @@ public:
     bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
 
 private:
-    [[noreturn]] void failed(int rc) {
-        if ((rc & 0xff) == SQLITE_NOTADB)
-            CDaoException::Throw(ErrDamaged, m_path);
-        m_backend.fail(rc);
-    }
+    // A statement on the attached file fails because of that file (a damaged page, its journal that cannot
+    // be written): the error names it, not the database it is attached to.
+    [[noreturn]] void failed(int rc) { m_backend.failFor(rc, m_path); }
 
     SqlCipherBackend& m_backend;
     QString m_path;

@@ -2,7 +2,7 @@
 
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoCriteria.h"
-#include "platform/dao/FreeXlBackend.h"
+#include "platform/dao/ExcelBackend.h"
 #include "platform/dao/MdbBackend.h"
 #include "platform/dao/SqlCipherBackend.h"
 
@@ -44,7 +44,7 @@ std::unique_ptr<Backend> openWorkbook(const QString& path, const QString& connec
     const QFileInfo info(file);
     if (file.isEmpty() || !info.exists() || info.isDir())
         CDaoException::Throw(ErrFileNotFound, file);
-    return std::make_unique<FreeXlBackend>(file);
+    return std::make_unique<ExcelBackend>(file);
 }
 
 } // namespace

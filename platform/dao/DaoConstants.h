@@ -49,6 +49,7 @@ enum Error : long {
     ErrInvalidPath = 3044,
     ErrFileLocked = 3045,
     ErrNullInIndex = 3058,
+    ErrCancelled = 3059,
     ErrTableNotFound = 3078,
     ErrDamaged = 3049,
     ErrCannotOpen = 3051,
@@ -77,6 +78,9 @@ enum Error : long {
     // Outside files of the import: damaged or not of the kind chosen; an Excel workbook of another version.
     ErrExternalFormat = 3274,
     ErrWorkbookVersion = 3275,
+    // Outside files whose reading was stopped: the time limit passed, or the memory limit was reached.
+    ErrReadTimeLimit = 3910,
+    ErrReadMemoryLimit = 3911,
 };
 
 } // namespace dao

@@ -4,6 +4,8 @@
 
 #include <QMutex>
 
+#include <atomic>
+
 namespace dao {
 
 namespace {
@@ -18,6 +20,8 @@ struct Faults {
     Fault write;
     Fault commit;
 };
+
+std::atomic<bool> readsHeld{false};
 
 Faults& faults() {
     static Faults instance;
@@ -67,6 +71,14 @@ void checkWriteFault(const QString& path) {
 
 void checkCommitFault(const QString& path) {
     check(&Faults::commit, path);
+}
+
+void holdOutsideReads(bool hold) {
+    readsHeld = hold;
+}
+
+bool outsideReadsHeld() {
+    return readsHeld;
 }
 
 } // namespace dao

@@ -21,4 +21,9 @@ void clearWriteFault();
 void checkWriteFault(const QString& path);
 void checkCommitFault(const QString& path);
 
+// While held, the read of an outside file does not begin: its child waits until the read is stopped
+// (by the user or by the time limit), as with a file that takes long to read.
+void holdOutsideReads(bool hold);
+bool outsideReadsHeld();
+
 } // namespace dao

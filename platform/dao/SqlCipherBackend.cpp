@@ -108,14 +108,28 @@ QList<QByteArray> quotedFields(const TableSchema& table) {
 // Owns one prepared statement for the length of a block.
 class Statement {
 public:
-    Statement(const SqlCipherBackend& backend, const QByteArray& sql) : m_backend(backend) {
+    // With `reuse` the statement comes from the backend's kept ones and goes back to them.
+    Statement(const SqlCipherBackend& backend, const QByteArray& sql, bool reuse = false)
+        : m_backend(backend), m_sql(reuse ? sql : QByteArray()) {
         if (!backend.handle())
             CDaoException::Throw(ErrObjectClosed);
+        if (reuse)
+            m_stmt = backend.takeStatement(sql);
+        if (m_stmt)
+            return;
         const int rc = sqlite3_prepare_v2(backend.handle(), sql.constData(), int(sql.size()), &m_stmt, nullptr);
         if (rc != SQLITE_OK)
             backend.fail(rc);
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    ~Statement() {
+        if (!m_sql.isEmpty() && m_stmt && m_backend.handle()) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+            m_backend.keepStatement(m_sql, m_stmt);
+        } else {
+            sqlite3_finalize(m_stmt);
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -156,6 +170,7 @@ public:
 
 private:
     const SqlCipherBackend& m_backend;
+    const QByteArray m_sql; // the text under which it is kept; empty when it is not
     sqlite3_stmt* m_stmt = nullptr;
 };
 
@@ -412,10 +427,24 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
     }
 }
 
+sqlite3_stmt* SqlCipherBackend::takeStatement(const QByteArray& sql) const {
+    return m_statements.take(sql);
+}
+
+void SqlCipherBackend::keepStatement(const QByteArray& sql, sqlite3_stmt* statement) const {
+    if (m_statements.contains(sql))
+        sqlite3_finalize(statement);
+    else
+        m_statements.insert(sql, statement);
+}
+
 void SqlCipherBackend::close() {
     for (SqlCipherCursor* cursor : std::as_const(m_cursors))
         cursor->detach();
     m_cursors.clear();
+    for (sqlite3_stmt* statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    m_statements.clear();
     if (m_db) {
         if (m_inTransaction)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -426,43 +455,47 @@ void SqlCipherBackend::close() {
 }
 
 void SqlCipherBackend::fail(int rc) const {
+    failFor(rc, m_path);
+}
+
+void SqlCipherBackend::failFor(int rc, const QString& path) const {
     // Every result of the library has a German text of its own that names the file; the library's
     // English text is never shown.
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        CDaoException::Throw(ErrFileLocked, m_path);
+        CDaoException::Throw(ErrFileLocked, path);
     case SQLITE_READONLY:
-        CDaoException::Throw(ErrReadOnly, m_path);
+        CDaoException::Throw(ErrReadOnly, path);
     case SQLITE_ERROR:
         // Outside the engine's own statements, which are checked, this is what the cipher reports
         // for a page that fails its check.
         if (m_encrypted)
-            CDaoException::Throw(ErrDamaged, m_path);
-        CDaoException::Throw(ErrGeneric, m_path);
+            CDaoException::Throw(ErrDamaged, path);
+        CDaoException::Throw(ErrGeneric, path);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_FORMAT:
     case SQLITE_MISMATCH:
     case SQLITE_RANGE:
-        CDaoException::Throw(ErrDamaged, m_path);
+        CDaoException::Throw(ErrDamaged, path);
     case SQLITE_FULL:
-        CDaoException::Throw(ErrDiskFull, m_path);
+        CDaoException::Throw(ErrDiskFull, path);
     case SQLITE_IOERR:
         if (rc == SQLITE_IOERR_NOMEM)
-            CDaoException::Throw(ErrOutOfMemory, m_path);
-        CDaoException::Throw(ErrIoError, m_path);
+            CDaoException::Throw(ErrOutOfMemory, path);
+        CDaoException::Throw(ErrIoError, path);
     case SQLITE_NOMEM:
     case SQLITE_TOOBIG:
-        CDaoException::Throw(ErrOutOfMemory, m_path);
+        CDaoException::Throw(ErrOutOfMemory, path);
     case SQLITE_CONSTRAINT:
         CDaoException::Throw(ErrDuplicateValue);
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        CDaoException::Throw(ErrCannotOpen, m_path);
+        CDaoException::Throw(ErrCannotOpen, path);
     default:
-        CDaoException::Throw(ErrGeneric, m_path);
+        CDaoException::Throw(ErrGeneric, path);
     }
 }
 
@@ -830,7 +863,7 @@ void SqlCipherBackend::fillSeeksByFile() {
 }
 
 int SqlCipherBackend::rowCount(const TableSchema& table) {
-    Statement s(*this, "SELECT max(__seq) FROM " + quoted(table.name));
+    Statement s(*this, "SELECT max(__seq) FROM " + quoted(table.name), true);
     if (!s.step() || s.isNull(0))
         return 0;
     return int(s.integer(0)) + 1;
@@ -860,7 +893,7 @@ void SqlCipherBackend::insertRow(const TableSchema& table, int position,
         sql += ", " + SqlCipherCriteria::seekExpression(*index, {});
         params += ", ?" + QByteArray::number(parameter++);
     }
-    Statement s(*this, sql + ") VALUES (" + params + ")");
+    Statement s(*this, sql + ") VALUES (" + params + ")", true);
     s.bind(1, qint64(position));
     for (int i = 0; i < table.fields.size(); ++i)
         s.bind(i + 2, values.value(i).value_or(QVariant()));

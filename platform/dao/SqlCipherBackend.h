@@ -49,10 +49,19 @@ public:
     void rollback() override;
     void close() override;
 
-    // Raises the engine error that SQLite's result `rc` stands for.
+    // Raises the engine error that SQLite's result `rc` stands for, naming this back end's file.
     [[noreturn]] void fail(int rc) const;
+    // The same for a result that concerns another file on this connection (an attached one): the error
+    // names `path`, so the user is told which file is at fault.
+    [[noreturn]] void failFor(int rc, const QString& path) const;
     sqlite3* handle() const { return m_db; }
     void forget(SqlCipherCursor* cursor) { m_cursors.remove(cursor); }
+
+    // Prepared statements of the writes done once per row (a record set's appends), kept for the open's
+    // life: preparing costs more than the write itself. A statement taken is reset and has no bindings;
+    // one given back is kept unless one of the same text is kept already.
+    sqlite3_stmt* takeStatement(const QByteArray& sql) const;
+    void keepStatement(const QByteArray& sql, sqlite3_stmt* statement) const;
 
 private:
     void open(bool encrypted, const QString& password);
@@ -83,6 +92,7 @@ private:
     sqlite3* m_db = nullptr;
     QSet<SqlCipherCursor*> m_cursors;
     QHash<QString, TableSchema> m_schemas; // loaded tables, until the next change
+    mutable QHash<QByteArray, sqlite3_stmt*> m_statements;
 };
 
 } // namespace dao

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -129,6 +130,52 @@ bool isVisualFoxPro(unsigned char version) {
     return version == 0x30 || version == 0x31 || version == 0x32;
 }
 
+// The version bytes of the dBase family: dBase III to V, FoxBASE, FoxPro, Visual FoxPro, Clipper.
+bool isDbaseVersion(unsigned char version) {
+    static constexpr unsigned char versions[] = {0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x32, 0x43, 0x63,
+                                                 0x7B, 0x83, 0x8B, 0x8E, 0xCB, 0xE5, 0xF5, 0xFB};
+    return std::find(std::begin(versions), std::end(versions), version) != std::end(versions);
+}
+
+// Whether the first bytes of a file of `size` bytes are the header of a dBase table: the version byte, a
+// date of the last change, field descriptions of known types ending with CR within the header length,
+// fields that fit into the record length, and a header that fits into the file. 0 when they are, else
+// the string that says what the file is: 5262 no dBase file at all, 5210 a dBase file cut off in its
+// header.
+int headerProblem(const QByteArray& head, qint64 size) {
+    if (head.size() < 32)
+        return 5262;
+    const auto byte = [&](int i) { return quint8(head[i]); };
+    if (!isDbaseVersion(byte(0)) || byte(2) > 12 || byte(3) > 31)
+        return 5262;
+    const int headerLength = byte(8) | byte(9) << 8;
+    const int recordLength = byte(10) | byte(11) << 8;
+    if (headerLength < 32 + 32 + 1 || recordLength < 2)
+        return 5262;
+    int widths = 0;
+    int at = 32;
+    for (;; at += 32) {
+        if (at >= head.size())
+            return 5210;
+        if (byte(at) == 0x0D)
+            break;
+        if (at + 32 >= headerLength)
+            return 5262; // no end of the field descriptions within the header
+        if (at + 32 > head.size())
+            return 5210;
+        static constexpr char types[] = "CNFDLMBGPIYTO+@0VWQ";
+        if (byte(at) < 0x20 || !std::strchr(types, head[at + 11]) || head[at + 11] == '\0')
+            return 5262;
+        widths += byte(at + 16);
+    }
+    // Character fields of some writers take a second width byte; the bytes above count only for them.
+    if (widths + 1 > recordLength)
+        return 5262;
+    if (size < headerLength)
+        return 5210;
+    return 0;
+}
+
 } // namespace
 
 DbfFile::DbfFile() = default;
@@ -157,19 +204,11 @@ bool DbfFile::open(const QString& path) {
         m_error = notDbase;
         return false;
     }
-    const QByteArray head = file.read(32);
     const qint64 size = file.size();
+    const QByteArray head = file.read(65535 + 1);
     file.close();
-    // Header length and record length as the header gives them; a file shorter than its own field
-    // descriptions is no dBase file.
-    if (head.size() < 32) {
-        m_error = notDbase;
-        return false;
-    }
-    const int headerLength = quint8(head[8]) | quint8(head[9]) << 8;
-    const int recordLength = quint8(head[10]) | quint8(head[11]) << 8;
-    if (headerLength < 32 + 32 + 1 || recordLength < 1 || size < headerLength) {
-        m_error = notDbase;
+    if (const int problem = headerProblem(head, size)) {
+        m_error = resources::LoadString(problem).arg(path);
         return false;
     }
 

@@ -41,7 +41,19 @@ bool isValidUtf8(const QByteArray& bytes) {
     return !utf8.hasError();
 }
 
+bool hasUtf16ByteOrderMark(const QByteArray& bytes) {
+    return bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff");
+}
+
 QString decodeOutsideText(const QByteArray& bytes) {
+    if (hasUtf16ByteOrderMark(bytes)) {
+        QStringDecoder utf16(bytes.startsWith("\xff\xfe") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        QString text = utf16.decode(bytes);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
@@ -49,6 +61,18 @@ QString decodeOutsideText(const QByteArray& bytes) {
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
+}
+
+bool looksBinary(const QString& text) {
+    qsizetype controls = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0)
+            return true;
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f' && u != 0x1A) || (u >= 0x7F && u < 0xA0))
+            ++controls;
+    }
+    return controls * 20 > text.size();
 }
 
 QString decodeCodePage(const QByteArray& bytes, const QByteArray& codePage) {

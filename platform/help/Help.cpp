@@ -1,6 +1,7 @@
 #include "platform/help/Help.h"
 
 #include "platform/help/HelpWindow.h"
+#include "platform/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -38,9 +39,13 @@ void attachToModal(HelpWindow* window) {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == window || window->parentWidget() == modal)
         return;
-    const QRect geometry = window->geometry();
+    // A window on the screen stays where it is; one never shown has no place of its own yet (present()
+    // gives it one).
+    const bool shown = window->isVisible();
+    const QPoint position = window->pos();
     window->setParent(modal, Qt::Window);
-    window->setGeometry(geometry);
+    if (shown)
+        window->move(position);
 }
 
 // The window of `file`, made by `open` when there is none yet (nullptr when it fails).
@@ -59,6 +64,12 @@ HelpWindow* windowFor(const QString& file, const std::function<bool(HelpWindow*)
 }
 
 void present(HelpWindow* window) {
+    // A new window stands over the window that asks for it (the modal dialog, else the active window), its
+    // title bar and borders inside the screen.
+    if (!window->isVisible()) {
+        const QWidget* owner = window->parentWidget() ? window->parentWidget() : QApplication::activeWindow();
+        ui::PlaceInsideScreen(window, owner && owner->isVisible() ? owner->frameGeometry().center() : QPoint());
+    }
     window->show();
     window->raise();
     window->activateWindow();

@@ -57,8 +57,39 @@ QString SystemFolder() {
     return WindowsFolder() + QStringLiteral("system/");
 }
 
+namespace {
+
+// The desktop folder that the user's "user-dirs.dirs" names (as `xdg-user-dir DESKTOP` reads it): a line
+// XDG_DESKTOP_DIR="$HOME/Schreibtisch" or with an absolute path; empty when the file names none.
+QString userDirsDesktop() {
+    const QString config = environmentFolder("XDG_CONFIG_HOME");
+    QFile file((config.isEmpty() ? withSlash(QDir::homePath()) + QStringLiteral(".config/") : withSlash(config)) +
+               QStringLiteral("user-dirs.dirs"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QString found;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (!line.startsWith(QLatin1String("XDG_DESKTOP_DIR=")))
+            continue;
+        QString value = line.mid(16).trimmed();
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+        if (value.startsWith(QLatin1String("$HOME")))
+            value = QDir::homePath() + value.mid(5);
+        // A desktop that is the home folder itself means none of its own.
+        if (value.startsWith(u'/') && QDir::cleanPath(value) != QDir::cleanPath(QDir::homePath()))
+            found = value;
+    }
+    return found;
+}
+
+} // namespace
+
 QString DesktopFolder() {
-    const QString desktop = environmentFolder("XDG_DESKTOP_DIR");
+    QString desktop = environmentFolder("XDG_DESKTOP_DIR");
+    if (desktop.isEmpty())
+        desktop = userDirsDesktop();
     if (!desktop.isEmpty())
         return withSlash(desktop);
     return withSlash(QDir::homePath()) + QStringLiteral("Desktop/");

@@ -28,7 +28,8 @@ QString WindowsFolder();
 // The folder that stands in for the system folder: WindowsFolder() plus "system/".
 QString SystemFolder();
 
-// The user's desktop folder for launchers: $XDG_DESKTOP_DIR when set, else $HOME/Desktop/; ends with "/".
+// The user's desktop folder for launchers: $XDG_DESKTOP_DIR when set, else the desktop that the user's
+// "user-dirs.dirs" names (a German desktop has ~/Schreibtisch), else $HOME/Desktop/; ends with "/".
 QString DesktopFolder();
 
 // The folder of the user's menu entries: $XDG_DATA_HOME/applications/ ($HOME/.local/share when unset);

@@ -160,8 +160,8 @@ QString askPath(Request::Kind kind, QWidget* owner, const QString& title, const 
 
 } // namespace
 
-QString BrowseForFolder(QWidget* owner, const QString& title) {
-    return askPath(Request::Folder, owner, title, QString(), QString());
+QString BrowseForFolder(QWidget* owner, const QString& title, const QString& start) {
+    return askPath(Request::Folder, owner, title, start, QString());
 }
 
 bool ChooseFolder(QWidget* owner, int controlId) {

@@ -60,8 +60,9 @@ int DefaultAnswer(unsigned type);
 // A message box with the text of string `textId` and the caption of string `captionId` ("Hinweis" by default).
 int MessageBoxId(QWidget* owner, int textId, unsigned type = MB_OK | MB_ICONINFORMATION, int captionId = 1000);
 
-// The folder browser: returns the chosen folder's path, or an empty text when the user cancels.
-QString BrowseForFolder(QWidget* owner, const QString& title);
+// The folder browser, opened at `start` (when given): returns the chosen folder's path, or an empty text when
+// the user cancels.
+QString BrowseForFolder(QWidget* owner, const QString& title, const QString& start = {});
 
 // The folder browser with title string 1017; on a choice the folder becomes the text of the child control
 // named "id" + controlId (a label or a line edit) of `owner`; on cancel the control stays unchanged.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 
 namespace setup_common {
@@ -105,6 +106,23 @@ QString DesktopEntryValue(QString text) {
     text.replace(u'\r', QStringLiteral("\\r"));
     text.replace(u'\t', QStringLiteral("\\t"));
     return text;
+}
+
+bool MayBeMenuFolder(const QString& folder) {
+    QString plain = folder;
+    while (plain.size() > 1 && plain.endsWith(u'/'))
+        plain.chop(1);
+    if (!plain.startsWith(u'/') || QDir::cleanPath(plain) != plain)
+        return false;
+    // The home folder, the data folder that holds the menu entries' folder, the configuration folder.
+    const QStringList roots = {QDir::cleanPath(QDir::homePath()),
+                               QFileInfo(QDir::cleanPath(sys::ApplicationsFolder())).path(),
+                               QDir::cleanPath(configHome())};
+    for (const QString& root : roots) {
+        if (root.size() > 1 && plain.startsWith(root + u'/'))
+            return true;
+    }
+    return false;
 }
 
 QString DesktopShortcutPath(const QString& name) {

@@ -33,6 +33,10 @@ QStringList GroupMenuEntries(const QString& group);
 // A value of a desktop entry file: line breaks, tabs and backslashes escaped.
 QString DesktopEntryValue(QString text);
 
+// Whether `folder` is one the setup may have made for its menu entries: a plain absolute path below the
+// home folder or below the data or configuration folder of the menu entries, none of those folders themselves.
+bool MayBeMenuFolder(const QString& folder);
+
 // The desktop launcher named `name`.
 QString DesktopShortcutPath(const QString& name);
 

@@ -3,6 +3,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/system/System.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +41,22 @@ bool WriteEntry(const QString& logPath, const char* section, int number, const Q
     const QString name = QString::fromLatin1(section);
     return profile::WritePrivateProfileString(name, QString::number(number), value, logPath) &&
            profile::WritePrivateProfileString(name, QString::fromLatin1(CountKey), QString::number(number), logPath);
+}
+
+QString ContentOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return {};
+    return QString::number(file.size()) + u' ' + QString::fromLatin1(hash.result().toHex());
+}
+
+bool WriteContent(const QString& logPath, int number, const QString& path) {
+    const QString content = ContentOf(path);
+    return !content.isEmpty() && profile::WritePrivateProfileString(QString::fromLatin1(ContentSection),
+                                                                    QString::number(number), content, logPath);
 }
 
 int EntryCount(const QString& logPath, const char* section) {
@@ -83,6 +100,15 @@ QStringList UninstallLog::files() const {
 
 QStringList UninstallLog::folders() const {
     return m_path.isEmpty() ? QStringList() : uninstall_log::Entries(m_path, uninstall_log::DirSection);
+}
+
+QStringList UninstallLog::contents() const {
+    QStringList contents;
+    const qsizetype count = files().size();
+    for (qsizetype i = 1; i <= count; ++i)
+        contents << uninstall_log::Value(m_path, QString::fromLatin1(uninstall_log::ContentSection),
+                                         QString::number(i));
+    return contents;
 }
 
 QString UninstallLog::installFolder(const QString& defaultFolder) const {

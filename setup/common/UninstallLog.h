@@ -14,6 +14,14 @@ namespace uninstall_log {
 inline constexpr const char* DirSection = "Dir";
 inline constexpr const char* FileSection = "Datei";
 inline constexpr const char* CountKey = "Anzahl";
+// Beside each "Datei" entry, under the same number: the size and the SHA-256 of what the setup wrote, as
+// "<size> <sha256 in hex>", so that the uninstaller knows whether the file is still what was installed.
+inline constexpr const char* ContentSection = "Inhalt";
+// Files of the data folder that the setup found changed by the dealer and left as they were (numbered, with
+// "Anzahl"): not installed by this run, so never removed by the uninstaller.
+inline constexpr const char* KeptSection = "Behalten";
+// Folders the setup made for the menu entries (the menu folders that were missing), in the order made.
+inline constexpr const char* MenuFolderSection = "MenueOrdner";
 
 // The log named `name` in `folder` (ending with "/"): the setup names it "uinst32kmd.ini", the uninstaller
 // "uinst32kmd.INI"; both mean the same file, so an existing file whose name differs only in case is taken.
@@ -27,6 +35,13 @@ QString WindowsFolderLog(const QString& name);
 // Records entry `number` of `section` ("Dir" or "Datei") as `path` and sets the section's count to `number`.
 // A folder path is written without its closing "/". False when the log cannot be written.
 bool WriteEntry(const QString& logPath, const char* section, int number, const QString& path);
+
+// Records the size and the SHA-256 of the file at `path` as entry `number` of "Inhalt". False when the file
+// cannot be read or the log cannot be written.
+bool WriteContent(const QString& logPath, int number, const QString& path);
+
+// "<size> <sha256 in hex>" of the file at `path` as it is now; empty when it cannot be read.
+QString ContentOf(const QString& path);
 
 // The count of `section` (0 when the log, the section or the key is missing or not a number).
 int EntryCount(const QString& logPath, const char* section);
@@ -54,6 +69,9 @@ public:
     // Keys 1 to "Anzahl" of "Datei" and of "Dir", in key order; a missing key gives an empty text.
     QStringList files() const;
     QStringList folders() const;
+    // For each of files(): the content the setup recorded ("<size> <sha256>"), or an empty text for a file
+    // logged without one (a log of an earlier setup).
+    QStringList contents() const;
 
     // "Path", "Execute" with a closing "/", or `defaultFolder` when the log gives none.
     QString installFolder(const QString& defaultFolder) const;

@@ -1,7 +1,8 @@
 // Assembles the installation medium from the register program's folder:
-//   setup_medium MEDIUM PROG UNINSTALLER LICENCE FILE...
-// MEDIUM is made anew: "exe/" with the program folder's FILEs (relative to PROG), its help files, the
-// background picture "Aufruf.bmp", "start.wav" when PROG has one and the uninstaller; "SETUP.INI";
+//   setup_medium MEDIUM PROG UNINSTALLER SETUP LICENCE FILE...
+// MEDIUM is made anew: the setup program "Setup" at its root; "exe/" with the program folder's FILEs
+// (relative to PROG), its help files, the background picture "Aufruf.bmp", "start.wav" when PROG has one and
+// the uninstaller; "SETUP.INI";
 // "BilderZip/Bilder.zip" with the program's pictures, encrypted with the archive password of the key file;
 // "n1.hlp" and "LIZENZTEXT.txt". The key file gets an archive password when it has none. The medium is built
 // beside its place and moved there whole.
@@ -84,6 +85,27 @@ QString archivePassword(const QString& keyFile) {
     return password;
 }
 
+// The medium is copied and run by whoever installs: every file and folder of it is readable by every user
+// (the key files too: the setup makes the installed copies its own user's alone), every program runnable.
+void readableByAll(const QString& folder) {
+    const QFileDevice::Permissions read =
+        QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions run =
+        QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    QFile::setPermissions(folder, QFile::permissions(folder) | read | run);
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (entry.isSymLink())
+            continue;
+        if (entry.isDir()) {
+            readableByAll(entry.filePath());
+            continue;
+        }
+        const QFileDevice::Permissions now = entry.permissions();
+        QFile::setPermissions(entry.filePath(),
+                              now | read | ((now & QFileDevice::ExeOwner) ? run : QFileDevice::Permissions()));
+    }
+}
+
 QImage picture(int width, int height, const QColor& from, const QColor& to, const QString& text) {
     QImage image(width, height, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -123,18 +145,19 @@ QByteArray setupIni() {
 }
 
 void build(const QStringList& args) {
-    if (args.size() < 4)
-        fail(QStringLiteral("usage: setup_medium MEDIUM PROG UNINSTALLER LICENCE FILE..."));
+    if (args.size() < 5)
+        fail(QStringLiteral("usage: setup_medium MEDIUM PROG UNINSTALLER SETUP LICENCE FILE..."));
     const QString medium = QDir::cleanPath(args[0]);
     const QString prog = QDir::cleanPath(args[1]) + u'/';
     const QString uninstaller = args[2];
-    const QString licence = args[3];
+    const QString setupProgram = args[3];
+    const QString licence = args[4];
     const QString work = medium + QStringLiteral(".neu/");
     QDir(work).removeRecursively();
     const QString exe = work + QStringLiteral("exe/");
 
     const QString password = archivePassword(prog + QLatin1String(KeyFileName));
-    QStringList files = args.mid(4);
+    QStringList files = args.mid(5);
     files << QLatin1String(KeyFileName);
     const QDir progDir(prog);
     for (const QString& help : progDir.entryList({QStringLiteral("*.chm"), QStringLiteral("n1.hlp")}, QDir::Files))
@@ -145,7 +168,6 @@ void build(const QStringList& args) {
     for (const QString& file : files)
         copyFile(prog + file, exe + file);
     copyFile(uninstaller, exe + QFileInfo(uninstaller).fileName());
-    QFile::setPermissions(exe + QLatin1String(KeyFileName), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     const QImage background = picture(800, 600, QColor(0, 40, 120), QColor(90, 150, 220),
                                       QStringLiteral("Korvalisto Mervale Vela\nInstallation"));
@@ -169,6 +191,9 @@ void build(const QStringList& args) {
     writeFile(work + QStringLiteral("SETUP.INI"), setupIni());
     copyFile(prog + QStringLiteral("n1.hlp"), work + QStringLiteral("n1.hlp"));
     copyFile(licence, work + QStringLiteral("LIZENZTEXT.txt"));
+    // Started from the medium's root, which it takes for the medium.
+    copyFile(setupProgram, work + QStringLiteral("Setup"));
+    readableByAll(work);
 
     QDir(medium).removeRecursively();
     if (!QDir().rename(work, medium))

@@ -1,5 +1,6 @@
 #include "base/Clock.h"
 #include "controls/CDateEdit.h"
+#include "tests/support/TestClock.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -52,7 +53,7 @@ class TestDateEdit : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { Clock::setNow(QDateTime(kToday, QTime(12, 0))); }
-    void cleanupTestCase() { Clock::setNow(std::nullopt); }
+    void cleanupTestCase() { testclock::Fix(); }
     void locales_data();
     void locales();
     void keystrokes_data();

@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "controls/CKalender.h"
 
 #include "platform/help/Help.h"
@@ -8,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -20,8 +22,18 @@ void click(CKalender* dialog, const char* id) {
 
 class TestKalender : public QObject {
     Q_OBJECT
+public:
+    // The desktop speaks no German here: the picker must all the same.
+    static void initMain() {
+        qputenv("LANG", "C.UTF-8");
+        qputenv("LC_ALL", "C.UTF-8");
+        qunsetenv("LANGUAGE");
+    }
+
 private slots:
     void okWithoutTouchingGivesThePresetDate();
+    void germanNamesAndMondayFirstWhateverTheLocale();
+    void arrowKeysMoveTheDayAtOnce();
     void okAfterMovingTheSelection();
     void closeLeavesTheTextUnchanged();
     void rangeAndLook();
@@ -52,6 +64,40 @@ void TestKalender::okAfterMovingTheSelection() {
     });
     QCOMPARE(ShowKalender(5, 3, 2006, text), int(ui::IDOK));
     QCOMPARE(text, QString("13.03.2006"));
+}
+
+void TestKalender::germanNamesAndMondayFirstWhateverTheLocale() {
+    QCOMPARE(QLocale::system().language(), QLocale::C);
+    QString text;
+    onModal<CKalender>([](CKalender* dialog) {
+        QCalendarWidget* calendar = dialog->calendar();
+        QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
+        // The month button of the navigation bar and the day names of the grid's first row.
+        QStringList buttons;
+        for (const QToolButton* button : calendar->findChildren<QToolButton*>())
+            buttons << button->text();
+        QVERIFY2(buttons.contains("Juli"), qPrintable(buttons.join('|')));
+        const QAbstractItemModel* grid = calendar->findChild<QAbstractItemView*>()->model();
+        QStringList days;
+        for (int column = 1; column < grid->columnCount(); ++column)
+            days << grid->data(grid->index(0, column)).toString();
+        QCOMPARE(days, QStringList({"Mo.", "Di.", "Mi.", "Do.", "Fr.", "Sa.", "So."}));
+        click(dialog, "id2");
+    });
+    QCOMPARE(ShowKalender(14, 7, 2006, text), int(ui::IDCANCEL));
+}
+
+void TestKalender::arrowKeysMoveTheDayAtOnce() {
+    QString text;
+    onModal<CKalender>([](CKalender* dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QWidget* focus = QApplication::focusWidget();
+        QCOMPARE(focus, dialog->calendar()->findChild<QAbstractItemView*>());
+        QTest::keyClick(focus, Qt::Key_Left);
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    QCOMPARE(ShowKalender(5, 3, 2006, text), int(ui::IDOK));
+    QCOMPARE(text, QString("04.03.2006"));
 }
 
 void TestKalender::closeLeavesTheTextUnchanged() {
@@ -102,7 +148,7 @@ void TestKalender::snapshot() {
     // The picker on the current month, saved for a look (KORVALISTO_SNAPSHOT_DIR keeps it).
     TempFolder temp;
     const QString folder = qEnvironmentVariable("KORVALISTO_SNAPSHOT_DIR", temp.path());
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::TodayLocal();
     QString text;
     onModal<CKalender>([folder](CKalender* dialog) {
         QVERIFY(dialog->grab().save(folder + "/kalender.png"));

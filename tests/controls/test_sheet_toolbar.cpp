@@ -5,11 +5,14 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,7 +29,9 @@ public:
         auto* layout = new QVBoxLayout(this);
         auto* edit = new QLineEdit(this);
         edit->setObjectName("id1050");
-        layout->addWidget(new QLabel("Name:", this));
+        auto* label = new QLabel("&Name:", this);
+        label->setBuddy(edit);
+        layout->addWidget(label);
         layout->addWidget(edit);
         auto* ok = new QPushButton("OK", this);
         ok->setObjectName("id1");
@@ -127,16 +132,50 @@ void TestSheetToolbar::everyDialogsToolbar() {
     QCOMPARE(buttons.size(), expected.texts.size());
     QCOMPARE(buttons.size(), expected.table->pictureCount);
     for (int i = 0; i < buttons.size(); ++i) {
-        QCOMPARE(buttons[i]->text(), expected.texts[i]);
+        // The text with the "&" of its mnemonic, which the button shows as an underlined letter.
+        QCOMPARE(buttons[i]->text().remove(u'&'), expected.texts[i]);
         QCOMPARE(buttons[i]->toolTip(), expected.texts[i]);
         QVERIFY(!buttons[i]->icon().isNull());
         QVERIFY(buttons[i]->autoRaise()); // flat
         QVERIFY(buttons[i]->isVisible()); // none behind an extension arrow
-        QCOMPARE(buttons[i]->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(buttons[i]->focusPolicy(), Qt::TabFocus);
         QCOMPARE(buttons[i]->objectName(), QString("id%1").arg(expected.commands[i]));
         QTest::mouseClick(buttons[i], Qt::LeftButton);
     }
     QCOMPARE(dialog.commands, expected.commands);
+
+    // The keyboard reaches every button: Alt and its own letter (none taken twice, none the dialog's own
+    // "&Name"), Tab after the dialog's own controls, Space on the focused button, F1 for "Hilfe".
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.commands.clear();
+    QSet<QKeySequence> mnemonics{QKeySequence::mnemonic("&Name:")};
+    for (QToolButton* button : buttons) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+        QVERIFY2(!mnemonic.isEmpty(), qPrintable(button->text()));
+        QVERIFY2(!mnemonics.contains(mnemonic), qPrintable(button->text()));
+        mnemonics.insert(mnemonic);
+        QTest::keySequence(&dialog, mnemonic);
+    }
+    // A mnemonic presses its button visibly: the click comes a moment later.
+    QTRY_COMPARE(dialog.commands, expected.commands);
+    dialog.commands.clear();
+    dialog.findChild<QLineEdit*>("id1050")->setFocus();
+    QList<QWidget*> reached;
+    for (int i = 0; i < buttons.size() + 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    for (QToolButton* button : buttons) {
+        QVERIFY2(reached.contains(button), qPrintable(button->text()));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    }
+    QCOMPARE(dialog.commands, expected.commands);
+    dialog.commands.clear();
+    QTest::keyClick(dialog.findChild<QLineEdit*>("id1050"), Qt::Key_F1);
+    const int help = expected.commands[expected.texts.indexOf("Hilfe")];
+    QCOMPARE(dialog.commands, QList<int>{help});
 }
 
 void TestSheetToolbar::dialogWithoutLayout() {

@@ -3,16 +3,20 @@
 #include "platform/help/HelpBrowser.h"
 #include "platform/help/HelpWindow.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/OffscreenScreen.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -28,10 +32,32 @@ help::HelpWindow* openHelpWindow() {
     return nullptr;
 }
 
+// The "Startseite" button of a help window.
+void pressHome(help::HelpWindow* window) {
+    for (QAction* action : window->findChild<QToolBar*>()->actions()) {
+        if (action->text() == QLatin1String("Startseite"))
+            action->trigger();
+    }
+}
+
+// Whether `page` names a page of `archive` as the help window finds it (names without regard to case).
+bool holdsPage(const help::ChmArchive& archive, const QString& page) {
+    const QString name = u'/' + QUrl(page).path();
+    for (const QString& file : archive.files()) {
+        if (file.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestHelp : public QObject {
     Q_OBJECT
+public:
+    // The screen of a small notebook, as a dealer's may be.
+    static void initMain() { UseOffscreenScreen(1280, 800); }
+
 private slots:
     // Every page name the program's code names (a ".htm" text in a source file of the program's folders)
     // must be a page of the help file it goes to: the first-steps pages of e1.chm, all others of the main
@@ -178,6 +204,148 @@ private slots:
         QTRY_VERIFY(!openHelpWindow());
         QVERIFY(!help::QuitWhenHelpCloses());
         QVERIFY(!help::OpenWinHelp(dir.path() + "fehlt.hlp"));
+    }
+
+    // Every link of every page, every topic of the contents and "Startseite" of every help window lead to a
+    // page that is there.
+    void everyLinkAndStartPageLandsOnAPage() {
+        static const QRegularExpression link(QStringLiteral("href=\"([^\"]*)\""));
+        for (const QString& file : {kMain, kFirstSteps}) {
+            help::ChmArchive archive;
+            QVERIFY(archive.open(file));
+            int pages = 0;
+            for (const QString& name : archive.files()) {
+                if (!name.endsWith(QLatin1String(".htm")))
+                    continue;
+                ++pages;
+                for (const QRegularExpressionMatch& m : link.globalMatch(QString::fromUtf8(archive.read(name)))) {
+                    const QUrl target(m.captured(1));
+                    if (!target.scheme().isEmpty())
+                        continue; // web and mail links go to the desktop
+                    QVERIFY2(holdsPage(archive, target.path()), qPrintable(name + " -> " + m.captured(1)));
+                }
+            }
+            QVERIFY(pages > 0);
+            for (const QString& name : archive.files()) {
+                if (!name.endsWith(QLatin1String(".hhc")))
+                    continue;
+                for (const help::ContentsEntry& entry : help::ParseContents(archive.read(name)))
+                    QVERIFY2(holdsPage(archive, entry.local), qPrintable(entry.name + " -> " + entry.local));
+            }
+        }
+        const QString missing = QStringLiteral("nicht enthalten");
+        for (const auto& [file, page, home] : {std::tuple{kMain, "Suche.htm", "Inhalt.htm"},
+                                               std::tuple{kFirstSteps, "Erste_Schritte.htm", "Erste_Schritte.htm"}}) {
+            QVERIFY(help::DisplayTopic(file, page));
+            help::HelpWindow* window = openHelpWindow();
+            QVERIFY(window);
+            window->browser()->setSource(QUrl("chm:/Kalender.htm"));
+            pressHome(window);
+            QCOMPARE(window->browser()->source(), QUrl(QString("chm:/") + home));
+            QVERIFY2(!window->browser()->toPlainText().contains(missing), qPrintable(file));
+            // Back goes where the reader came from.
+            QVERIFY(window->browser()->isBackwardAvailable());
+            window->close();
+            QTRY_VERIFY(!openHelpWindow());
+        }
+        TempFolder dir;
+        QVERIFY(help::OpenWinHelp(dir.write("n1.hlp", "Benutzervertrag\n")));
+        help::HelpWindow* window = openHelpWindow();
+        QVERIFY(window);
+        pressHome(window);
+        QCOMPARE(window->browser()->toPlainText(), QString("Benutzervertrag\n"));
+        window->close();
+        QTRY_VERIFY(!openHelpWindow());
+    }
+
+    // The contents beside the page list every topic of the help file's contents file, nested as there.
+    void contentsShowEveryTopicOfTheContentsFile() {
+        help::ChmArchive archive;
+        QVERIFY(archive.open(kMain));
+        const QByteArray hhc = archive.read("Korvalisto.hhc");
+        const int topics = int(hhc.count("text/sitemap"));
+        QVERIFY(topics > 40);
+        QVERIFY(help::DisplayTopic(kMain, "Inhalt.htm"));
+        help::HelpWindow* window = openHelpWindow();
+        QVERIFY(window && window->contents());
+        QVERIFY(window->contents()->isVisible());
+        int items = 0;
+        QTreeWidgetItem* suche = nullptr;
+        for (QTreeWidgetItemIterator it(window->contents()); *it; ++it) {
+            ++items;
+            if ((*it)->text(0) == QLatin1String("Suchen"))
+                suche = *it;
+        }
+        QCOMPARE(items, topics);
+        QVERIFY(suche);
+        window->contents()->scrollToItem(suche);
+        QTest::mouseClick(window->contents()->viewport(), Qt::LeftButton, {},
+                          window->contents()->visualItemRect(suche).center());
+        QCOMPARE(window->browser()->source(), QUrl("chm:/Suche.htm"));
+        // The settings pages stand below their sheet.
+        const QList<QTreeWidgetItem*> sheet = window->contents()->findItems("Einstellung Eigentümer", Qt::MatchExactly);
+        QCOMPARE(sheet.size(), 1);
+        QCOMPARE(sheet.first()->childCount(), 5);
+        // The first-steps file has no contents file and no contents pane.
+        QVERIFY(help::DisplayTopic(kFirstSteps, "Erste_Schritte.htm"));
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* other = qobject_cast<help::HelpWindow*>(w); other && other != window && other->isVisible()) {
+                QVERIFY(!other->contents());
+                other->close();
+            }
+        }
+        window->close();
+        QTRY_VERIFY(!openHelpWindow());
+    }
+
+    // A help window asked for from a modal dialog stands over the dialog with its title bar on the screen,
+    // also when the dialog stands at the screen's edge; Escape and Ctrl+W close it.
+    void helpFromADialogStandsOnTheScreenAndCloses() {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(available.size(), QSize(1280, 800));
+        for (const auto& [where, key] : {std::pair{QPoint(20, 20), QKeySequence(Qt::Key_Escape)},
+                                         std::pair{QPoint(1100, 650), QKeySequence(Qt::CTRL | Qt::Key_W)}}) {
+            QDialog dialog;
+            dialog.resize(300, 200);
+            dialog.move(where);
+            QRect frame;
+            QRect owner;
+            bool closed = false;
+            auto done = onModal<QDialog>([&, key = key](QDialog* modal) {
+                QVERIFY(help::DisplayTopic(kMain, "Kalender.htm"));
+                help::HelpWindow* window = openHelpWindow();
+                QVERIFY(window);
+                QVERIFY(QTest::qWaitForWindowExposed(window));
+                frame = window->frameGeometry();
+                owner = modal->frameGeometry();
+                window->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(window));
+                QTest::keySequence(window, key);
+                closed = !window->isVisible();
+                modal->accept();
+            });
+            dialog.exec();
+            QVERIFY(*done);
+            QVERIFY2(available.contains(frame),
+                     qPrintable(
+                         QString("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+            QVERIFY(frame.intersects(owner));
+            QVERIFY(closed);
+            QTRY_VERIFY(!openHelpWindow());
+        }
+    }
+
+    void snapshot() {
+        // The main help file's window with its contents, saved for a look (KORVALISTO_SNAPSHOT_DIR keeps it).
+        TempFolder temp;
+        const QString folder = qEnvironmentVariable("KORVALISTO_SNAPSHOT_DIR", temp.path());
+        QVERIFY(help::DisplayTopic(kMain, "Suche.htm"));
+        help::HelpWindow* window = openHelpWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window->grab().save(folder + "/hilfe_suche.png"));
+        window->close();
+        QTRY_VERIFY(!openHelpWindow());
     }
 
     void openersDispatchThePages() {

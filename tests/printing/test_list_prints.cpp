@@ -71,8 +71,9 @@ struct ListFixture : SheetFixture {
 };
 
 std::unique_ptr<gdi::CRecordingDC> drawList(int kind, int page, int pageCount, double scale = 10.0,
-                                            const QString& from = {}, const QString& to = {}, int mode = 0) {
-    auto dc = std::make_unique<gdi::CRecordingDC>(syntheticFont());
+                                            const QString& from = {}, const QString& to = {}, int mode = 0,
+                                            const gdi::CRecordingDC::SyntheticFont& font = syntheticFont()) {
+    auto dc = std::make_unique<gdi::CRecordingDC>(font);
     printing::PageInputs inputs;
     inputs.Position = page;
     inputs.PageCount = pageCount;
@@ -161,9 +162,13 @@ private slots:
     void carryOverRefusesWithoutOrSameTarget_data();
     void carryOverRefusesWithoutOrSameTarget();
     void carryOverCopiesAndReports();
+    void carryOverMarksWeaponsTheTargetHolds();
+    void emptyJournalBookShows554();
     void stockDialogCountsAndPrints();
     void periodDialogDefaultsAndChoice();
     void periodDialogWithoutWeaponsShows1019();
+    void periodDialogRefusesAnEmptyFrom_data();
+    void periodDialogRefusesAnEmptyFrom();
     void periodCalendarTakesATenCharacterDate();
     void listsPrintedToPdf();
 };
@@ -329,8 +334,16 @@ void TestListPrints::runningNumberStands25mmRightOfTheHeading() {
     ListFixture f;
     fullEntry(QStringLiteral("A"));
     fullEntry(QStringLiteral("B"));
-    const auto dc = drawList(printing::JournalPage, 1, 2, scale);
-    const Run number = *runOf(*dc, str(1) + QStringLiteral(" 2"));
+    // Letters about as large as on paper at this scale (lines of 4 mm), so that no text needs more room than
+    // its box and pushes the heading down.
+    gdi::CRecordingDC::SyntheticFont font;
+    font.charWidth = std::max(1, int(1.5 * scale));
+    font.ascent = std::max(1, int(3 * scale));
+    font.descent = std::max(1, int(scale));
+    const auto dc = drawList(printing::JournalPage, 1, 2, scale, {}, {}, 0, font);
+    const std::optional<Run> found = runOf(*dc, str(1) + QStringLiteral(" 2"));
+    QVERIFY(found);
+    const Run number = *found;
     QCOMPARE(number.x, int(22 * scale) + int(25 * scale));
     QCOMPARE(number.y, int((45 + 1.0) * scale));
     QCOMPARE(number.font.lfWeight, 400);
@@ -432,6 +445,58 @@ void TestListPrints::carryOverCopiesAndReports() {
     QCOMPARE(CJahrDaten::Count(ProgramFolder + "Korvalisto.mdb"), 2);
 }
 
+void TestListPrints::carryOverMarksWeaponsTheTargetHolds() {
+    ListFixture f;
+    f.catalogue({"Korvalisto 2026", "Korvalisto 2027"});
+    entries({{"A", "01.02.2026"}, {"B", "01.02.2026"}});
+    // The target holds B already (same number, maker, calibre and previous owner).
+    const QString target = DataFolder + "Korvalisto 2027.MDB";
+    CWaffenDaten::CreateYearDatabase(target);
+    CWaffenDaten b;
+    b.Read(CurrentBookPath, 1);
+    b.Write(target, -1, 1, 1, 1, 0, 0);
+    CJournalDruck dialog;
+    dialog.show();
+    auto* nach = dialog.findChild<QComboBox*>("id1086");
+    nach->setCurrentIndex(nach->findText("Korvalisto 2027"));
+    dialog.findChild<QPushButton*>("id1087")->click();
+    QCOMPARE(f.script.messages(),
+             QStringList{"Es wurden 1 Einträge übernommen!\n1 Einträge waren im Zielbuch bereits vorhanden und sind "
+                         "als bereits übernommen ausgetragen!"});
+    QVERIFY(dialog.CarriedOver);
+    QCOMPARE(CWaffenDaten::Count(target), 2);
+    // Neither weapon is left in stock in the old book.
+    QCOMPARE(CWaffenDaten::CountCurrent(CurrentBookPath), 0);
+    CWaffenDaten marked;
+    marked.Read(CurrentBookPath, 1);
+    QCOMPARE(marked.value(CWaffenDaten::Ausgangsdatum), SheetFixture::kTodayText);
+    QCOMPARE(marked.value(CWaffenDaten::AustragungName), QStringLiteral("Korvalisto 2027"));
+}
+
+// A book without entries chosen as the journal book: its preview and its print say so (message 554) instead
+// of showing "Seite 1 von 0" or doing nothing.
+void TestListPrints::emptyJournalBookShows554() {
+    ListFixture f;
+    f.catalogue({"Korvalisto 2025", "Korvalisto 2026"});
+    fullEntry();
+    CWaffenDaten::CreateYearDatabase(DataFolder + "Korvalisto 2025.MDB");
+    CJournalDruck dialog;
+    dialog.show();
+    auto* von = dialog.findChild<QComboBox*>("id1071");
+    von->setCurrentIndex(von->findText("Korvalisto 2025"));
+    dialog.OnSelchangeVon();
+    QCOMPARE(dialog.EntryCount, 0);
+    // Set once a preview opens (which is then closed).
+    const auto previewed = onModal<CDruck_Vorschau>([](CDruck_Vorschau* shown) { shown->reject(); });
+    PdfAnswer answer(f.temp.path() + "leer.pdf");
+    clickListTool(&dialog, controls::ListPrintCommand::DruckVorschau);
+    clickListTool(&dialog, controls::ListPrintCommand::Drucken);
+    QCOMPARE(f.script.messages(), QStringList(2, str(554)));
+    QTest::qWait(0);
+    QVERIFY(!*previewed);
+    QVERIFY(answer.requests.isEmpty());
+}
+
 void TestListPrints::stockDialogCountsAndPrints() {
     ListFixture f;
     entries({{"A", "01.02.2026"}, {"B", "01.02.2026", "03.04.2026"}, {"C", "05.06.2026"}});
@@ -483,6 +548,35 @@ void TestListPrints::periodDialogWithoutWeaponsShows1019() {
     clickListTool(&dialog, controls::ListPrintCommand::DruckVorschau);
     clickListTool(&dialog, controls::ListPrintCommand::Drucken);
     QCOMPARE(f.script.messages(), QStringList(2, str(1019)));
+    QVERIFY(answer.requests.isEmpty());
+}
+
+void TestListPrints::periodDialogRefusesAnEmptyFrom_data() {
+    QTest::addColumn<QString>("von");
+    QTest::newRow("empty") << QString();
+}
+
+// Without a first day the period test would pass every entry without a removal date: "Von" is asked for
+// (message 1020) and nothing is previewed or printed.
+void TestListPrints::periodDialogRefusesAnEmptyFrom() {
+    QFETCH(QString, von);
+    ListFixture f;
+    entries({{"A", "01.02.2026"}, {"B", "01.02.2026", "03.04.2026"}});
+    CZeitraumWaffenlDrucken dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* edit = dialog.findChild<QLineEdit*>("id1104");
+    edit->QLineEdit::setText(von);
+    QTest::mouseClick(dialog.findChild<QCheckBox*>("id1107"), Qt::LeftButton);
+    // Set once a preview opens (which is then closed).
+    const auto previewed = onModal<CDruck_Vorschau>([](CDruck_Vorschau* shown) { shown->reject(); });
+    PdfAnswer answer(f.temp.path() + "zeitraum.pdf");
+    clickListTool(&dialog, controls::ListPrintCommand::DruckVorschau);
+    clickListTool(&dialog, controls::ListPrintCommand::Drucken);
+    QCOMPARE(f.script.messages(), QStringList(2, str(1020)));
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QTest::qWait(0);
+    QVERIFY(!*previewed);
     QVERIFY(answer.requests.isEmpty());
 }
 
@@ -552,7 +646,9 @@ void TestListPrints::listsPrintedToPdf() {
     pages = pdfPages(periodPdf);
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages[0].contains("JN-2"));
-    QVERIFY(pages[0].contains("Ausgänge im Zeitraum von 01.01.2026 bis 15.12.2026"));
+    // The title breaks into lines in its box, the book's name and the end date included.
+    QVERIFY(QString(pages[0]).simplified().contains(
+        "Ausgänge im Zeitraum von 01.01.2026 bis 15.12.2026 Waffen aus Korvalisto 2026"));
 }
 
 QTEST_MAIN(TestListPrints)

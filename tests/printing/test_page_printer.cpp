@@ -1,9 +1,11 @@
 // The print path: the print dialog behind its test hook, the page loop at the printer's resolution with the
 // page's corner at the sheet's corner, and pages that come out of a PDF file with their text.
+#include "platform/gdi/PrintJob.h"
 #include "printing/CDruck_Vorschau.h"
 #include "printing/PagePrinter.h"
 #include "printing/PreviewKind.h"
 #include "printing/PrintDialog.h"
+#include "resources/StringTable.h"
 #include "tests/printing/PdfAnswer.h"
 #include "tests/printing/TestPageRenderer.h"
 #include "tests/support/ModalDriver.h"
@@ -332,6 +334,64 @@ private slots:
         QCOMPARE(script.messages(),
                  QStringList{QString::fromUtf8("Der Druck konnte nicht ausgeführt werden. Bitte prüfen Sie den "
                                                "Drucker oder den Dateinamen.")});
+    }
+
+    // A print queue: the pages go out as one PDF job under the form's name, on A4 also when the queue's own
+    // paper is Letter, and a job the queue refuses is reported (message 4400) instead of passing for printed.
+    // The print service is stood in for at the hand-over of the job.
+    void aQueueGetsOneNamedA4JobAndARefusalIsReported_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("jobName");
+        QTest::newRow("receipt taken") << int(RemovalReceipt) << 11 << true << "Austragung 12";
+        QTest::newRow("letter taken") << int(PurchaseLetter) << 0 << true << QString::fromUtf8("Behörde beim Kauf 1");
+        QTest::newRow("receipt refused") << int(EntryReceipt) << 4 << false << "Eintragung 5";
+    }
+    void aQueueGetsOneNamedA4JobAndARefusalIsReported() {
+        QFETCH(int, kind);
+        QFETCH(int, position);
+        QFETCH(bool, accepted);
+        QFETCH(QString, jobName);
+        ScopedTestRenderer form(kind, "Formular");
+        TempFolder folder;
+        // The user picks the queue "Buero", whose default paper is Letter.
+        PrintDialogHandler previous = setPrintDialogHandler([](const PrintRequest&, QPrinter& printer) {
+            printer.setPageSize(QPageSize(QPageSize::Letter));
+            return true;
+        });
+        setAnsweredQueue("Buero");
+        QList<gdi::PrintJob> jobs;
+        QString pageSize;
+        QStringList pages;
+        gdi::PrintJobHandler previousJobs = gdi::setPrintJobHandler([&](const gdi::PrintJob& job) {
+            jobs << job;
+            pageSize = run("pdfinfo", {job.file});
+            pages = pdfPages(job.file);
+            gdi::PrintJobOutcome outcome;
+            outcome.accepted = accepted;
+            outcome.jobId = accepted ? 42 : 0;
+            outcome.reason = accepted ? QString() : QStringLiteral("Printer not accepting jobs.");
+            return outcome;
+        });
+        UiScript script;
+        PageInputs inputs;
+        inputs.Position = position;
+        const bool printed = PrintForm(nullptr, kind, inputs);
+        setPrintDialogHandler(std::move(previous));
+        setAnsweredQueue({});
+        gdi::setPrintJobHandler(std::move(previousJobs));
+        QCOMPARE(printed, accepted);
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs[0].queue, QStringLiteral("Buero"));
+        QCOMPARE(jobs[0].title, jobName);
+        QCOMPARE(jobs[0].media, QStringLiteral("A4"));
+        QVERIFY2(pageSize.contains("(A4)"), qPrintable(pageSize));
+        QCOMPARE(pages.size(), 1);
+        QVERIFY2(pages[0].contains(testPageTitle("Formular", position, 0)), qPrintable(pages[0]));
+        QCOMPARE(script.messages(), accepted ? QStringList() : QStringList{resources::LoadString(4400)});
+        // The job's file is not left behind.
+        QVERIFY(!QFile::exists(jobs[0].file));
     }
 };
 

@@ -247,6 +247,49 @@ private slots:
         QCOMPARE(p.repaint().Position, 0);
     }
 
+    // A list page whose values take two sheets: "&Nächste" shows its second sheet before the next page, the
+    // label names the sheet, and "&Vorherige" goes back the same way.
+    void pagingShowsEverySheetOfAPage() {
+        struct TwoSheets : PageRenderer {
+            QList<std::pair<int, int>>* drawn;
+            explicit TwoSheets(QList<std::pair<int, int>>* d) : drawn(d) {}
+            void DrawPrintPage(gdi::CDC&, int, int, double, int) override {
+                drawn->append({Position, Sheet});
+                MoreSheets = Position == 0 && Sheet == 0;
+            }
+        };
+        QList<std::pair<int, int>> drawn;
+        PageRendererFactory previous =
+            registerPageRenderer(JournalPage, [&drawn] { return std::make_unique<TwoSheets>(&drawn); });
+        {
+            ShownPreview p(JournalPage, 0, 2);
+            p.area()->repaint();
+            QCOMPARE(p.label()->text(), QString("Seite 1 von 2, Blatt 1"));
+            QVERIFY(p.next()->isEnabled());
+            QVERIFY(!p.previous()->isEnabled());
+            QTest::mouseClick(p.next(), Qt::LeftButton);
+            p.area()->repaint();
+            QCOMPARE(p.dialog.Position, 0);
+            QCOMPARE(p.dialog.sheet(), 1);
+            QCOMPARE(p.label()->text(), QString("Seite 1 von 2, Blatt 2"));
+            QVERIFY(p.previous()->isEnabled());
+            QVERIFY(p.next()->isEnabled());
+            QTest::mouseClick(p.next(), Qt::LeftButton);
+            p.area()->repaint();
+            QCOMPARE(p.dialog.Position, 1);
+            QCOMPARE(p.dialog.sheet(), 0);
+            QCOMPARE(p.label()->text(), QString("Seite 2 von 2"));
+            QVERIFY(!p.next()->isEnabled());
+            QTest::mouseClick(p.previous(), Qt::LeftButton);
+            p.area()->repaint();
+            QCOMPARE(p.dialog.Position, 0);
+            QCOMPARE(p.dialog.sheet(), 0);
+            QVERIFY(p.next()->isEnabled());
+            QVERIFY(drawn.contains(std::pair{0, 1}));
+        }
+        registerPageRenderer(JournalPage, std::move(previous));
+    }
+
     void theWidgetDrawsAtTheAreasGeometryForEachZoom() {
         ScopedTestRenderer journal(JournalPage, "Journal");
         ShownPreview p(JournalPage, 0, 2);

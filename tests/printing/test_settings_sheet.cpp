@@ -10,6 +10,7 @@
 #include "printing/PageRendererRegistry.h"
 #include "printing/PreviewKind.h"
 #include "records/SheetRenderers.h"
+#include "resources/StringTable.h"
 #include "shell/CommandIds.h"
 #include "tests/records/PrintFixture.h"
 #include "tests/records/SheetFixture.h"
@@ -17,6 +18,7 @@
 #include "tests/support/ModalDriver.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -79,6 +81,7 @@ private slots:
     void postcodeAndTownAreStoredCrosswise();
     void storedBirthDateIsNeverRewritten_data();
     void storedBirthDateIsNeverRewritten();
+    void incompleteTypedBirthDateIsRefused();
     void completionFillsOnlyEmptyBoxes();
     void dealerFieldLimits();
     void dealerPageMakesAMissingRow();
@@ -86,6 +89,7 @@ private slots:
     void alignmentRoundTrip();
     void removalSubjectKeepsItsLimitAfterToggling();
     void receiptPagesKeepTheirLoadedOptions();
+    void footnoteTakes255AndTooLongTextsAreMarked();
     void authorityWithDepartmentGivesThreeLines();
     void enterNeitherClosesNorEndsALine();
     void printedFormsShowWhatTheSheetStored();
@@ -230,6 +234,30 @@ void TestSettingsSheet::storedBirthDateIsNeverRewritten() {
     QCOMPARE(storedDealer()[2], stored);
     clickSheetTool(&sheet, controls::SettingsCommand::Speichern);
     QCOMPARE(storedDealer()[2], stored);
+}
+
+// A birth date the dealer typed incompletely stays as typed; "Speichern" and a tab change refuse it with a
+// message naming the field, and nothing of the sheet is stored meanwhile.
+void TestSettingsSheet::incompleteTypedBirthDateIsRefused() {
+    SettingsFixture f;
+    auto* date = f.dealerEdit(1049);
+    date->setText(QString());
+    date->setFocus();
+    QTest::keyClicks(date, "0102196");
+    QCOMPARE(date->text(), QString("01.02.196"));
+    f.dealerEdit(1039)->setText("Neumann");
+    const QString refusal = resources::LoadString(2140).arg("Geburtsdatum");
+    clickSheetTool(&f.sheet, controls::SettingsCommand::Speichern);
+    f.selectTab(2);
+    QCOMPARE(f.script.messages(), QStringList(2, refusal));
+    QCOMPARE(f.sheet.tabControl()->currentIndex(), 0);
+    QCOMPARE(date->text(), QString("01.02.196"));
+    QCOMPARE(storedDealer()[0], QString("Hallmann"));
+    QTest::keyClicks(date, "0");
+    clickSheetTool(&f.sheet, controls::SettingsCommand::Speichern);
+    QCOMPARE(f.script.messages().size(), 2);
+    QCOMPARE(storedDealer()[0], QString("Neumann"));
+    QCOMPARE(storedDealer()[2], QString("01.02.1960"));
 }
 
 void TestSettingsSheet::tabChangeStoresAndSchliessenDrops() {
@@ -421,6 +449,39 @@ void TestSettingsSheet::receiptPagesKeepTheirLoadedOptions() {
     child<QPlainTextEdit>(sheet.letterPage(3), 1091)->setPlainText("Neues Amt\nWeg 2");
     sheet.OnSpeichern();
     QCOMPARE(storedTexts(2).adresse, QString("Neues Amt\r\nWeg 2"));
+}
+
+// The footnote takes as much as its box prints whole on every page; a head or footnote that does not print
+// whole even in the smallest font is marked under its edit while it is too long.
+void TestSettingsSheet::footnoteTakes255AndTooLongTextsAreMarked() {
+    SettingsFixture f;
+    CSheet_Einstellung& sheet = f.sheet;
+    for (int tab = 1; tab <= 4; ++tab) {
+        CEinst_Brief* page = sheet.letterPage(tab);
+        sheet.tabControl()->setCurrentIndex(tab);
+        QPlainTextEdit* foot = child<QPlainTextEdit>(page, page->form().footnoteId);
+        foot->setPlainText(QString(761, u'f'));
+        QCOMPARE(foot->toPlainText().size(), 255);
+        auto* headWarning = page->findChild<QLabel*>("kopfHinweis");
+        auto* footWarning = page->findChild<QLabel*>("fusszeileHinweis");
+        QVERIFY(headWarning && footWarning);
+        QPlainTextEdit* head = child<QPlainTextEdit>(page, 1060);
+        // Nine lines of a full dealer fit the head box.
+        head->setPlainText("Ute Hallmann\nBüchsenmacherin\nWaffen Hallmann GmbH\nLindenallee 4\n54290 Trier\n"
+                           "Tel. 0651 123456\nFax 0651 123457\nwww.hallmann.example\nverkauf@hallmann.example");
+        QVERIFY(!headWarning->isVisible());
+        QVERIFY(page->headPrintsWhole());
+        head->setPlainText(QString("Zeile\n").repeated(30));
+        QVERIFY(headWarning->isVisible());
+        QCOMPARE(headWarning->text(), resources::LoadString(1021));
+        head->setPlainText("Kopf");
+        QVERIFY(!headWarning->isVisible());
+        // 255 characters print whole; as many line ends do not.
+        QVERIFY(!footWarning->isVisible());
+        foot->setPlainText(QString("\n").repeated(40) + "Ende");
+        QVERIFY(footWarning->isVisible());
+        QVERIFY(!page->footnotePrintsWhole());
+    }
 }
 
 void TestSettingsSheet::authorityWithDepartmentGivesThreeLines() {

@@ -10,6 +10,7 @@
 #include "store/Passwords.h"
 #include "tests/support/Installation.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestClock.h"
 #include "tests/support/UiScript.h"
 
 #include <QDialog>
@@ -30,12 +31,11 @@ struct BookFixture : Installation {
     UiScript script;
     QStringList helpPages;
 
-    // The day every test of the records runs on (UTC): 15.12.2026, 10:00.
-    static inline const QDate kToday = QDate(2026, 12, 15);
-    static inline const QString kTodayText = QStringLiteral("15.12.2026");
+    // The day every test of the records runs on (UTC): the tests' fixed instant, 15.12.2026, 10:00.
+    static inline const QDate kToday = testclock::kToday;
+    static inline const QString kTodayText = testclock::kTodayText;
 
     BookFixture() {
-        Clock::setNow(QDateTime(kToday, QTime(10, 0), Qt::UTC));
         help::setChmOpener([this](const QString& page) { helpPages << page; });
     }
 

@@ -45,6 +45,7 @@ private slots:
     void pickingAnAuthority_data();
     void pickingAnAuthority();
     void pickingACustomerGivesAllNine();
+    void enterAtOnceTakesTheFirstAddress();
     void missingBookIsCreatedAndEmpty();
     void withoutTheKeyFileTheCustomerBookIsNotCreated();
     void withoutSelectionMessage2002();
@@ -111,6 +112,33 @@ void TestAddressBooks::pickingACustomerGivesAllNine() {
              kCustomers[1]);
 }
 
+// Both books open on their first address with the focus in the list: Enter takes it without a click, and
+// the arrow keys move on from it.
+void TestAddressBooks::enterAtOnceTakesTheFirstAddress() {
+    BookFixture fixture;
+    BookFixture::kunden(kCustomers);
+    BookFixture::behoerden(kAuthorities);
+    CAdr_Kunde kunde;
+    kunde.DatabaseName = QStringLiteral("Adresse_Kunde");
+    onModal<CAdr_Kunde>([](CAdr_Kunde* dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(QApplication::focusWidget(), dialog->list());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QCOMPARE(kunde.exec(), int(QDialog::Accepted));
+    QCOMPARE(kunde.Picked.m_name, kCustomers[0][0]);
+    CAdr_Behoerde behoerde;
+    behoerde.DatabaseName = QStringLiteral("Adresse_Behörde");
+    onModal<CAdr_Behoerde>([](CAdr_Behoerde* dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QCOMPARE(behoerde.exec(), int(QDialog::Accepted));
+    QCOMPARE(behoerde.Picked.m_name, kAuthorities[1][0]);
+    QVERIFY(fixture.script.messages().isEmpty());
+}
+
 void TestAddressBooks::missingBookIsCreatedAndEmpty() {
     BookFixture fixture;
     for (bool kunde : {false, true}) {
@@ -166,6 +194,7 @@ void TestAddressBooks::withoutSelectionMessage2002() {
     BookFixture::behoerden(kAuthorities);
     auto opened = BookFixture::open<CAdr_Behoerde>();
     auto& book = *opened;
+    book.list()->clearSelection();
     for (int command : {1, 1098, 5})
         clickTool(&book, command);
     QCOMPARE(fixture.script.messages(), QStringList(3, "Bitte markieren Sie einen Text!"));

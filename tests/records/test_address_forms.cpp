@@ -221,6 +221,7 @@ void TestAddressForms::calendarStart_data() {
 void TestAddressForms::calendarStart() {
     QFETCH(QString, text);
     QFETCH(QDate, start);
+    const BookFixture fixture; // the installation the calendar's page expects; the day is fixed for every test
     QCOMPARE(CAdr_Kunde_neu::CalendarStart(text), start);
 }
 

@@ -2,6 +2,7 @@
 #include "controls/CKalender.h"
 #include "controls/SheetToolbars.h"
 #include "records/CSammelaustragung_Eingabe.h"
+#include "resources/StringTable.h"
 #include "tests/support/ModalDriver.h"
 
 #include <QCalendarWidget>
@@ -41,6 +42,7 @@ private slots:
     void calendarButtonsSetTheirField_data();
     void calendarButtonsSetTheirField();
     void customerPickerFillsTheBuyerOnly();
+    void incompleteTypedDateIsRefused();
 };
 
 void TestBulkBuyer::postalFieldsCompleteEachOther_data() {
@@ -187,6 +189,27 @@ void TestBulkBuyer::customerPickerFillsTheBuyerOnly() {
     QCOMPARE(buyer.Werte.LfdNummer, QString("17"));
     // The remark is stored with CR LF line ends, as the removal page stores it.
     QCOMPARE(buyer.Werte.Bemerkung, QString("Zwei\r\nZeilen"));
+}
+
+// A removal date the dealer typed incompletely stays as typed, and "Speichern" refuses it with a message
+// naming the field: the dialog stays open with the focus in the date.
+void TestBulkBuyer::incompleteTypedDateIsRefused() {
+    SheetFixture f;
+    CSammelaustragung_Eingabe buyer;
+    activate(&buyer);
+    auto* date = child<QLineEdit>(&buyer, 1017);
+    date->setText(QString());
+    date->setFocus();
+    QTest::keyClicks(date, "0102");
+    QCOMPARE(date->text(), QString("01.02"));
+    clickSheetTool(&buyer, controls::BulkBuyerCommand::Speichern);
+    QCOMPARE(f.script.messages(), QStringList{resources::LoadString(2140).arg("Ausgangsdatum")});
+    QVERIFY(buyer.isVisible());
+    QCOMPARE(QApplication::focusWidget(), date);
+    QTest::keyClicks(date, "2026");
+    clickSheetTool(&buyer, controls::BulkBuyerCommand::Speichern);
+    QCOMPARE(buyer.result(), int(QDialog::Accepted));
+    QCOMPARE(buyer.Werte.Ausgangsdatum, QString("01.02.2026"));
 }
 
 QTEST_MAIN(TestBulkBuyer)

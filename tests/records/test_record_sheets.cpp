@@ -47,8 +47,8 @@ QString message(int id) {
     return resources::LoadString(id);
 }
 
-// "Kunde wählen" of the removal page, taking the first customer of the book.
-bool pickFirstCustomer(CAustragung* page) {
+// "Kunde wählen" of the removal or previous-owner page, taking the first customer of the book.
+bool pickFirstCustomer(QWidget* page) {
     auto picked = onModal<CAdr_Kunde>([](CAdr_Kunde* book) {
         book->list()->selectRow(0);
         clickTool(book, controls::AddressBookCommand::Uebernehmen);
@@ -73,12 +73,22 @@ constexpr int kDiskFull = 3035;
 
 class TestRecordSheets : public QObject {
     Q_OBJECT
+public:
+    // A desktop without a German locale: what the dealer types is stored as he typed it all the same.
+    static void initMain() {
+        qputenv("LANG", "C.UTF-8");
+        qputenv("LC_ALL", "C.UTF-8");
+        qunsetenv("LANGUAGE");
+    }
+
 private slots:
     void entryWithPreviousOwnerIsFoundInTheBook();
     void firstSaveWithEmptyStarredFieldAsks531();
     void escapeAndCloseBoxGoThroughTheCloseCheck();
     void removalToCustomerFromTheBookLocksStoredFields();
     void removalWithEmptyBuyerNameWritesNothing();
+    void customerButtonIsLockedByAnyStoredFieldItFills_data();
+    void customerButtonIsLockedByAnyStoredFieldItFills();
     void purchaseLetterStoresDefaultAddressAtOnce();
     void tabChangesStoreEveryPageFirst();
     void helpPagePerTab();
@@ -89,6 +99,10 @@ private slots:
     void openingAndStoringRewriteNothingUnedited();
     void calendarButtonsOfLockedDatesAreLocked();
     void valuesPutInByTheProgramAreNotCut();
+    void pickedLongPostalCodeIsStoredWhole();
+    void incompleteTypedDateIsKeptAndRefusedAtSave_data();
+    void incompleteTypedDateIsKeptAndRefusedAtSave();
+    void pickListsCompleteOnlyByPopup();
     void remarkCountsLineBreaksAsStored();
     void failedStoreKeepsTheCloseCheckAsking();
     void failedFirstSaveLeavesNoRow();
@@ -322,6 +336,51 @@ void TestRecordSheets::removalWithEmptyBuyerNameWritesNothing() {
     QCOMPARE(f.script.messages().size(), 1);
     QVERIFY(!sheet.isVisible());
     QCOMPARE(SheetFixture::row(position).value(F::AustragungVorname), QString());
+}
+
+// The customer picker fills Name, Vorname, Geburtsdatum, Strasse, PLZ, Ort, WBK, EWB and Behörde: one of
+// them stored locks it, also with an empty Name; Anrede and Lfd. Nummer, which it leaves alone, do not.
+void TestRecordSheets::customerButtonIsLockedByAnyStoredFieldItFills_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<bool>("locked");
+    using F = CWaffenDaten;
+    const std::pair<const char*, F::Field> filled[] = {{"Vorname", F::AustragungVorname},
+                                                       {"Geburtsdatum", F::AustragungGeburtsdatum},
+                                                       {"Strasse", F::AustragungStrasse},
+                                                       {"PLZ", F::AustragungPlz},
+                                                       {"Ort", F::AustragungOrt},
+                                                       {"WBK", F::AustragungWbk},
+                                                       {"EWB", F::AustragungGueltigkeitEwb},
+                                                       {"Behoerde", F::AustragungBehoerde}};
+    for (const auto& [name, field] : filled)
+        QTest::newRow(name) << int(field) << true;
+    QTest::newRow("Anrede") << int(F::AustragungAnrede) << false;
+    QTest::newRow("Lfd Nummer") << int(F::AustragungLfdNummer) << false;
+}
+
+void TestRecordSheets::customerButtonIsLockedByAnyStoredFieldItFills() {
+    QFETCH(int, field);
+    QFETCH(bool, locked);
+    SheetFixture f;
+    BookFixture::kunden({kCustomer});
+    const int position = SheetFixture::stockEntry("K-1");
+    CWaffenDaten given = SheetFixture::row(position);
+    given.setValue(CWaffenDaten::Field(field), "gespeichert");
+    given.Write(CurrentBookPath, position, 0, 0, 1, 0, 0);
+    {
+        CSheet_austrag sheet;
+        sheet.Position = position;
+        activate(&sheet);
+        CAustragung* page = &sheet.austragung();
+        QCOMPARE(child<QPushButton>(page, 1097)->isEnabled(), !locked);
+        if (!locked) {
+            QVERIFY(pickFirstCustomer(page));
+            clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+        }
+    }
+    const CWaffenDaten row = SheetFixture::row(position);
+    QCOMPARE(row.value(CWaffenDaten::Field(field)), QString("gespeichert"));
+    QCOMPARE(row.value(CWaffenDaten::AustragungName), locked ? QString() : QString("Brandt"));
 }
 
 // A database error of a toolbar command ends that command with the engine's text; it never passes through
@@ -583,6 +642,107 @@ void TestRecordSheets::valuesPutInByTheProgramAreNotCut() {
     auto* plz = child<QComboBox>(&sheet.austragung(), 1071);
     typeInto(plz, "1234567");
     QCOMPARE(plz->currentText(), QString("12345"));
+}
+
+// A customer's postal code longer than the field's typing limit of five is shown and stored whole on the
+// previous-owner page too (whose column holds nine characters), as on the removal page above.
+void TestRecordSheets::pickedLongPostalCodeIsStoredWhole() {
+    SheetFixture f;
+    QStringList british = kCustomer;
+    british[4] = "SW1A 1AA";
+    british[5] = "London";
+    BookFixture::kunden({british});
+    CSheetEingabe sheet;
+    activate(&sheet);
+    choose(child<QComboBox>(&sheet.waffe(), 1050), "Pistole");
+    choose(child<QComboBox>(&sheet.waffe(), 1052), "9 mm Luger");
+    choose(child<QComboBox>(&sheet.waffe(), 1051), "Ortwin");
+    typeInto(child<QLineEdit>(&sheet.waffe(), 1000), "G-2");
+    sheet.tabControl()->setCurrentIndex(1);
+    QVERIFY(pickFirstCustomer(&sheet.vorbesitzer()));
+    QCOMPARE(child<QComboBox>(&sheet.vorbesitzer(), 1070)->currentText(), QString("SW1A 1AA"));
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QVERIFY2(f.script.messages().isEmpty(), qPrintable(f.script.messages().join('|')));
+    QCOMPARE(SheetFixture::row(sheet.Position).value(CWaffenDaten::VorbesitzerPlz), QString("SW1A 1AA"));
+}
+
+void TestRecordSheets::incompleteTypedDateIsKeptAndRefusedAtSave_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    // 31.11. does not exist, so the second 1 is refused; a year cannot begin with 0.
+    QTest::newRow("31112026") << "31112026"
+                              << "31.12.26";
+    QTest::newRow("3111") << "3111"
+                          << "31.1";
+}
+
+// A date the dealer leaves incomplete stays as he typed it; "Speichern" and a tab change refuse it with a
+// message naming the field and store nothing until it is complete.
+void TestRecordSheets::incompleteTypedDateIsKeptAndRefusedAtSave() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QCOMPARE(QLocale::system().language(), QLocale::C);
+    SheetFixture f;
+    const int position = SheetFixture::stockEntry("D-1");
+    CSheet_austrag sheet;
+    sheet.Position = position;
+    activate(&sheet);
+    CAustragung* page = &sheet.austragung();
+    auto* date = child<QLineEdit>(page, 1017);
+    date->setText(QString());
+    typeInto(date, typed);
+    QCOMPARE(date->text(), shown);
+    typeInto(child<QLineEdit>(page, 1019), "Brandt");
+    QCOMPARE(date->text(), shown); // leaving the field changes nothing
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    const QString refusal = message(2140).arg("Ausgangsdatum");
+    QCOMPARE(f.script.messages(), QStringList{refusal});
+    QCOMPARE(QApplication::focusWidget(), date);
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungName), QString());
+    // A tab change stores the pages first: it is refused too, and the page stays in front with the text.
+    sheet.tabControl()->setCurrentIndex(1);
+    QCOMPARE(f.script.messages(), QStringList(2, refusal));
+    QCOMPARE(sheet.tabControl()->currentWidget(), page);
+    QCOMPARE(date->text(), shown);
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungName), QString());
+    // Completed, the date and the buyer are stored.
+    date->setText(QString());
+    typeInto(date, "30112026");
+    QCOMPARE(date->text(), QString("30.11.2026"));
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QCOMPARE(f.script.messages().size(), 2);
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::Ausgangsdatum), QString("30.11.2026"));
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungName), QString("Brandt"));
+}
+
+// Typing into a pick list keeps what is typed: the list is offered in a popup, never completed into the field.
+void TestRecordSheets::pickListsCompleteOnlyByPopup() {
+    SheetFixture f;
+    SheetFixture::pickList(QStringLiteral("Waffenkaliber.ini"),
+                           {QStringLiteral(".308 Win."), QStringLiteral("9 mm Luger")});
+    SheetFixture::pickList(QStringLiteral("Waffenhersteller.ini"),
+                           {QStringLiteral("Berkel"), QStringLiteral("Ortwin")});
+    CSheetEingabe sheet;
+    activate(&sheet);
+    CWaffe* waffe = &sheet.waffe();
+    auto* kaliber = child<QComboBox>(waffe, 1052);
+    auto* hersteller = child<QComboBox>(waffe, 1051);
+    typeInto(kaliber, ".308 Win");
+    typeInto(hersteller, "ber");
+    typeInto(child<QLineEdit>(waffe, 1000), "C-2");
+    QCOMPARE(kaliber->currentText(), QString(".308 Win"));
+    QCOMPARE(hersteller->currentText(), QString("ber"));
+    // Picked from the list, the entry goes in whole.
+    typeInto(kaliber, "");
+    kaliber->setCurrentIndex(kaliber->findText(".308 Win."));
+    QCOMPARE(kaliber->currentText(), QString(".308 Win."));
+    // The Anrede box of the previous owner keeps a typed text too.
+    sheet.tabControl()->setCurrentIndex(1);
+    auto* anrede = child<QComboBox>(&sheet.vorbesitzer(), 1092);
+    anrede->setEditText(QString());
+    typeInto(anrede, "He");
+    typeInto(child<QLineEdit>(&sheet.vorbesitzer(), 1009), "Lindqvist");
+    QCOMPARE(anrede->currentText(), QString("He"));
 }
 
 // The remark's limit counts what the book stores: a line break is CR LF, two characters.

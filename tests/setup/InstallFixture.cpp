@@ -7,9 +7,15 @@
 #include "setup/common/UninstallLog.h"
 #include "tests/support/UiScript.h"
 
+#include "platform/dao/CDaoException.h"
+#include "store/Passwords.h"
+#include "store/StoreTable.h"
+
 #include <QDir>
 #include <QDirIterator>
+
 #include <QProcess>
+#include <map>
 
 namespace {
 
@@ -47,6 +53,52 @@ QString CopyMedium(const QString& from, const QString& to) {
     QDir().mkpath(to);
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), from + QStringLiteral("."), to});
     return to.endsWith(u'/') ? to : to + u'/';
+}
+
+QString FreshMedium(const QString& from, const QString& to) {
+    const QString medium = CopyMedium(from, to);
+    const QString programKey = medium + QStringLiteral("exe/Korvalisto.key");
+    const QString dataKey = medium + QStringLiteral("exe/DATA/Korvalisto_Daten.key");
+    const QList<store::PasswordRole> dataRoles = store::DataFolderRoles();
+    if (!store::LoadKeyFile(programKey, store::ProgramFolderRoles()) || !store::LoadKeyFile(dataKey, dataRoles))
+        qFatal("The medium's key files cannot be read");
+    const auto rekey = [](const QString& path, store::PasswordRole role, const QString& fresh) {
+        StoreTable::setPassword(path, store::Password(role), fresh);
+        store::SetPassword(role, fresh);
+    };
+    // Every database of the data folder opens with exactly one of the data folder's passwords.
+    std::map<store::PasswordRole, QString> fresh;
+    for (const store::PasswordRole role : dataRoles)
+        fresh[role] = store::RandomPassword();
+    for (const QFileInfo& file : QDir(medium + QStringLiteral("exe/DATA")).entryInfoList({QStringLiteral("*.mdb")})) {
+        for (const store::PasswordRole role : dataRoles) {
+            try {
+                StoreTable::setPassword(file.filePath(), store::Password(role), fresh[role]);
+                break;
+            } catch (const CDaoException&) {
+            }
+        }
+    }
+    for (const store::PasswordRole role : dataRoles)
+        store::SetPassword(role, fresh[role]);
+    rekey(medium + QStringLiteral("exe/Korvalisto.mdb"), store::PasswordRole::Catalogue, store::RandomPassword());
+    // The program folder's key file keeps its other sections (the archive password).
+    QFile key(programKey);
+    if (!key.open(QIODevice::ReadOnly))
+        qFatal("The medium's key file cannot be read");
+    QString text = QString::fromUtf8(key.readAll());
+    key.close();
+    const qsizetype at = text.indexOf(QStringLiteral("Katalog="));
+    const qsizetype end = text.indexOf(u'\n', at);
+    text.replace(at, end - at, QStringLiteral("Katalog=") + store::Password(store::PasswordRole::Catalogue));
+    if (!key.open(QIODevice::WriteOnly | QIODevice::Truncate) || key.write(text.toUtf8()) < 0)
+        qFatal("The medium's key file cannot be written");
+    key.close();
+    QFile::remove(dataKey);
+    if (!store::WriteKeyFile(dataKey, dataRoles))
+        qFatal("The medium's data key file cannot be written");
+    QFile::setPermissions(dataKey, QFile::permissions(programKey));
+    return medium;
 }
 
 InstallOutcome InstallFromMedium(const QString& medium, const QString& target, const QString& group) {

@@ -40,6 +40,10 @@ QString BuiltMedium();
 // A copy of the medium `from` in `to` (made), for tests that change a medium.
 QString CopyMedium(const QString& from, const QString& to);
 
+// A medium as a build made afresh would give it, in `to` (made): a copy of `from` whose databases are keyed
+// with other random passwords, the key files written with them (the archive password stays).
+QString FreshMedium(const QString& from, const QString& to);
+
 struct InstallOutcome {
     bool started = false; // start-up accepted the medium
     int copyResult = -1;  // 0: every file arrived

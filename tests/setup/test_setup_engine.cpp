@@ -281,6 +281,8 @@ TEST(SetupEngine, ProgramSettingsFilesOnlyWhereTheirFolderExists) {
     EXPECT_EQ(profile::GetPrivateProfileString("ANFANG", "ANZEIGEN", "", ini), QStringLiteral("1"));
     EXPECT_EQ(profile::GetPrivateProfileString("Path", "LIB", "", ini), setup::TargetFolder);
     EXPECT_EQ(profile::GetPrivateProfileString("VideoHilfe", "Path", "", ini), setup::TargetFolder);
+    // The setup stamps the system clock's date (it has no clock of the register's): this check needs the real
+    // clock, and reads it right after the stamp.
     EXPECT_EQ(profile::GetPrivateProfileString("Datum", "Setup", "", ini), QDate::currentDate().toString("dd.MM.yyyy"));
     // The launcher takes the medium's desktop name; the menu entry keeps the product's name.
     EXPECT_EQ(setup::DisplayName, QStringLiteral("Waffenbuch"));

@@ -27,6 +27,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // Path, size and modification time of every file of a folder, to see that the setup leaves its medium alone.
@@ -146,7 +149,7 @@ private slots:
         const QStringList before = script.messages();
         wizard->button(QWizard::FinishButton)->click();
         QCOMPARE(script.messages().size(), before.size() + 1);
-        QVERIFY(script.messages().last().startsWith(QStringLiteral("Bitte starten Sie Ihr System neu")));
+        QVERIFY(script.messages().last().startsWith(QStringLiteral("Sie finden das Programm jetzt im Menü")));
         QVERIFY(!wizard->ended());
 
         // What arrived.
@@ -313,6 +316,9 @@ private slots:
         sys::setCdRomFolderOverride(true);
         script.answerPath(QStringLiteral("/media/cdrom/prog"));
         child<QPushButton>(&dialog, 999)->click();
+        // The browser starts at the desktop.
+        QCOMPARE(script.requests().first().kind, ui::Request::Folder);
+        QCOMPARE(script.requests().first().text, sys::DesktopFolder());
         QCOMPARE(script.messages().last(), QStringLiteral("Laufwerk hat nicht genug freien Speicherplatz !"));
         QCOMPARE(child<QLineEdit>(&dialog, 200)->text(), QStringLiteral("/opt/alt"));
         sys::setCdRomFolderOverride(false);
@@ -343,9 +349,14 @@ private slots:
         QVERIFY(script.messages().last().startsWith("Die Datei " + target + "Korvalisto.mdb konnte nicht kopiert"));
         QVERIFY(!QFileInfo::exists(target + "inst.ini"));
         QVERIFY(!QFileInfo::exists(folders.desktop() + "Korvalisto Mervale Vela.desktop"));
-        QCOMPARE(
-            child<QLabel>(wizard->currentPage(), 1041)->text(),
-            QStringLiteral("Die Installation ist nicht vollständig! Es konnten nicht alle Dateien kopiert werden."));
+        QVERIFY(child<QLabel>(wizard->currentPage(), 1041)
+                    ->text()
+                    .startsWith(QStringLiteral(
+                        "Die Installation ist nicht vollständig! Es konnten nicht alle Dateien kopiert werden.")));
+        // No group was made, so the page names none; the log knows the folder, for the uninstaller.
+        QVERIFY(!child<QLabel>(wizard->currentPage(), 100)->isVisible());
+        QVERIFY(!wizard->currentPage()->findChild<QLabel*>("groupLabel")->isVisible());
+        QCOMPARE(ini(folders.uninstallLog(), "Path", "Execute"), target);
         // Only what arrived is logged.
         for (const QString& file : uninstall_log::Entries(folders.uninstallLog(), uninstall_log::FileSection))
             QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
@@ -454,6 +465,79 @@ private slots:
         QVERIFY(view.shown.contains("Korvalisto_Mervale_Vela"));
     }
 
+    // The medium is one folder a dealer copies and runs: its setup at the root, every file readable by every
+    // user. Copied elsewhere and installed by a user who did not build it, it installs; the installed key
+    // files are that user's alone.
+    void aCopiedMediumInstallsForAnotherUser() {
+        InstallFolders folders;
+        const QString built = BuiltMedium();
+        QVERIFY(QFileInfo(built + "Setup").isExecutable());
+        QVERIFY(QFileInfo(built + "exe").isDir());
+        QVERIFY(QFileInfo::exists(built + "SETUP.INI"));
+        for (const QString& file : FilesBelow(built))
+            QVERIFY2(QFileInfo(file).permissions() & QFileDevice::ReadOther, qPrintable(file));
+        if (::geteuid() != 0)
+            QSKIP("another user needs root to be started");
+        const QString medium = CopyMedium(built, folders.root() + "stick/medium");
+        const uid_t dealer = 65534; // nobody
+        const QString target = folders.root() + "haendler/Korvalisto/";
+        QVERIFY(QDir().mkpath(folders.root() + "haendler"));
+        for (const QString& folder : {folders.root(), folders.home(), folders.windows(), folders.desktop(),
+                                      folders.dataHome(), folders.configHome(), folders.root() + "haendler/"})
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), dealer, dealer) == 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool user = ::setgid(dealer) == 0 && ::setuid(dealer) == 0;
+            const InstallOutcome outcome = user ? InstallFromMedium(medium, target) : InstallOutcome();
+            ::_exit(outcome.started && outcome.copyResult == 0 && outcome.instIni ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        for (const QString& key : {target + "Korvalisto.key", target + "DATA/Korvalisto_Daten.key"}) {
+            const QFileInfo info(key);
+            QVERIFY2(info.exists(), qPrintable(key));
+            QCOMPARE(info.ownerId(), dealer);
+            QCOMPARE(info.permissions() & 0x0ff, QFileDevice::Permissions());
+        }
+        QVERIFY(QFileInfo(target + "Korvalisto_Mervale_Vela").isExecutable());
+    }
+
+    // The desktop that the user's "user-dirs.dirs" names gets the launcher; every entry carries the installed
+    // icon and one main category, and the help entry opens the program's own help window.
+    void launcherGoesToTheDesktopOfUserDirsAndEntriesCarryTheIcon() {
+        InstallFolders folders;
+        qunsetenv("XDG_DESKTOP_DIR");
+        const QString desktop = folders.home() + "Schreibtisch/";
+        QVERIFY(QDir().mkpath(desktop));
+        QFile dirs(folders.configHome() + "user-dirs.dirs");
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("# written by xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
+                   "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+        dirs.close();
+        QCOMPARE(sys::DesktopFolder(), desktop);
+        const QString target = folders.target();
+        QCOMPARE(InstallFromMedium(BuiltMedium(), target).copyResult, 0);
+        const QString launcher = desktop + "Korvalisto Mervale Vela.desktop";
+        QVERIFY(QFileInfo::exists(launcher));
+        QVERIFY(!QFileInfo::exists(folders.home() + "Desktop"));
+        QImage icon(target + "Korvalisto.png");
+        QCOMPARE(icon.size(), QSize(64, 64));
+        const QString group = setup_common::GroupEntryFolder(QStringLiteral("Ostrevan ® Korvalisto Mervale Vela"));
+        for (const QString& entry : QStringList{launcher, group + "Korvalisto_Mervale_Vela.desktop",
+                                                group + "Hilfe.desktop", group + "uinst32kmd.desktop"}) {
+            QFile file(entry);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(entry));
+            const QString text = QString::fromUtf8(file.readAll());
+            QVERIFY2(text.contains("\nIcon=" + target + "Korvalisto.png\n"), qPrintable(entry));
+            QVERIFY2(text.contains("\nCategories=Office;\n"), qPrintable(entry));
+        }
+        QFile help(group + "Hilfe.desktop");
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        QVERIFY(help.readAll().contains("Exec=\"" + target.toUtf8() + "Korvalisto_Mervale_Vela\" \"--hilfe\"\n"));
+    }
+
     void existingInstallationIsRefused() {
         InstallFolders folders;
         QVERIFY(InstallFromMedium(BuiltMedium(), folders.target()).copyResult == 0);
@@ -467,6 +551,14 @@ private slots:
         wizard->pressNext();
         QCOMPARE(wizard->currentId(), pages::Target);
         QVERIFY(script.messages().last().startsWith("Es wurde eine vorhandene Insatalltion gefunden!"));
+        // Without inst.ini the folder holds a copy run that stopped halfway: the setup may complete it.
+        QVERIFY(QFile::remove(folders.target() + "inst.ini"));
+        const qsizetype shown = script.messages().size();
+        wizard->pressNext();
+        QCOMPARE(wizard->currentId(), pages::Group);
+        QCOMPARE(script.messages().size(), shown);
+        wizard->back();
+        QCOMPARE(wizard->currentId(), pages::Target);
         child<QLineEdit>(wizard->currentPage(), 600)->setText("QVT/relativ");
         wizard->pressNext();
         QCOMPARE(wizard->currentId(), pages::Target);

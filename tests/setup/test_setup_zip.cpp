@@ -3,6 +3,7 @@
 #include "setup/medium/ZipWriter.h"
 #include "tests/support/TempFolder.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -192,4 +193,42 @@ TEST(SetupZip, ExistingFilesAreOverwrittenAndLinksReplaced) {
     EXPECT_EQ(readAll(base + "verweis.txt"), QByteArray("neu"));
     EXPECT_FALSE(QFileInfo(base + "verweis.txt").isSymLink());
     EXPECT_EQ(readAll(temp.path() + "ausserhalb.txt"), QByteArray("bleibt"));
+}
+
+TEST(SetupZip, ADamagedEntryIsReportedAsDamagedAndTheEntriesAfterItAreUnpacked) {
+    TempFolder temp;
+    const QString zip = temp.path() + "a.zip";
+    QByteArray scrambled; // text that deflates to some thousand bytes
+    while (scrambled.size() < 4000)
+        scrambled += QCryptographicHash::hash(scrambled.right(32), QCryptographicHash::Sha256).toHex();
+    {
+        ZipWriter writer(zip);
+        ASSERT_TRUE(writer.addFile("eins.txt", "erstes", kWhen, kPassword));
+        ASSERT_TRUE(writer.addFile("zwei.txt", scrambled, kWhen, kPassword));
+        ASSERT_TRUE(writer.addFile("drei.txt", "drittes", kWhen, kPassword));
+        ASSERT_TRUE(writer.close());
+    }
+    // The second entry's data is spoilt behind its encryption header, so its password still checks out.
+    QByteArray bytes = readAll(zip);
+    const qsizetype first = bytes.indexOf("PK\x03\x04");
+    const qsizetype second = bytes.indexOf("PK\x03\x04", first + 4);
+    ASSERT_GT(second, 0);
+    const auto le16 = [&](qsizetype at) { return int(uchar(bytes[at])) | int(uchar(bytes[at + 1])) << 8; };
+    const qsizetype data = second + 30 + le16(second + 26) + le16(second + 28);
+    for (qsizetype i = data + 20; i < data + 60; ++i)
+        bytes[i] = char(bytes[i] ^ 0x5A);
+    const QString damaged = temp.write("kaputt.zip", bytes);
+    const QString base = temp.path() + "B/";
+    QDir().mkpath(base);
+    const QString log = temp.path() + "log.ini";
+    const Extraction e = extract(damaged, base, log);
+    EXPECT_EQ(e.result.kind, setup::ZipResult::Damaged);
+    EXPECT_EQ(e.result.damaged, QStringList{"zwei.txt"});
+    EXPECT_EQ(QDir(base).entryList(QDir::Files, QDir::Name), QStringList({"drei.txt", "eins.txt"}));
+    EXPECT_EQ(readAll(base + "drei.txt"), QByteArray("drittes"));
+    // What was unpacked is logged with its content, for the uninstaller.
+    EXPECT_EQ(uninstall_log::Entries(log, uninstall_log::FileSection),
+              QStringList({base + "eins.txt", base + "drei.txt"}));
+    EXPECT_EQ(uninstall_log::Value(log, "Inhalt", "2"), uninstall_log::ContentOf(base + "drei.txt"));
+    EXPECT_TRUE(uninstall_log::Value(log, "Inhalt", "2").startsWith("7 "));
 }

@@ -1,10 +1,12 @@
-// The main view's list print commands: the book print without year end, the journal and year-end dialog
-// (refused for an empty book), the stock and period prints.
+// The main view's list print commands: the book print without year end and the journal and year-end dialog
+// (both refused for an empty book; the list reloaded after a carry-over), the stock and period prints.
+#include "base/Clock.h"
 #include "printing/CAktulleWaffenlDrucken.h"
 #include "printing/CDruck_Vorschau.h"
 #include "printing/CJournalDruck.h"
 #include "printing/CZeitraumWaffenlDrucken.h"
 #include "printing/ListBooks.h"
+#include "printing/PrintDialog.h"
 #include "resources/StringTable.h"
 #include "shell/CommandIds.h"
 #include "tests/records/PrintFixture.h"
@@ -14,7 +16,24 @@
 #include "tests/support/UiScript.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QtTest>
+
+namespace {
+
+// The preview draws the page with the dealer's data and the layout (the installation's eigentum.mdb is only
+// a stand-in file).
+void usePrintData(const MainWindowFixture& fx) {
+    QFile::remove(fx.prog + "DATA/eigentum.mdb");
+    SheetFixture::makeEigentum();
+    printfixture::makeLayout();
+}
+
+const QList<QStringList> kOneEntry = {{"01.02.2006", "Pistole", "9mm", "Berkel", "P1", "N1", ""}};
+
+} // namespace
 
 class TestListCommands : public QObject {
     Q_OBJECT
@@ -35,31 +54,73 @@ private slots:
         UiScript script;
         CMainFrame* frame = fx.start();
         QVERIFY(frame);
-        // The preview draws the page with the dealer's data and the layout (the installation's eigentum.mdb
-        // is only a stand-in file).
-        QFile::remove(fx.prog + "DATA/eigentum.mdb");
-        SheetFixture::makeEigentum();
-        printfixture::makeLayout();
+        usePrintData(fx);
+        // Neither the year-end dialog nor the book print has a page to show: both say so, no preview opens.
+        // Set once a preview opens (which is then closed).
+        const auto previewed = onModal<CDruck_Vorschau>([](CDruck_Vorschau* shown) { shown->reject(); });
         frame->commandActions(cmd::ID_JAHRESABSCHLUSS).first()->trigger();
-        QCOMPARE(script.messages(), QStringList{resources::LoadString(554)});
-        // Without year end the preview opens all the same, with no pages.
-        int pages = -1;
-        int kind = -1;
-        auto done = onModal<CDruck_Vorschau>([&](CDruck_Vorschau* preview) {
-            pages = preview->PageCount;
-            kind = preview->PreviewKind;
-            preview->reject();
-        });
         frame->commandActions(cmd::ID_JOURNAL_OHNE_ABSCHLUSS).first()->trigger();
-        QVERIFY(*done);
-        QCOMPARE(kind, 4);
-        QCOMPARE(pages, 0);
+        QCOMPARE(script.messages(), QStringList(2, resources::LoadString(554)));
+        QTest::qWait(0);
+        QVERIFY(!*previewed);
         QCOMPARE(JournalBookName, QStringLiteral("Korvalisto 2006"));
+    }
+
+    // The book printed without the year end asks for the printer over the main window, as the other prints
+    // do, not over the hidden print dialog (which would put it in the screen's corner).
+    void bookPrintAsksForThePrinterOverTheMainWindow() {
+        MainWindowFixture fx;
+        fx.makeBook("Korvalisto 2006", kOneEntry);
+        UiScript script;
+        CMainFrame* frame = fx.start();
+        QVERIFY(frame);
+        usePrintData(fx);
+        QList<QPointer<QWidget>> owners;
+        auto previous = printing::setPrintDialogHandler([&](const printing::PrintRequest& request, QPrinter&) {
+            owners << request.owner;
+            return false;
+        });
+        auto done = onModal<CDruck_Vorschau>([](CDruck_Vorschau* preview) { preview->accept(); });
+        frame->commandActions(cmd::ID_JOURNAL_OHNE_ABSCHLUSS).first()->trigger();
+        printing::setPrintDialogHandler(std::move(previous));
+        QVERIFY(*done);
+        QCOMPARE(owners.size(), 1);
+        QVERIFY(owners.first());
+        QVERIFY(owners.first()->isVisible());
+        QCOMPARE(owners.first()->window(), frame);
+    }
+
+    // After a carry-over out of the listed book its carried rows show their removal date at once.
+    void carryOverReloadsTheList() {
+        MainWindowFixture fx;
+        fx.makeBook("Korvalisto 2006", {{"01.02.2006", "Pistole", "9mm", "Berkel", "P1", "N1", ""},
+                                        {"03.02.2006", "Revolver", "357", "Berkel", "R1", "N2", "04.05.2006"}});
+        Clock::setNow(QDateTime(QDate(2007, 1, 15), QTime(10, 0), Qt::UTC));
+        UiScript script;
+        CMainFrame* frame = fx.start();
+        QVERIFY(frame);
+        fx.catalogue({"Korvalisto 2006", "Korvalisto 2007"});
+        QCOMPARE(fx.column(8), QStringList({"", "04.05.2006"}));
+        auto journal = onModal<CJournalDruck>([&](CJournalDruck* dialog) {
+            auto* nach = dialog->findChild<QComboBox*>("id1086");
+            nach->setCurrentIndex(nach->findText("Korvalisto 2007"));
+            dialog->findChild<QPushButton*>("id1087")->click();
+            dialog->reject();
+        });
+        frame->commandActions(cmd::ID_JAHRESABSCHLUSS).first()->trigger();
+        QVERIFY(*journal);
+        QCOMPARE(script.messages(), QStringList{"Es wurden 1 Einträge übernommen!"});
+        QCOMPARE(fx.column(8), QStringList({QStringLiteral("15.01.2007"), "04.05.2006"}));
+        // Closing the dialog without a carry-over leaves the list as it is.
+        auto closed = onModal<CJournalDruck>([](CJournalDruck* dialog) { dialog->reject(); });
+        frame->commandActions(cmd::ID_JAHRESABSCHLUSS).first()->trigger();
+        QVERIFY(*closed);
+        QCOMPARE(fx.column(8), QStringList({QStringLiteral("15.01.2007"), "04.05.2006"}));
     }
 
     void dialogsOpen() {
         MainWindowFixture fx;
-        fx.makeBook("Korvalisto 2006", {{"01.02.2006", "Pistole", "9mm", "Berkel", "P1", "N1", ""}});
+        fx.makeBook("Korvalisto 2006", kOneEntry);
         UiScript script;
         CMainFrame* frame = fx.start();
         QVERIFY(frame);

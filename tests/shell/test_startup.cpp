@@ -3,13 +3,17 @@
 #include "shell/CKorvalistoApp.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
+#include "store/Passwords.h"
 #include "tests/shell/DialogQueue.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/OffscreenScreen.h"
 #include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/UiScript.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -52,10 +56,25 @@ bool startAcceptingForGood(CKorvalistoApp& app) {
     return app.InitInstance();
 }
 
+// Starts the program with the agreement accepted: it takes `data`, the folder of inst.ini, without the
+// data-folder dialog.
+void startOnTheRecordedFolder(const ShellFixture& fx, const QString& data) {
+    DialogQueue queue;
+    queue.then(accept);
+    CKorvalistoApp app(fx.prog);
+    QVERIFY(app.InitInstance());
+    QCOMPARE(queue.seen(), QStringList{"CAnmeldung"});
+    QCOMPARE(DataFolder, data);
+}
+
 } // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
+public:
+    // The screen of the notebook on which the main window once stood taller than the screen.
+    static void initMain() { UseOffscreenScreen(1280, 800); }
+
 private slots:
     void firstStartWithoutInstIniCancelledTwice() {
         ShellFixture fx;
@@ -95,13 +114,28 @@ private slots:
         const QString data = fx.folder("daten/");
         fx.write("daten/eigentum.mdb");
         fx.write("prog/inst.ini", ("[Daten]\nPath=" + fx.temp.path() + path + "\n").toUtf8());
-        DialogQueue queue;
-        queue.then(accept);
-        CKorvalistoApp app(fx.prog);
-        QVERIFY(app.InitInstance());
-        QCOMPARE(queue.seen(), QStringList{"CAnmeldung"});
-        QCOMPARE(DataFolder, data);
+        startOnTheRecordedFolder(fx, data);
         QVERIFY(QFileInfo(data + "PC1").isDir());
+    }
+
+    // A restore stopped between its two renames: the data folder is gone, the restored one lies beside it.
+    // The start finishes the swap and says so before it looks for the dealer's database.
+    void anInterruptedRestoreIsFinishedBeforeTheDataFolderIsRead() {
+        ShellFixture fx;
+        const QString data = fx.temp.path() + "daten/";
+        fx.write(".daten.Wiederherstellung_15_12_2026_10_00_05/eigentum.mdb", "wiederhergestellt");
+        fx.write("Recover_15_12_2026_10_00_05/eigentum.mdb", "vorher");
+        fx.write(".daten.Wiederherstellung",
+                 ".daten.Wiederherstellung_15_12_2026_10_00_05\nRecover_15_12_2026_10_00_05\n");
+        fx.write("prog/inst.ini", ("[Daten]\nPath=" + data + "\n").toUtf8());
+        UiScript script;
+        startOnTheRecordedFolder(fx, data);
+        QCOMPARE(script.messages(),
+                 QStringList{resources::LoadString(5314).arg(fx.temp.path() + "Recover_15_12_2026_10_00_05/")});
+        QFile restored(data + "eigentum.mdb");
+        QVERIFY(restored.open(QIODevice::ReadOnly));
+        QCOMPARE(restored.readAll(), QByteArray("wiederhergestellt"));
+        QVERIFY(!QFileInfo::exists(fx.temp.path() + ".daten.Wiederherstellung"));
     }
 
     void dataFolderWithoutEigentumIsOfferedTheDialogOnce() {
@@ -157,7 +191,15 @@ private slots:
         UiScript script;
         CKorvalistoApp app(fx.prog);
         QVERIFY(app.InitInstance());
-        QCOMPARE(script.messages(), QStringList{resources::LoadString(2092).arg(fx.prog + "Korvalisto.key")});
+        // Nor are there the older installation's values that would give the data folder its key file; the
+        // year book is then neither made nor opened with a key that is not its own, and says so.
+        const QStringList messages = script.messages();
+        QCOMPARE(messages.mid(0, 2),
+                 QStringList({resources::LoadString(2092).arg(fx.prog + "Korvalisto.key"),
+                              resources::LoadString(2094).arg(fx.prog + "DATA/Korvalisto_Daten.key")}));
+        for (const QString& message : messages.mid(2))
+            QCOMPARE(message, resources::LoadString(63902).arg(fx.prog + "DATA/Korvalisto 2006.MDB"));
+        QVERIFY(!QFileInfo::exists(fx.prog + "DATA/Korvalisto 2006.MDB"));
         QVERIFY(app.mainFrame());
     }
 
@@ -173,6 +215,24 @@ private slots:
         QCOMPARE(SettingsFilePath(), fx.prog + "DATA/" + ComputerFolder + "Korvalisto_Mervale_Vela.ini");
         QCOMPARE(fx.ini(SettingsFilePath(), "Anfang", "Show"), QString("1"));
         QCOMPARE(notOwnerOnly(fx.prog + "DATA/" + ComputerFolder.chopped(1), fx.prog), QStringList());
+    }
+
+    void anOlderInstallationGivesItsDataFolderTheKeyFileAtTheFirstStart() {
+        ShellFixture fx;
+        fx.installed("[Anfang]\nShow=1\n");
+        const QString yearBook = store::Password(store::PasswordRole::YearBook);
+        const QString dataKey = fx.prog + "DATA/Korvalisto_Daten.key";
+        QVERIFY(!QFileInfo::exists(dataKey));
+        UiScript script;
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        QCOMPARE(script.messages(), QStringList());
+        // The program folder's values of the data folder's files now travel with the data folder.
+        QVERIFY(QFileInfo::exists(dataKey));
+        QCOMPARE(QFile::permissions(dataKey) & 0x0ff, QFileDevice::Permissions());
+        store::SetPassword(store::PasswordRole::YearBook, QString());
+        QVERIFY(store::LoadKeyFile(dataKey, store::DataFolderRoles()));
+        QCOMPARE(store::Password(store::PasswordRole::YearBook), yearBook);
     }
 
     void computerFolderNotCreatableGivesMessage559() {
@@ -198,6 +258,27 @@ private slots:
         QVERIFY(app.InitInstance());
         QVERIFY(queue.seen().isEmpty());
         QVERIFY(app.mainFrame());
+    }
+
+    void leftoversOfATextImportGoAtTheStart() {
+        ShellFixture fx;
+        fx.installed("[Anfang]\nShow=2\n");
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QDir::cleanPath(fx.temp.path()).toLocal8Bit());
+        const QString inData = fx.prog + QStringLiteral("DATA/0#tmpdb.db");
+        // A process id above any the system gives: the run that made it is over.
+        const QString dead =
+            fx.temp.write(QStringLiteral("Korvalisto_Mervale_Vela-Import-2147483647-abcdef/0#tmpdb.db"), "x");
+        fx.temp.write(QStringLiteral("prog/DATA/0#tmpdb.db"), "x");
+        DialogQueue queue;
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        QVERIFY(!QFile::exists(inData));
+        QVERIFY(!QFileInfo::exists(QFileInfo(dead).absolutePath()));
+        if (oldTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTmp);
     }
 
     void agreementRefusedEndsWithoutMainWindow() {
@@ -270,6 +351,24 @@ private slots:
         QCOMPARE(fx.ini(settings, "Start", "YPos"), QString("50"));
         QCOMPARE(fx.ini(settings, "Start", "W"), QString("800"));
         QCOMPARE(fx.ini(settings, "Start", "H"), QString("600"));
+    }
+
+    // "Beenden" never stores a size larger than the screen (frame included), so that the next start does not
+    // open too large again.
+    void exitStoresNoSizeLargerThanTheScreen() {
+        ShellFixture fx;
+        const QString settings = fx.installed("[Anfang]\nShow=1\n[Start]\nXPos=0\nYPos=0\nW=640\nH=480\n");
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(available.size(), QSize(1280, 800));
+        app.mainFrame()->resize(2000, 1500);
+        const QRect frame = app.mainFrame()->frameGeometry();
+        const QRect inside = app.mainFrame()->geometry();
+        const QSize decoration = frame.size() - inside.size();
+        app.mainFrame()->commandActions(cmd::ID_APP_EXIT).first()->trigger();
+        QCOMPARE(fx.ini(settings, "Start", "W").toInt(), available.width() - decoration.width());
+        QCOMPARE(fx.ini(settings, "Start", "H").toInt(), available.height() - decoration.height());
     }
 
     void firstStepsSettingAndToggle_data() {

@@ -1,10 +1,14 @@
 #include "StoreFixture.h"
 
+#include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoConstants.h"
 #include "platform/dao/DaoFaultHook.h"
 #include "store/Passwords.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <functional>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -122,15 +126,25 @@ TEST_F(CarryOverTest, BareSourceBookIsMarkedAlike) {
     EXPECT_EQ(W::CountCurrent(target()), 2);
 }
 
-TEST_F(CarryOverTest, SkipsDuplicatesAndLeavesThemInStock) {
+// A weapon the target holds already is not copied again but marked in the source all the same, and counted
+// apart: after the year end no weapon is in stock in both books.
+TEST_F(CarryOverTest, MarksWeaponsTheTargetHoldsAndCountsThemApart) {
     const QString src = source({{QStringLiteral("A")}, {QStringLiteral("B")}, {QStringLiteral("A")}});
     source({{QStringLiteral("B")}}, QStringLiteral("2007"));
-    EXPECT_EQ(W::CarryOver(src, target(), QStringLiteral("2007"), kToday), 1);
-    const QList<W> after = entries(src);
-    EXPECT_EQ(after[0].value(W::AustragungName), QStringLiteral("2007"));
-    EXPECT_TRUE(inStock(after[1])) << "already in the target";
-    EXPECT_TRUE(inStock(after[2])) << "the same weapon twice in the source goes over once";
+    int alreadyThere = -1;
+    EXPECT_EQ(W::CarryOver(src, target(), QStringLiteral("2007"), kToday, {}, &alreadyThere), 1);
+    EXPECT_EQ(alreadyThere, 2) << "B was in the target, the second A went over with the first";
+    for (const W& e : entries(src)) {
+        EXPECT_EQ(e.value(W::Ausgangsdatum), kToday);
+        EXPECT_EQ(e.value(W::AustragungName), QStringLiteral("2007"));
+        EXPECT_EQ(e.value(W::AustragungVorname), QStringLiteral(" "));
+    }
     EXPECT_EQ(W::Count(target()), 2);
+    for (const QString& nummer : {QStringLiteral("A"), QStringLiteral("B")})
+        EXPECT_EQ(stockCount(src, nummer), 1) << nummer.toStdString();
+    // Nothing is left for a second run.
+    EXPECT_EQ(W::CarryOver(src, target(), QStringLiteral("2007"), kToday, {}, &alreadyThere), 0);
+    EXPECT_EQ(alreadyThere, 0);
 }
 
 TEST_F(CarryOverTest, CreatesTheTargetEvenWhenNothingIsCopied) {
@@ -157,6 +171,59 @@ TEST_F(CarryOverTest, SourceWithAnotherKeyIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(errorOf([&] { W::CarryOver(src, target(), QStringLiteral("2007"), kToday); }), dao::ErrWrongPassword);
     EXPECT_EQ(W::Count(target()), 0);
     EXPECT_EQ(bytes(src), before);
+}
+
+// The error of a source that cannot be read or written names the source, not the target the carry-over opened:
+// a damaged page of the source, and a journal of the source that cannot be made.
+TEST_F(CarryOverTest, ErrorsOfTheSourceNameTheSource) {
+    QList<Weapon> weapons;
+    for (int i = 0; i < 400; ++i)
+        weapons << Weapon{QStringLiteral("Seriennummer-%1").arg(i, 5, 10, QLatin1Char('0'))};
+    struct Case {
+        const char* what;
+        std::function<void(const QString& src)> spoil;
+        long error;
+    };
+    const QList<Case> cases = {
+        {"damaged page",
+         [](const QString& src) {
+             QFile file(src);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             const qint64 size = file.size();
+             ASSERT_GT(size, 8 * 4096);
+             // Every page but the first one, which the attach reads, is garbled.
+             for (qint64 at = 4096; at + 4096 <= size; at += 4096) {
+                 file.seek(at + 100);
+                 file.write(QByteArray(64, '\x5a'));
+             }
+         },
+         dao::ErrDamaged},
+        {"journal cannot be made",
+         [](const QString& src) { ASSERT_TRUE(QDir().mkpath(src + QStringLiteral("-journal/x"))); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString src = source(weapons, QStringLiteral("Quelle %1").arg(c.what));
+        QFile::remove(target());
+        makeBook(QStringLiteral("2007"));
+        c.spoil(src);
+        QString description;
+        long code = 0;
+        try {
+            W::CarryOver(src, target(), QStringLiteral("2007"), kToday);
+        } catch (const CDaoException& error) {
+            code = error.GetErrorCode();
+            description = error.GetDescription();
+        }
+        ASSERT_NE(code, 0) << "the carry-over went through";
+        if (c.error >= 0) {
+            EXPECT_EQ(code, c.error);
+        }
+        EXPECT_TRUE(description.contains(src)) << description.toStdString();
+        EXPECT_FALSE(description.contains(target())) << description.toStdString();
+        EXPECT_EQ(W::Count(target()), 0);
+        QDir(src + QStringLiteral("-journal")).removeRecursively();
+    }
 }
 
 // An engine error at any write or at the commit leaves both books as they were; the next run does it all.

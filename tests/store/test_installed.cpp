@@ -10,14 +10,18 @@
 
 #include <QFile>
 
-// The data files the build has placed into the program folder, opened with its key file (read only).
+// The data files the build has placed into the program folder, opened with its key files (read only): the
+// program folder's for the catalogue, the template data folder's for the files of the data folder.
 namespace {
 
 const QString kProgram = QStringLiteral(KORVALISTO_PROGRAM_DIR);
 
 TEST(InstalledData, FilesOpenWithTheKeysOfTheInstallation) {
-    ASSERT_TRUE(store::LoadPasswords(kProgram + QStringLiteral("Korvalisto.key")));
+    ASSERT_TRUE(store::LoadProgramKeyFile(kProgram + QStringLiteral("Korvalisto.key")));
     EXPECT_EQ(QFile::permissions(kProgram + QStringLiteral("Korvalisto.key")) & 0x0ff, QFileDevice::Permissions());
+    ASSERT_EQ(store::LoadDataFolderKey(kProgram + QStringLiteral("DATA/")), store::DataKeyState::Loaded);
+    EXPECT_EQ(QFile::permissions(kProgram + QStringLiteral("DATA/Korvalisto_Daten.key")) & 0x0ff,
+              QFileDevice::Permissions());
 
     ASSERT_EQ(CJahrDaten::Count(kProgram + QStringLiteral("Korvalisto.mdb")), 30);
     CJahrDaten year;

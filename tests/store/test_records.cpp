@@ -53,7 +53,7 @@ TEST_F(RecordTest, AddressBookKeyStepPositionsMemoAndNull) {
     EXPECT_EQ(errorOf([&] { CBehoerdeDaten::Delete(path, 1); }), dao::ErrNoCurrentRecord);
     // the authority book needs its own password
     store::SetPassword(store::PasswordRole::AuthorityBook, QStringLiteral("anders"));
-    EXPECT_EQ(errorOf([&] { CBehoerdeDaten::Count(path); }), dao::ErrWrongPassword);
+    EXPECT_EQ(errorOf([&] { CBehoerdeDaten::Count(path); }), store::ErrForeignDataKey);
 }
 
 TEST_F(RecordTest, CustomerBookIsTheTwinWithItsOwnFields) {

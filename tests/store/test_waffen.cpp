@@ -282,7 +282,8 @@ TEST_F(WaffenTest, PasswordsAndMissingFiles) {
     const QString path = makeBook(QStringLiteral("B"), 1);
     EXPECT_EQ(errorOf([&] { W::Count(m_folder.file(QStringLiteral("fehlt.MDB"))); }), dao::ErrFileNotFound);
     W::SetPassword(path, QStringLiteral("jahr-pw"), QStringLiteral("neu"));
-    EXPECT_EQ(errorOf([&] { W::Count(path); }), dao::ErrWrongPassword);
+    // A book of the data folder that its folder's key does not open needs the key file it was made with.
+    EXPECT_EQ(errorOf([&] { W::Count(path); }), store::ErrForeignDataKey);
     store::SetPassword(store::PasswordRole::YearBook, QStringLiteral("neu"));
     EXPECT_EQ(W::Count(path), 1);
     EXPECT_EQ(errorOf([&] { W::SetPassword(path, QStringLiteral("falsch"), QStringLiteral("x")); }),

@@ -1,12 +1,12 @@
 #include "tests/support/Installation.h"
 
-#include "base/Clock.h"
 #include "base/Globals.h"
 #include "base/SheetMode.h"
 #include "platform/dao/DaoFaultHook.h"
 #include "platform/help/Help.h"
 #include "platform/system/System.h"
 #include "store/Passwords.h"
+#include "tests/support/TestClock.h"
 
 #include <QDir>
 
@@ -33,6 +33,9 @@ Installation::Installation(const QByteArray& keyFileText)
         if (!store::LoadPasswords(keyFile()))
             qFatal("The test installation's key file cannot be read");
     }
+    // The key file holds every role's password, as that of an installation made before the data folder had a
+    // key file of its own: a data folder without one gets it written from these values.
+    store::LoadProgramKeyFile(keyFile());
     ProgramFolder = prog;
     DataFolder = data;
 }
@@ -58,6 +61,6 @@ void Installation::ResetHooks() {
     help::setDisplayHook({});
     sys::setComputerNameOverride(std::nullopt);
     sys::setNetworkFolderOverride(std::nullopt);
-    Clock::setNow(std::nullopt);
+    testclock::Fix();
     dao::clearWriteFault();
 }

@@ -40,3 +40,14 @@ inline QByteArray dbaseFile(char driver, const QList<QByteArray>& records, int w
         file += ' ' + record.leftJustified(width, ' ', true);
     return file + '\x1A';
 }
+
+// An Access file whose table definition claims 65,535 fields and continues on its own page: the parser
+// reads ever more fields and takes ever more memory, until the read meets its memory or time limit.
+inline QByteArray endlessAccessFile() {
+    QByteArray mdb = bytesOf(sample("Adressen.mdb"));
+    const qsizetype definition = 49 * 4096; // the page of table "Adressen"
+    mdb[definition + 4] = char(49);
+    mdb[definition + 45] = char(0xFF);
+    mdb[definition + 46] = char(0xFF);
+    return mdb;
+}

@@ -8,7 +8,9 @@
 #include "store/Passwords.h"
 #include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestClock.h"
 #include "tests/support/UiScript.h"
+#include "tests/transfer/NoFileOverride.h"
 #include "transfer/CSicherung.h"
 
 #include <QApplication>
@@ -47,7 +49,7 @@ struct BackupFixture {
     QString book;
 
     BackupFixture() {
-        Clock::setNow(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
+        testclock::Fix();
         ProgramFolder = temp.path() + "prog/";
         DataFolder = temp.path() + "daten/DATA/";
         QDir().mkpath(DataFolder);
@@ -64,7 +66,7 @@ struct BackupFixture {
     ~BackupFixture() {
         help::setChmOpener({});
         fileio::setWriteHook({});
-        Clock::setNow(std::nullopt);
+        testclock::Fix();
     }
 
     void setRemark(const QString& text) const {
@@ -125,7 +127,6 @@ private slots:
         CWaffenDaten::CreateYearDatabase(DataFolder + "Korvalisto 2027.MDB");
         BackupFixture::later(60);
         const QString safety = fx.temp.path() + "daten/Recover_" + CSicherung::TimeStamp() + "/";
-        QCOMPARE(CSicherung::SafetyCopyFolder(), safety);
         fx.script.clear();
         fx.restore(dialog, backup.chopped(1));
         QCOMPARE(BackupFixture::edit(dialog, 1274)->text(), backup);
@@ -134,9 +135,11 @@ private slots:
         QCOMPARE(fx.remark(), QString("vor der Sicherung"));
         QVERIFY(QFile::exists(DataFolder + "Korvalisto 2027.MDB"));
         QCOMPARE(contentOf(DataFolder + "ab"), QByteArray("zu kurz"));
-        // The safety copy lies beside the data folder and holds the state before the restore.
-        QCOMPARE(filesBelow(safety), QStringList({"Korvalisto 2026.MDB", "Korvalisto 2027.MDB",
-                                                  "PC1/Korvalisto_Mervale_Vela.ini", "eigentum.mdb"}));
+        // The safety copy lies beside the data folder: the whole folder as it was before the restore.
+        QCOMPARE(filesBelow(safety), QStringList({".versteckt/x.ini", "Korvalisto 2026.MDB", "Korvalisto 2027.MDB",
+                                                  "PC1/Korvalisto_Mervale_Vela.ini", "ab", "eigentum.mdb"}));
+        QCOMPARE(QDir(fx.temp.path() + "daten").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"DATA", "Recover_" + CSicherung::TimeStamp()}));
         QCOMPARE(QDir(DataFolder).entryList({"Recover_*"}), QStringList());
         QCOMPARE(BackupFixture::bar(dialog), 5);
     }
@@ -187,13 +190,43 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
-    void aTargetInsideTheDataFolderDoesNotCopyItself() {
+    // A copy inside the data folder protects nothing: it is refused before anything is written.
+    void aTargetInsideTheDataFolderIsRefused() {
         BackupFixture fx;
         CSicherung dialog;
-        const QString backup = fx.backUp(dialog, DataFolder + "Sicherungen");
-        QCOMPARE(fx.script.messages(), QStringList{resources::LoadString(166)});
-        const QStringList files = filesBelow(backup + "Data");
-        QCOMPARE(files, kBackedUp);
+        const QStringList before = filesBelow(DataFolder);
+        for (const QString& folder : {DataFolder, DataFolder + "Sicherungen"}) {
+            fx.script.clear();
+            const QString backup = fx.backUp(dialog, folder);
+            QCOMPARE(fx.script.messages(), QStringList{resources::LoadString(5318).arg(backup.chopped(1), DataFolder)});
+            QVERIFY(!QFileInfo::exists(backup));
+            QCOMPARE(filesBelow(DataFolder), before);
+            QCOMPARE(BackupFixture::bar(dialog), 0);
+            QVERIFY(!QApplication::overrideCursor());
+        }
+    }
+
+    // The restore needs the folder that holds the data folder: the safety copy goes there. When it cannot be
+    // written, the message says where the copy could not go, and nothing is changed.
+    void aDataFolderWhoseParentCannotBeWrittenIsNotRestored() {
+        BackupFixture fx;
+        CSicherung dialog;
+        const QString backup = fx.backUp(dialog, fx.temp.path() + "stick");
+        fx.setRemark("nach der Sicherung");
+        const QString parent = fx.temp.path() + "daten/";
+        QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner);
+        fx.script.clear();
+        {
+            NoFileOverride asTheDealer;
+            fx.restore(dialog, backup);
+        }
+        QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(fx.script.messages().last(),
+                 resources::LoadString(168) + "\n\n" +
+                     resources::LoadString(5305).arg(parent + "Recover_" + CSicherung::TimeStamp(), parent));
+        QCOMPARE(fx.remark(), QString("nach der Sicherung"));
+        QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"DATA"});
+        QCOMPARE(BackupFixture::bar(dialog), 0);
     }
 
     void aRestoreSourceWithoutDataFails() {
@@ -207,6 +240,63 @@ private slots:
         QCOMPARE(fx.remark(), QString("vor der Sicherung"));
         QCOMPARE(QDir(fx.temp.path() + "daten").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"DATA"});
         QCOMPARE(BackupFixture::bar(dialog), 0);
+    }
+
+    // Only regular files come from the chosen backup: a link to an outside file (also one named like the
+    // dealer's database), a link to an outside folder and a link that points nowhere are skipped, and the
+    // closing message names them.
+    void linksInTheBackupAreSkippedAndNamed() {
+        BackupFixture fx;
+        CSicherung dialog;
+        const QString backup = fx.backUp(dialog, fx.temp.path() + "stick");
+        const QString data = backup + "Data/";
+        const QString outside = fx.temp.write("fremd/buch.MDB", "fremde Datenbank");
+        fx.temp.write("fremd/ordner/Waffenart.ini", "fremd");
+        QVERIFY(QFile::remove(data + "eigentum.mdb"));
+        QVERIFY(QFile::link(outside, data + "eigentum.mdb"));
+        QVERIFY(QFile::link(outside, data + "Korvalisto 2025.MDB"));
+        QVERIFY(QFile::link(fx.temp.path() + "fremd/ordner", data + "Ordner"));
+        QVERIFY(QFile::link(fx.temp.path() + "nirgends", data + "kaputt.ini"));
+        fx.setRemark("nach der Sicherung");
+        BackupFixture::later(1);
+        fx.script.clear();
+        fx.restore(dialog, backup);
+        const QStringList skipped = {data + "Korvalisto 2025.MDB", data + "Ordner", data + "eigentum.mdb",
+                                     data + "kaputt.ini"};
+        QCOMPARE(fx.script.messages().last(),
+                 resources::LoadString(167) + "\n\n" + resources::LoadString(5311).arg(skipped.join('\n')));
+        QCOMPARE(fx.remark(), QString("vor der Sicherung"));
+        QCOMPARE(contentOf(DataFolder + "eigentum.mdb"), QByteArray("eigene Daten"));
+        for (const char* name : {"Korvalisto 2025.MDB", "Ordner", "kaputt.ini"})
+            QVERIFY2(!QFileInfo::exists(DataFolder + name) && !QFileInfo(DataFolder + name).isSymLink(), name);
+    }
+
+    // A "Data" that is itself a link to another place is no backup of the chosen folder.
+    void aBackupWhoseDataIsALinkIsRefused() {
+        BackupFixture fx;
+        CSicherung dialog;
+        const QString chosen = fx.temp.path() + "stick/";
+        QDir().mkpath(chosen);
+        fx.temp.write("fremd/eigentum.mdb", "fremde Daten");
+        QVERIFY(QFile::link(fx.temp.path() + "fremd", chosen + "Data"));
+        fx.restore(dialog, chosen);
+        QCOMPARE(fx.script.messages().last(),
+                 resources::LoadString(168) + "\n\n" + resources::LoadString(5312).arg(chosen));
+        QCOMPARE(contentOf(DataFolder + "eigentum.mdb"), QByteArray("eigene Daten"));
+    }
+
+    // The backup takes the data folder's regular files only, too.
+    void linksInTheDataFolderStayOutOfTheBackup() {
+        BackupFixture fx;
+        CSicherung dialog;
+        const QString outside = fx.temp.write("fremd/buch.MDB", "fremde Datenbank");
+        QVERIFY(QFile::link(outside, DataFolder + "Korvalisto 2025.MDB"));
+        QVERIFY(QFile::link(fx.temp.path() + "fremd", DataFolder + "PC1/Ordner"));
+        const QString backup = fx.backUp(dialog, fx.temp.path() + "stick");
+        const QStringList skipped = {DataFolder + "Korvalisto 2025.MDB", DataFolder + "PC1/Ordner"};
+        QCOMPARE(fx.script.messages(), QStringList{resources::LoadString(166) + "\n\n" +
+                                                   resources::LoadString(5311).arg(skipped.join('\n'))});
+        QCOMPARE(filesBelow(backup + "Data"), kBackedUp);
     }
 
     void aFullDiskDuringTheBackupLeavesNoBackup() {
@@ -227,17 +317,14 @@ private slots:
         BackupFixture fx;
         CSicherung dialog;
         const QString backup = fx.backUp(dialog, fx.temp.path() + "stick");
-        // The backup has a file that the data folder does not; the restore makes it first, then the
-        // stick is pulled.
+        // The backup has a file that the data folder does not; the stick is pulled just before the
+        // restore copies it.
         fx.temp.write("stick/" + QDir(backup).dirName() + "/Data/Adresse_Kunde.MDB", "aus der Sicherung");
         fx.setRemark("nach der Sicherung");
         const QStringList before = filesBelow(DataFolder);
         BackupFixture::later(1);
-        int writes = 0;
         fileio::setWriteHook([&](const QString& path) {
-            if (!path.startsWith(DataFolder))
-                return true; // the safety copy
-            if (++writes == 2)
+            if (path.endsWith("/Adresse_Kunde.MDB"))
                 QDir(backup).removeRecursively();
             return true;
         });
@@ -245,10 +332,13 @@ private slots:
         fx.restore(dialog, backup);
         fileio::setWriteHook({});
         QCOMPARE(fx.script.messages().size(), 2);
-        QVERIFY(fx.script.messages().last().startsWith(resources::LoadString(168) + "\n\n"));
-        QVERIFY(fx.script.messages().last().contains(resources::LoadString(5306).section('\'', -1)));
+        QCOMPARE(fx.script.messages().last(), resources::LoadString(168) + "\n\n" +
+                                                  resources::LoadString(5306).arg(backup + "Data/Adresse_Kunde.MDB"));
         QCOMPARE(filesBelow(DataFolder), before);
         QCOMPARE(fx.remark(), QString("nach der Sicherung"));
+        // Neither a safety copy nor the unfinished folder is left beside the data folder.
+        QCOMPARE(QDir(fx.temp.path() + "daten").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"DATA"});
         QCOMPARE(BackupFixture::bar(dialog), 0);
     }
 

@@ -4,6 +4,7 @@
 #include "store/CWaffenDaten.h"
 #include "tests/records/BookFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/transfer/NoFileOverride.h"
 #include "transfer/CExportAdressenBehoerde.h"
 #include "transfer/CExportAdressenKunde.h"
 #include "transfer/CExpotExcel.h"
@@ -106,6 +107,36 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // An existing file is replaced only after a question: the save dialog asks about the name as typed, the
+    // export dialog about the name with the extension it adds.
+    void anExistingFileIsReplacedOnlyAfterAQuestion() {
+        BookFixture fx;
+        registerWithOneEntry();
+        const QString out = fx.temp.write("buch.CSV", "alter Inhalt");
+        struct Case {
+            QString answered;
+            int answer;
+            QString edit;
+        };
+        const QList<Case> cases = {
+            {out, 0, out},
+            {out.chopped(4), ui::IDNO, QString()},
+            {out.chopped(4), ui::IDYES, out},
+        };
+        for (const Case& c : cases) {
+            CExpotExcel dialog;
+            fx.script.clear();
+            fx.script.answerPath(c.answered);
+            if (c.answer)
+                fx.script.answer(c.answer);
+            click(&dialog, 1269);
+            QCOMPARE(fx.script.messages(),
+                     c.answer ? QStringList{resources::LoadString(5319).arg(out)} : QStringList());
+            QCOMPARE(dialog.findChild<QLineEdit*>("id1273")->text(), c.edit);
+        }
+        QCOMPARE(contentOf(out), QByteArray("alter Inhalt"));
+    }
+
     void failuresShowTheirMessageThen172() {
         BookFixture fx;
         registerWithOneEntry();
@@ -118,6 +149,9 @@ private slots:
             QString caption;
         };
         const QString full = fx.temp.path() + "voll.csv";
+        const QString readOnly = fx.temp.path() + "nurlesen";
+        QDir().mkpath(readOnly);
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
         const QList<Case> cases = {
             {QString(), CurrentBookPath, {fileNotFound, notSaved}, QApplication::applicationDisplayName()},
             {fx.temp.path() + "fehlt/x.csv",
@@ -126,6 +160,10 @@ private slots:
              QApplication::applicationDisplayName()},
             {fx.temp.path() + "x.csv", DataFolder + "fehlt.MDB", {"", notSaved}, "Zemrat"},
             {full, CurrentBookPath, {resources::LoadString(5302).arg(full), notSaved}, resources::LoadString(1000)},
+            {readOnly + "/x.csv",
+             CurrentBookPath,
+             {resources::LoadString(5316).arg(readOnly), notSaved},
+             resources::LoadString(1000)},
         };
         for (const Case& c : cases) {
             CurrentBookPath = c.book;
@@ -134,7 +172,10 @@ private slots:
             fx.script.clear();
             if (c.out == full)
                 fileio::setWriteHook([](const QString&) { return false; });
-            click(&dialog, 1270);
+            {
+                NoFileOverride asTheDealer;
+                click(&dialog, 1270);
+            }
             fileio::setWriteHook({});
             QStringList shown = fx.script.messages();
             QCOMPARE(shown.size(), 2);
@@ -146,6 +187,7 @@ private slots:
             QCOMPARE(fx.script.requests().first().caption, c.caption);
             QVERIFY(!QFile::exists(c.out) || c.out.isEmpty());
         }
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void addressBooksExportTheirOwnBook() {

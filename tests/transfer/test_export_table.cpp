@@ -15,6 +15,11 @@
 #include <QFile>
 #include <QLocale>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray contentOf(const QString& path) {
@@ -249,6 +254,47 @@ TEST_F(ExportTableTest, FailuresLeaveNoFileAndAnExistingOneUnchanged) {
     EXPECT_EQ(contentOf(existing), QByteArray("alter Inhalt"));
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({"Adresse_Kunde.MDB", "alt.csv", "datei"}));
+}
+
+// A file system that runs full, for real: the export runs in a child process whose files may not grow
+// beyond `limit` bytes (SIGXFSZ ignored, so the write that goes beyond fails with EFBIG instead of ending
+// the process). The exit code is the export's status.
+TEST_F(ExportTableTest, AFileSystemThatRunsFullIsAFailureAndKeepsTheOldFile) {
+    writeCustomers();
+    CKundeDaten many;
+    many.m_name = "Mustermann";
+    many.m_strasse = "Lange Straße mit vielen Buchstaben 123";
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(many.Write(customers().databasePath, -1), 1);
+    struct Case {
+        rlim_t limit;
+        transfer::ExportOutcome::Status status;
+    };
+    // 1,000 bytes stop the export midway; at 0 bytes not even the first line goes in.
+    for (const Case& c :
+         {Case{1000, transfer::ExportOutcome::WriteFailed}, Case{0, transfer::ExportOutcome::WriteFailed},
+          Case{RLIM_INFINITY, transfer::ExportOutcome::Written}}) {
+        const QString out = temp.write("alt.csv", "alter Inhalt");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{c.limit, c.limit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            _exit(transfer::ExportTable(customers(), out, true, 15, 0).status);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.limit;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.limit;
+        if (c.status == transfer::ExportOutcome::Written)
+            EXPECT_EQ(contentOf(out).count("Mustermann"), 40);
+        else
+            EXPECT_EQ(contentOf(out), QByteArray("alter Inhalt")) << c.limit;
+        // No temporary file is left beside it.
+        EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({"Adresse_Kunde.MDB", "alt.csv"}));
+    }
 }
 
 TEST_F(ExportTableTest, EngineErrorsAreReportedWithTheirText) {

@@ -1,5 +1,6 @@
 // The address import as the dealer works it: the text options, the table chooser, the field assignment
 // and the save into both address books, from each kind of source file.
+#include "base/Settings.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/DaoFaultHook.h"
 #include "resources/StringTable.h"
@@ -16,12 +17,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QtTest>
 
@@ -105,6 +109,11 @@ bool openSource(UiScript& script, QWidget* dialog, const Choice& choice) {
     return textShown && *textShown;
 }
 
+// ";" as column separator, whatever the guess (two columns count as many ";" as line breaks).
+void semicolons(CText_Import* text) {
+    control<QComboBox>(text, 1182)->setCurrentIndex(15);
+}
+
 // Quotes taken off, so that a quoted value may hold the separator.
 void withQuotes(CText_Import* text) {
     control<QCheckBox>(text, 1026)->click();
@@ -135,6 +144,19 @@ const QList<QStringList> kTwoCustomers = {
     {"Ahrens", "Eva", "01.12.1990", "Allee 5", "80331", "München", "WBK 7", "01.06.2029", "KVR München"},
 };
 
+// The customer import shown on a book of the two customers above, which `before` keeps.
+struct CustomerImport {
+    BookFixture fixture;
+    QStringList before;
+    CDBImportKunden dialog;
+    CustomerImport() {
+        BookFixture::kunden(kTwoCustomers);
+        before = customers();
+        dialog.TargetPath = BookFixture::kundePath();
+        dialog.show();
+    }
+};
+
 } // namespace
 
 class TestImportDialogs : public QObject {
@@ -149,6 +171,10 @@ private slots:
     void importDialogsStartEmpty();
     void selectionMessages();
     void assignToSeveralRowsAndKeepAcrossSources();
+    void closingRemovesTheTemporaryDatabase();
+    void openDialogStartsInTheFolderUsedLast();
+    void textOptionsAreGoneWhileTheFileIsRead();
+    void longFieldNamesCanBeReadWhole();
     void filterIndexRulesOverTheExtension();
     void importEachKindIntoTheCustomerBook_data();
     void importEachKindIntoTheCustomerBook();
@@ -157,6 +183,9 @@ private slots:
     void errorOnThe500thRecordKeepsTheBook();
     void badFilesLeaveTheBookUnchanged_data();
     void badFilesLeaveTheBookUnchanged();
+    void closingMessageCountsWhatWasChanged_data();
+    void closingMessageCountsWhatWasChanged();
+    void readingAnOutsideFileCanBeCancelled();
     void snapshot();
 };
 
@@ -360,7 +389,14 @@ void TestImportDialogs::assignToSeveralRowsAndKeepAcrossSources() {
     QVERIFY(openSource(fixture.script, &dialog, {sample("uk-20.csv"), 1, {}, withQuotes}));
     QCOMPARE(dialog.sourceKind(), 1);
     QCOMPARE(dialog.sourceTable(), QStringLiteral("Temp"));
-    QCOMPARE(dialog.sourcePath(), transfer::TempDatabasePath(DataFolder));
+    // The temporary database is in a private folder outside the data folder, which a backup copies.
+    QVERIFY(QFile::exists(dialog.sourcePath()));
+    QVERIFY(!dialog.sourcePath().startsWith(DataFolder));
+    QVERIFY(!QFile::exists(transfer::TempDatabasePath(DataFolder)));
+    QCOMPARE(QFileInfo(QFileInfo(dialog.sourcePath()).absolutePath()).permissions() &
+                 (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeGroup | QFileDevice::ExeOther),
+             QFileDevice::Permissions());
+    const QString tempDatabase = dialog.sourcePath();
     QCOMPARE(control<QLabel>(&dialog, 1188)->text(), sample("uk-20.csv"));
     QCOMPARE(sourceList(&dialog)->count(), 11);
     QCOMPARE(sourceList(&dialog)->item(0)->text(), QStringLiteral("address")); // sorted
@@ -384,6 +420,87 @@ void TestImportDialogs::assignToSeveralRowsAndKeepAcrossSources() {
     clickImportTool(&dialog, 1000);
     QCOMPARE(fixture.script.messages(), QStringList{resources::LoadString(5244).arg(QStringLiteral("city"))});
     QCOMPARE(CKundeDaten::Count(BookFixture::kundePath()), 2);
+    // Once the text's records are no longer the source, and at the latest when the dialog closes, the
+    // customers' plain copy is gone with its folder.
+    QVERIFY(!QFileInfo::exists(QFileInfo(tempDatabase).absolutePath()));
+}
+
+void TestImportDialogs::closingRemovesTheTemporaryDatabase() {
+    BookFixture fixture;
+    CDBImportKunden dialog;
+    dialog.TargetPath = BookFixture::kundePath();
+    dialog.show();
+    QVERIFY(openSource(fixture.script, &dialog,
+                       {fixture.temp.write(QStringLiteral("k.csv"), "Name;Ort\r\nMeier;Bonn\r\n"), 1, {}, semicolons}));
+    QCOMPARE(sourceList(&dialog)->count(), 2);
+    const QString folder = QFileInfo(dialog.sourcePath()).absolutePath();
+    QVERIFY(QFile::exists(dialog.sourcePath()));
+    clickImportTool(&dialog, 12);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(QDir(DataFolder).entryList({QStringLiteral("*tmpdb*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+void TestImportDialogs::openDialogStartsInTheFolderUsedLast() {
+    BookFixture fixture;
+    const QString first = fixture.temp.write(QStringLiteral("Kunden/alt/k.csv"), "Name;Ort\r\nMeier;Bonn\r\n");
+    {
+        CDBImportKunden dialog;
+        dialog.show();
+        openSource(fixture.script, &dialog, {first, 1});
+        QCOMPARE(fixture.script.requests().first().kind, ui::Request::OpenFile);
+        QCOMPARE(fixture.script.requests().first().text, QStringLiteral("*.csv"));
+        fixture.script.clear();
+        clickImportTool(&dialog, 1001); // cancelled
+        QCOMPARE(fixture.script.requests().last().text, QFileInfo(first).absolutePath() + QStringLiteral("/*.csv"));
+    }
+    // Kept in the settings: the next import, in the other book too, starts there.
+    QCOMPARE(ReadSetting(keys::ImportVerzeichnis), QFileInfo(first).absolutePath());
+    fixture.script.clear();
+    CDBImportBehoerde behoerde;
+    behoerde.show();
+    clickImportTool(&behoerde, 1001);
+    QCOMPARE(fixture.script.requests().last().text, QFileInfo(first).absolutePath() + QStringLiteral("/*.CSV"));
+    // A folder that is gone no longer counts.
+    QVERIFY(QDir(QFileInfo(first).absolutePath()).removeRecursively());
+    clickImportTool(&behoerde, 1001);
+    QCOMPARE(fixture.script.requests().last().text, QStringLiteral("*.CSV"));
+}
+
+void TestImportDialogs::textOptionsAreGoneWhileTheFileIsRead() {
+    BookFixture fixture;
+    QByteArray text = "Name;Vorname;Ort\r\n";
+    for (int i = 0; i < 300; ++i)
+        text += "M\xc3\xbcller " + QByteArray::number(i) + ";J\xc3\xb6rg;K\xc3\xb6ln\r\n";
+    CDBImportKunden dialog;
+    dialog.show();
+    int steps = 0;
+    int optionsSeen = 0;
+    connect(control<QProgressBar>(&dialog, 1191), &QProgressBar::valueChanged, &dialog, [&](int value) {
+        if (value == 0)
+            return;
+        ++steps;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            optionsSeen += qobject_cast<CText_Import*>(widget) ? 1 : 0;
+    });
+    QVERIFY(openSource(fixture.script, &dialog, {fixture.temp.write(QStringLiteral("viele.csv"), text), 1}));
+    QVERIFY(steps > 0);
+    QCOMPARE(optionsSeen, 0);
+}
+
+void TestImportDialogs::longFieldNamesCanBeReadWhole() {
+    BookFixture fixture;
+    const QString longName = QStringLiteral("Anschrift laut Waffenbesitzkarte (Straße und Hausnummer)");
+    CDBImportKunden dialog;
+    dialog.show();
+    openSource(fixture.script, &dialog,
+               {fixture.temp.write(QStringLiteral("k.csv"), "Name;" + longName.toUtf8() + "\r\nMeier;Weg 1\r\n"),
+                1,
+                {},
+                semicolons});
+    const QList<QListWidgetItem*> items = sourceList(&dialog)->findItems(longName, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.first()->toolTip(), longName);
 }
 
 void TestImportDialogs::filterIndexRulesOverTheExtension() {
@@ -400,7 +517,7 @@ void TestImportDialogs::filterIndexRulesOverTheExtension() {
     fixture.script.clear();
     QVERIFY(!openSource(fixture.script, &dialog, {csv, 3}));
     QCOMPARE(dialog.sourceKind(), 3);
-    QCOMPARE(fixture.script.messages().size(), 1);
+    QCOMPARE(fixture.script.messages(), QStringList{resources::LoadString(5262).arg(csv)});
     QCOMPARE(columnTexts(sourceList(&dialog), 0), (QStringList{"Name", "Ort", "PLZ"}));
 }
 
@@ -439,6 +556,13 @@ void TestImportDialogs::importEachKindIntoTheCustomerBook_data() {
     QTest::newRow("dBase in DOS code page 850")
         << "dos850.dbf" << dbaseFile(0x02, {"M\x81ller", "Gr\x94\xe1"}) << 3 << noTable << QStringList{"Name=NAME"}
         << QStringList{"Müller||||||||", "Größ||||||||"};
+    QTest::newRow("Excel, written by Calc")
+        << "Adressen_Calc.xls" << QByteArray() << 4 << "Kunden"
+        << QStringList{"Name=Name", "Vorname=Vorname", "Geburtstag=Geburtstag",         "Strasse=Straße", "PLZ=PLZ",
+                       "Ort=Ort",   "WBK=WBK",         "Gültigkeit EWB=Gültigkeit EWB", "Behörde=Behörde"}
+        << QStringList{"Müller|Jürgen|02.01.1980|Hauptstraße 5|10115|Köln|WBK 1/2|31.12.2030|LRA Köln",
+                       "Weiß|Grete|15.07.1975|Mühlenweg 12|80331|München|WBK 7|01.06.2029|KVR München",
+                       "Øberg|Łukasz|01.12.1990|Allee 5|1067|Dresden|||Stadt Dresden – Waffenbehörde"};
     QTest::newRow("Excel") << "SampleSS.xls" << QByteArray() << 4 << "Sheet Number 2"
                            << QStringList{"Name=Start of 2nd sheet", "Ort=F2"}
                            << QStringList{"Sheet 2 row 2||||||||", "I'm in bold blue, on a yellow background||||||||",
@@ -565,6 +689,7 @@ void TestImportDialogs::badFilesLeaveTheBookUnchanged_data() {
     const QString none;
     QTest::newRow("truncated mdb") << "half.mdb" << mdb.left(4096 * 3) << 2 << none << -1;
     QTest::newRow("text as mdb") << "text.mdb" << QByteArray("Name;Ort\r\nMeier;Bonn\r\n") << 2 << none << -1;
+    QTest::newRow("mdb whose fields never end") << "endlos.mdb" << endlessAccessFile() << 2 << none << -1;
     QTest::newRow("truncated xls") << "half.xls" << xls.left(600) << 4 << none << -1;
     QTest::newRow("mdb as xls") << "access.xls" << mdb.left(8192) << 4 << none << -1;
     QTest::newRow("dbf header only") << "head.dbf" << dbf.left(40) << 3 << none << -1;
@@ -582,12 +707,10 @@ void TestImportDialogs::badFilesLeaveTheBookUnchanged() {
     QFETCH(int, filter);
     QFETCH(QString, table);
     QFETCH(int, brings);
-    BookFixture fixture;
-    BookFixture::kunden(kTwoCustomers);
-    const QStringList before = customers();
-    CDBImportKunden dialog;
-    dialog.TargetPath = BookFixture::kundePath();
-    dialog.show();
+    CustomerImport import;
+    BookFixture& fixture = import.fixture;
+    CDBImportKunden& dialog = import.dialog;
+    const QStringList& before = import.before;
     // A readable source first, whose names stay when the bad file cannot be read.
     openSource(fixture.script, &dialog,
                {fixture.temp.write(QStringLiteral("gut.csv"), "Name;Ort;PLZ\r\nA;B;1\r\n"), 1});
@@ -606,13 +729,100 @@ void TestImportDialogs::badFilesLeaveTheBookUnchanged() {
         QCOMPARE(fixture.script.messages(), QStringList{resources::LoadString(5242)});
         QCOMPARE(customers(), before);
     } else if (brings > 0) {
-        QCOMPARE(fixture.script.messages(), QStringList{imported(brings)});
+        // The value was cut by the reader, and the closing message says so.
+        QCOMPARE(fixture.script.messages(),
+                 QStringList{imported(brings) + QStringLiteral("\n\n") + resources::LoadString(5264)});
         QCOMPARE(customers().last(), QString(QString(254, 'x') + "||||||||"));
     } else {
         // Whatever the bytes gave, the book has its old rows first and nothing half-written.
         QCOMPARE(fixture.script.messages().size(), 1);
         QCOMPARE(customers().mid(0, 2), before);
     }
+}
+
+void TestImportDialogs::closingMessageCountsWhatWasChanged_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("assignments"); // book field=source field
+    QTest::addColumn<int>("addresses");
+    QTest::addColumn<QStringList>("notes");
+    const QByteArray tenThousand(10000, 'x');
+    const QByteArray sixty(60, '1');
+    QTest::newRow("nothing changed") << QByteArray("Name;Ort\r\nMeier;Bonn\r\n") << QStringList{"Name=Name", "Ort=Ort"}
+                                     << 1 << QStringList{};
+    QTest::newRow("one value cut by the reader")
+        << QByteArray("Name;Strasse\r\n" + tenThousand + ";Weg 1\r\nMeier;" + tenThousand + "\r\n")
+        << QStringList{"Name=Name"} << 2 << QStringList{resources::LoadString(5264)};
+    QTest::newRow("cut by the reader and by the book: once; cut by the book")
+        << QByteArray("Name;Geb\r\nMeier;" + tenThousand + "\r\nSchulz;" + sixty + "\r\nLang;01.01.1970\r\n")
+        << QStringList{"Name=Name", "Geburtstag=Geb"} << 3 << QStringList{resources::LoadString(5250).arg(2)};
+    QTest::newRow("one surplus value") << QByteArray("Name;Ort\r\nMeier;Bonn;x\r\nSchulz;Köln\r\n")
+                                       << QStringList{"Name=Name"} << 2 << QStringList{resources::LoadString(5265)};
+    QTest::newRow("surplus values and cuts")
+        << QByteArray("Name;Ort\r\nMeier;Bonn;x;;y\r\nSchulz;" + tenThousand + ";z\r\n")
+        << QStringList{"Name=Name", "Ort=Ort"} << 2
+        << QStringList{resources::LoadString(5264), resources::LoadString(5266).arg(3)};
+}
+
+void TestImportDialogs::closingMessageCountsWhatWasChanged() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, assignments);
+    QFETCH(int, addresses);
+    QFETCH(QStringList, notes);
+    BookFixture fixture;
+    BookFixture::kunden(kTwoCustomers);
+    CDBImportKunden dialog;
+    dialog.TargetPath = BookFixture::kundePath();
+    dialog.show();
+    QVERIFY(
+        openSource(fixture.script, &dialog, {fixture.temp.write(QStringLiteral("k.csv"), content), 1, {}, semicolons}));
+    for (const QString& pair : assignments)
+        assign(&dialog, pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    fixture.script.clear();
+    clickImportTool(&dialog, 1000);
+    QCOMPARE(fixture.script.messages(), QStringList{(QStringList{imported(addresses)} + notes).join("\n\n")});
+    QCOMPARE(customers().size(), 2 + addresses);
+}
+
+void TestImportDialogs::readingAnOutsideFileCanBeCancelled() {
+    // While held, every read takes until it is stopped: "Abbrechen" in the window that shows meanwhile
+    // stops it, when the file is opened and when it is read again for the save.
+    CustomerImport import;
+    BookFixture& fixture = import.fixture;
+    CDBImportKunden& dialog = import.dialog;
+    QStringList seen;
+    const auto cancelWhenShown = [&seen] {
+        onModal<QProgressDialog>([&seen](QProgressDialog* window) {
+            seen << window->labelText();
+            QVERIFY(QApplication::overrideCursor());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+            QTest::mouseClick(window->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+    };
+    const QString path = sample("Adressen.mdb");
+    const QString reading = resources::LoadString(5290).arg(path);
+
+    dao::holdOutsideReads(true);
+    cancelWhenShown();
+    openSource(fixture.script, &dialog, {path, 2});
+    dao::holdOutsideReads(false);
+    QCOMPARE(seen, QStringList{reading});
+    QCOMPARE(fixture.script.messages(), QStringList());
+    QCOMPARE(sourceList(&dialog)->count(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+
+    // Read in full, then held again for the save.
+    openSource(fixture.script, &dialog, {path, 2, QStringLiteral("Adressen")});
+    QCOMPARE(sourceList(&dialog)->count(), 7);
+    assign(&dialog, QStringLiteral("Name"), sourceList(&dialog)->item(0)->text());
+    dao::holdOutsideReads(true);
+    cancelWhenShown();
+    clickImportTool(&dialog, 1000);
+    dao::holdOutsideReads(false);
+    QCOMPARE(seen, (QStringList{reading, reading}));
+    QCOMPARE(fixture.script.messages(), QStringList());
+    QCOMPARE(customers(), import.before);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!dialog.findChild<QProgressDialog*>());
 }
 
 void TestImportDialogs::snapshot() {

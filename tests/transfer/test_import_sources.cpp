@@ -1,3 +1,4 @@
+#include "platform/dao/BiffWorkbook.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoRecordset.h"
@@ -11,6 +12,10 @@
 #include "transfer/ImportSource.h"
 
 #include <QFile>
+
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -84,7 +89,32 @@ TEST(AccessSource, CancelledChooserAndMissingTable) {
     Chooser none{QStringLiteral(""), {}};
     result = transfer::ReadAccessSource(sample("Adressen.mdb"), none.function());
     EXPECT_EQ(result.result, -1);
-    EXPECT_FALSE(result.message.isEmpty());
+    EXPECT_EQ(result.message, resources::LoadString(5268));
+
+    // A file whose only table is one of the engine's own: named, and no empty chooser shown.
+    TempFolder folder;
+    QByteArray bytes = bytesOf(sample("Adressen.mdb"));
+    bytes.replace(QByteArray("A\0d\0r\0e\0s\0s\0e\0n\0", 16), QByteArray("M\0S\0y\0s\0A\0d\0r\0e\0", 16));
+    const QString path = folder.write(QStringLiteral("systables.mdb"), bytes);
+    Chooser never{QStringLiteral("MSysAdre"), {}};
+    result = transfer::ReadAccessSource(path, never.function());
+    EXPECT_EQ(result.result, -1);
+    EXPECT_EQ(result.message, resources::LoadString(5267).arg(path)) << result.message.toStdString();
+    EXPECT_TRUE(never.offered.isEmpty());
+}
+
+TEST(AccessSource, ADamagedFileIsStoppedAtALimit) {
+    TempFolder folder;
+    const QByteArray mdb = endlessAccessFile();
+    const QString path = folder.write(QStringLiteral("endlos.mdb"), mdb);
+    Chooser chooser{QStringLiteral("Adressen"), {}};
+    const transfer::SourceFields result = transfer::ReadAccessSource(path, chooser.function());
+    EXPECT_EQ(result.result, -1);
+    EXPECT_TRUE(chooser.offered.isEmpty());
+    const dao::ReadLimits limits = dao::ReadLimitsFor(mdb.size());
+    const QString time = resources::LoadString(63910).arg(path).arg(limits.seconds);
+    const QString memory = resources::LoadString(63911).arg(path).arg(limits.memoryBytes >> 20);
+    EXPECT_TRUE(result.message.endsWith(time) || result.message.endsWith(memory)) << result.message.toStdString();
 }
 
 TEST(AccessSource, EngineRefusesChanges) {
@@ -114,12 +144,131 @@ TEST(ExcelSource, SheetsAreTablesWithTheFirstRowAsNames) {
     // Blank rows are no records; numbers come as the cells show them.
     EXPECT_EQ(recordsOf(transfer::ImportSource::Excel, result.sourcePath, result.sourceTable, result.fieldNames),
               (QStringList{"Sheet 2 row 2|||", "I'm in bold blue, on a yellow background|||", "cb=1|cb=10|cb=2|cb=sum",
-                           "1|10|2|"}));
+                           "1|10|2|13"}));
 
     Chooser empty{QStringLiteral("Sheet3"), {}};
     const transfer::SourceFields none = transfer::ReadExcelSource(sample("SampleSS.xls"), empty.function());
     EXPECT_EQ(none.result, -1);
     EXPECT_EQ(none.message, resources::LoadString(5204).arg(QStringLiteral("Sheet3")));
+}
+
+// A workbook as LibreOffice Calc writes it (which FreeXL reads as one without sheets): four sheets with
+// umlauts in their names, dates, formulas with their values, number formats and booleans, and on the last
+// sheet so many texts that the shared strings go on in CONTINUE records, split inside a text once in
+// 8-bit and once in 16-bit characters.
+TEST(ExcelSource, CalcWorkbookWithUmlautsDatesAndFormulas) {
+    const QString path = sample("Adressen_Calc.xls");
+    Chooser chooser{QStringLiteral("Kunden"), {}};
+    const transfer::SourceFields kunden = transfer::ReadExcelSource(path, chooser.function());
+    EXPECT_EQ(chooser.offered, (QStringList{"Kunden", "Behörden", "Übersicht", "Liste äöü"}));
+    ASSERT_EQ(kunden.result, 11) << kunden.message.toStdString();
+    EXPECT_EQ(kunden.fieldNames, (QStringList{"Name", "Vorname", "Geburtstag", "Straße", "PLZ", "Ort", "WBK",
+                                              "Gültigkeit EWB", "Behörde", "Alter", "Anschrift"}));
+    EXPECT_EQ(
+        recordsOf(transfer::ImportSource::Excel, path, kunden.sourceTable, kunden.fieldNames),
+        (QStringList{
+            "Müller|Jürgen|02.01.1980|Hauptstraße 5|10115|Köln|WBK 1/2|31.12.2030|LRA Köln|46|"
+            "Hauptstraße 5, 10115 Köln",
+            "Weiß|Grete|15.07.1975|Mühlenweg 12|80331|München|WBK 7|01.06.2029|KVR München|51|"
+            "Mühlenweg 12, 80331 München",
+            "Øberg|Łukasz|01.12.1990|Allee 5|1067|Dresden|||Stadt Dresden – Waffenbehörde|36|Allee 5, 1067 Dresden",
+        }));
+
+    const struct {
+        const char* sheet;
+        QStringList records;
+    } sheets[] = {
+        {"Behörden",
+         {"Landratsamt Fürth|Öffentliche Sicherheit|Im Pinderpark 2|90513|Zirndorf",
+          "Kreisverwaltungsreferat|Waffenrecht|Ruppertstraße 19|80337|München"}},
+        // Text, whole number, fraction, percent, currency, boolean, a sum, a division by zero (no value).
+        {"Übersicht",
+         {"Zeile ä|42|1,5|0,125|1234,56|WAHR|43,5||1|2|3",
+          "Zeile ö|-7|0,001|1|-0,5|FALSCH|-6,999||1000000|2,25|123456789"}},
+    };
+    for (const auto& c : sheets) {
+        Chooser pick{QString::fromUtf8(c.sheet), {}};
+        const transfer::SourceFields fields = transfer::ReadExcelSource(path, pick.function());
+        ASSERT_GT(fields.result, 0) << c.sheet;
+        EXPECT_EQ(recordsOf(transfer::ImportSource::Excel, path, fields.sourceTable, fields.fieldNames), c.records)
+            << c.sheet;
+    }
+
+    Chooser list{QStringLiteral("Liste äöü"), {}};
+    const transfer::SourceFields entries = transfer::ReadExcelSource(path, list.function());
+    ASSERT_EQ(entries.result, 2);
+    QStringList expected;
+    for (int i = 1; i <= 400; ++i)
+        expected << QStringLiteral("%1|Eintrag %1: Ölmühle Größe %2 %3").arg(i).arg(i * 7).arg(i % 3 == 0 ? "€" : "ß");
+    EXPECT_EQ(recordsOf(transfer::ImportSource::Excel, path, entries.sourceTable, entries.fieldNames), expected);
+}
+
+// The workbook reader takes outside bytes: whatever they are, it reads a workbook or refuses it (3274, or
+// 3275 for another version), never reading outside the file. Damage is made here: cuts, scrambled bytes,
+// and numbers in the container and the records that point outside them.
+TEST(ExcelSource, DamagedWorkbooksAreRefusedByTheReader) {
+    const QByteArray xls = bytesOf(sample("Adressen_Calc.xls"));
+    ASSERT_FALSE(xls.isEmpty());
+    const auto put32 = [](QByteArray bytes, qsizetype at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char(value >> (8 * i));
+        return bytes;
+    };
+    const qsizetype sst = xls.indexOf(QByteArray("\xFC\x00\x20\x20", 4));
+    const qsizetype kunden = xls.indexOf(QByteArray("\x06\x00Kunden", 8));
+    const qsizetype labelSst = xls.indexOf(QByteArray("\xFD\x00\x0A\x00", 4));
+    ASSERT_GT(sst, 0);
+    ASSERT_GT(kunden, 0);
+    ASSERT_GT(labelSst, 0);
+    const struct {
+        const char* name;
+        QByteArray content;
+    } refused[] = {
+        {"no container", QByteArray("\xD0\xCF\x11\xE0", 4) + QByteArray(600, '\0')},
+        {"allocation table larger than the file", put32(xls, 44, 0xFFFF)},
+        {"directory outside the file", put32(xls, 48, 0x7FFFFFF0)},
+        {"first table sector outside the file", put32(xls, 76, 0x00FFFFFF)},
+        {"more shared strings than bytes", put32(xls, sst + 8, 0xFFFFFFFF)},
+        {"shared string longer than its records", put32(xls, sst + 12, 0x0001FFFF)},
+        {"record longer than the stream", put32(xls, sst, 0xFFFF00FC)},
+        {"sheet outside the stream", put32(xls, kunden - 6, 0x7FFFFFFF)},
+        {"sheet inside a record", put32(xls, kunden - 6, 3)},
+        {"shared string that is not there", put32(xls, labelSst + 10, 0x00FFFFFF)},
+        {"cut in the records", xls.left(xls.size() - 9000)},
+    };
+    for (const auto& c : refused) {
+        try {
+            dao::ReadBiffWorkbook(c.content, QStringLiteral("x.xls"));
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const CDaoException& e) {
+            EXPECT_EQ(e.GetErrorCode(), dao::ErrExternalFormat) << c.name;
+        }
+    }
+    // Cuts at every length and scrambled bytes at many places: read or refused, nothing else.
+    QList<QByteArray> damaged;
+    for (qsizetype size = 0; size < xls.size(); size += 509)
+        damaged << xls.left(size);
+    quint32 seed = 27;
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes = xls;
+        for (int i = 0; i < 1 + round % 6; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const qsizetype at = qsizetype(seed >> 8) % bytes.size();
+            bytes[at] = char((seed >> 24) ^ (round % 3 == 0 ? 0xFF : 0x01));
+        }
+        damaged << bytes;
+    }
+    int read = 0;
+    for (const QByteArray& bytes : std::as_const(damaged)) {
+        try {
+            dao::ReadBiffWorkbook(bytes, QStringLiteral("x.xls"));
+            ++read;
+        } catch (const CDaoException& e) {
+            EXPECT_TRUE(e.GetErrorCode() == dao::ErrExternalFormat || e.GetErrorCode() == dao::ErrWorkbookVersion);
+        }
+    }
+    // Most scrambled bytes hit texts and numbers, which do not hold the file together.
+    EXPECT_GT(read, 100);
 }
 
 TEST(ExcelSource, OtherExcelVersionsAreNamed) {
@@ -244,6 +393,55 @@ TEST(DbaseSource, TruncatedFileKeepsItsWholeRecords) {
               (QStringList{"Eins", "Zwei"}));
 }
 
+// A file of another kind chosen under the dBase filter is named as no dBase file, not read as one with
+// junk field names; a dBase file cut off in its header is named as damaged.
+TEST(DbaseSource, HeaderIsCheckedBeforeTheFileIsRead) {
+    TempFolder folder;
+    const QByteArray good = dbaseFile(0x03, {"Eins", "Zwei"});
+    QByteArray badVersion = good;
+    badVersion[0] = 0x00;
+    QByteArray badMonth = good;
+    badMonth[2] = 13;
+    QByteArray shortRecord = good;
+    shortRecord[10] = 5; // the field of 10 characters does not fit
+    QByteArray noEnd = good;
+    noEnd[64] = 'X'; // no CR after the field descriptions
+    QByteArray badType = good;
+    badType[32 + 11] = 'Z';
+    const struct {
+        const char* name;
+        QByteArray content;
+        int message; // 0: read
+    } cases[] = {
+        {"good.dbf", good, 0},
+        {"access.dbf", bytesOf(sample("Adressen.mdb")), 5262},
+        {"jet3.dbf", bytesOf(sample("testV1997.mdb")), 5262},
+        {"text.dbf", "Name;Vorname;Ort\r\nMeier;Hans;Bonn\r\n", 5262},
+        {"digits.dbf", QByteArray("0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19\r\n").repeated(4), 5262},
+        {"sheet.dbf", bytesOf(sample("SampleSS.xls")), 5262},
+        {"version.dbf", badVersion, 5262},
+        {"month.dbf", badMonth, 5262},
+        {"record.dbf", shortRecord, 5262},
+        {"noend.dbf", noEnd, 5262},
+        {"type.dbf", badType, 5262},
+        {"empty.dbf", "", 5262},
+        {"head.dbf", good.left(40), 5210},
+        {"fields.dbf", good.left(64), 5210},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.write(QString::fromLatin1(c.name), c.content);
+        const transfer::SourceFields result = transfer::ReadDbaseSource(path);
+        if (c.message == 0) {
+            EXPECT_EQ(result.result, 1) << c.name << ": " << result.message.toStdString();
+            EXPECT_EQ(dbf_test_auf_dbf(path), 1) << c.name;
+            continue;
+        }
+        EXPECT_EQ(result.result, -1) << c.name;
+        EXPECT_EQ(result.message, resources::LoadString(c.message).arg(path)) << c.name;
+        EXPECT_EQ(dbf_test_auf_dbf(path), 0) << c.name;
+    }
+}
+
 // Damaged files and files that are not what their filter says: a message, never a crash.
 TEST(ImportSources, BadFilesGiveAMessage) {
     TempFolder folder;
@@ -323,6 +521,7 @@ TEST(IsolatedRead, CrashesHangsAndErrorsOfTheParserStayInTheChild) {
         const char* name;
         std::function<QVector<dao::SourceTable>()> read;
         long error;
+        dao::ReadLimits limits = {1, 64 << 20};
     } cases[] = {
         {"crash", []() -> QVector<dao::SourceTable> { std::abort(); }, dao::ErrExternalFormat},
         {"hang",
@@ -330,17 +529,49 @@ TEST(IsolatedRead, CrashesHangsAndErrorsOfTheParserStayInTheChild) {
              for (;;)
                  ::pause();
          },
-         dao::ErrExternalFormat},
+         dao::ErrReadTimeLimit},
+        {"ever more memory",
+         []() -> QVector<dao::SourceTable> {
+             std::vector<std::unique_ptr<char[]>> blocks;
+             for (;;) {
+                 blocks.push_back(std::make_unique<char[]>(16 << 20));
+                 std::memset(blocks.back().get(), 1, 16 << 20);
+             }
+         },
+         dao::ErrReadMemoryLimit,
+         {600, 64 << 20}},
         {"engine error", []() -> QVector<dao::SourceTable> { CDaoException::Throw(dao::ErrWorkbookVersion, "a", "b"); },
          dao::ErrWorkbookVersion},
     };
     for (const auto& c : cases) {
         try {
-            dao::IsolatedRead(QStringLiteral("x.mdb"), c.read, 1);
+            dao::IsolatedRead(QStringLiteral("x.mdb"), c.read, c.limits);
             ADD_FAILURE() << c.name;
         } catch (const CDaoException& e) {
             EXPECT_EQ(e.GetErrorCode(), c.error) << c.name;
             EXPECT_FALSE(e.GetDescription().isEmpty()) << c.name;
         }
     }
+}
+
+TEST(IsolatedRead, TheWatcherIsAskedAndCanStopTheRead) {
+    const auto hang = []() -> QVector<dao::SourceTable> {
+        for (;;)
+            ::pause();
+    };
+    int asked = 0;
+    {
+        const dao::ScopedReadWatcher watcher([&asked] { return ++asked < 3; });
+        try {
+            dao::IsolatedRead(QStringLiteral("x.mdb"), hang, dao::ReadLimits{600, 128 << 20});
+            ADD_FAILURE() << "the read was not stopped";
+        } catch (const CDaoException& e) {
+            EXPECT_EQ(e.GetErrorCode(), dao::ErrCancelled);
+            EXPECT_EQ(e.GetDescription(), resources::LoadString(63059).arg(QStringLiteral("x.mdb")));
+        }
+    }
+    EXPECT_EQ(asked, 3);
+    // Gone with its scope: a read that finishes is not asked about.
+    EXPECT_EQ(dao::IsolatedRead(QStringLiteral("x.mdb"), [] { return QVector<dao::SourceTable>{}; }).size(), 0);
+    EXPECT_EQ(asked, 3);
 }

@@ -6,10 +6,16 @@
 #include "transfer/DaoRoutines.h"
 #include "transfer/DatabaseSourceReader.h"
 #include "transfer/ImportSource.h"
+#include "transfer/ImportTempFolder.h"
 #include "transfer/SeparatorList.h"
 #include "transfer/TextSourceReader.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +45,18 @@ QList<QStringList> tempRows(const QString& database) {
     return rows;
 }
 
+// The text as Windows writes "Unicode" text: UTF-16 with its byte-order mark.
+QByteArray utf16(const QString& text, bool littleEndian = true) {
+    QByteArray bytes = littleEndian ? QByteArray("\xff\xfe") : QByteArray("\xfe\xff");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes += littleEndian ? low : high;
+        bytes += littleEndian ? high : low;
+    }
+    return bytes;
+}
+
 TextImportOptions options(int column, bool header, bool quotes = false, int maxLength = 254) {
     TextImportOptions result;
     result.columnSeparator = column;
@@ -47,6 +65,11 @@ TextImportOptions options(int column, bool header, bool quotes = false, int maxL
     result.quotes = quotes;
     result.maxFieldLength = maxLength;
     return result;
+}
+
+QByteArray bytesOfSample(const char* name) {
+    QFile file(QStringLiteral(IMPORT_TEST_DATA) + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -98,6 +121,10 @@ TEST(SeparatorList, PreviewMarksTabsAndLineEnds) {
     // A head cut inside a UTF-8 sequence is still read as UTF-8.
     EXPECT_EQ(transfer::PreviewText("\xc3\xa4\xc3"), QStringLiteral("ä"));
     EXPECT_EQ(transfer::PreviewText(QByteArray(2000, 'x')).size(), transfer::PreviewMaxCharacters);
+    EXPECT_EQ(transfer::PreviewText(utf16(QStringLiteral("Name\tOrt\r\nMüller"))),
+              QStringLiteral("Name»Ort¶\r\nMüller"));
+    EXPECT_EQ(transfer::GuessColumnSeparator(utf16(QStringLiteral("a;b;c\r\n1;2;3\r\n"))), kSemicolon);
+    EXPECT_EQ(transfer::GuessColumnSeparator(utf16(QStringLiteral("a;b\r\n1;2\r\n3;4\r\n"), false)), 0);
 }
 
 // The reader's rules, each a file, its options and what table Temp holds afterwards.
@@ -165,6 +192,21 @@ TEST(TextSourceReader, ReadsFilesIntoTheTemporaryDatabase) {
          options(kSemicolon, true),
          {"Name", "Straße"},
          {{"Müller", "Hauptstraße 1"}}},
+        {"UTF-16 little endian (Excel's Unicode text)",
+         utf16(QStringLiteral("Name\tOrt\r\nMüller\tKöln\r\n")),
+         options(1, true),
+         {"Name", "Ort"},
+         {{"Müller", "Köln"}}},
+        {"UTF-16 big endian",
+         utf16(QStringLiteral("Name;Straße\r\nJürgen;Weg 1\r\n"), false),
+         options(kSemicolon, true),
+         {"Name", "Straße"},
+         {{"Jürgen", "Weg 1"}}},
+        {"a stray control character is text",
+         "Name;Ort\r\nMeier\x0b;Bonn\r\nSchulz;K\xc3\xb6ln und Umgebung\r\n",
+         options(kSemicolon, true),
+         {"Name", "Ort"},
+         {{"Meier\x0b", "Bonn"}, {"Schulz", "Köln und Umgebung"}}},
         {"values cut to the maximum length",
          "a;b\r\nabcdefgh;xy\r\n",
          options(kSemicolon, true, false, 3),
@@ -211,6 +253,16 @@ TEST(TextSourceReader, BadInputEndsWithAMessage) {
         {"empty file", "", options(kSemicolon, true), 5209},
         {"only line breaks", "\r\n\r\n", options(kSemicolon, false), 5209},
         {"value longer than the field", "a\r\n" + longValue + "\r\n", options(kSemicolon, true, false, 1024), 5215},
+        {"NUL bytes", QByteArray("Name;Ort\r\nMeier\0;Bonn\r\n", 22), options(kSemicolon, true), 5263},
+        {"UTF-16 without its byte-order mark", utf16(QStringLiteral("Name;Ort\r\n")).mid(2), options(kSemicolon, true),
+         5263},
+        {"control bytes", "Name;Ort\r\n" + QByteArray("\x01\x02\x03\x04x;y\r\n").repeated(20),
+         options(kSemicolon, true), 5263},
+        {"an Access file", bytesOfSample("Adressen.mdb"), options(kSemicolon, true), 5263},
+        {"more columns than a table takes", QByteArray(1001, 'x').replace("x", "x;") + "\r\n1\r\n",
+         options(kSemicolon, false), 5269},
+        {"header name with a point", "Name;Str.\r\nM;W\r\n", options(kSemicolon, true), 5207},
+        {"header name too long", "Name;" + QByteArray(65, 'n') + "\r\nM;W\r\n", options(kSemicolon, true), 5207},
     };
     for (const auto& c : cases) {
         TempFolder folder;
@@ -221,8 +273,58 @@ TEST(TextSourceReader, BadInputEndsWithAMessage) {
         const QString begin = resources::LoadString(c.message).section(QLatin1Char('%'), 0, 0);
         EXPECT_FALSE(begin.isEmpty()) << c.name;
         EXPECT_TRUE(result.message.startsWith(begin)) << c.name << ": " << result.message.toStdString();
+        // The user hears of the file, never of the import's own database.
+        EXPECT_FALSE(result.message.contains(QLatin1String("tmpdb"))) << c.name << ": " << result.message.toStdString();
+        if (c.message == 5207) {
+            EXPECT_TRUE(result.message.endsWith(resources::LoadString(5270))) << c.name;
+        }
         EXPECT_FALSE(QFile::exists(temp)) << c.name;
     }
+}
+
+// A quote that is never closed, or only after more lines than a value could span, would swallow the rest
+// of the file into one value: the reading ends with a message that names the line where it opened.
+TEST(TextSourceReader, UnclosedQuoteNamesItsLineAndImportsNothing) {
+    QByteArray thousand = "Name;Ort\r\n";
+    for (int i = 2; i <= 1000; ++i)
+        thousand += (i == 10 ? "\"M\xc3\xbcller" : "Meier") + QByteArray(";Bonn\r\n");
+    QByteArray closedLate = "a;b\r\n\"x";
+    for (int i = 0; i < 60; ++i)
+        closedLate += "\r\nweiter";
+    closedLate += "\";2\r\n";
+    const struct {
+        const char* name;
+        QByteArray content;
+        int line;
+    } cases[] = {
+        {"open at the end of the file", "a;b\r\n1;2\r\n\"x;3\r\n4;5\r\n", 3},
+        {"open in the header", "\"a;b\r\n1;2\r\n", 1},
+        {"990 lines swallowed", thousand, 10},
+        {"closed after 60 lines", closedLate, 2},
+        {"bare LF lines", "a;b\n1;2\n3;\"4\n", 3},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const QString source = folder.write(QStringLiteral("in.csv"), c.content);
+        const QString temp = transfer::TempDatabasePath(folder.path());
+        const transfer::SourceFields result = transfer::ReadTextSource(source, options(kSemicolon, true, true), temp);
+        EXPECT_EQ(result.result, -1) << c.name;
+        EXPECT_EQ(result.message, resources::LoadString(5260).arg(c.line))
+            << c.name << ": " << result.message.toStdString();
+        EXPECT_FALSE(QFile::exists(temp)) << c.name;
+    }
+    // Without the quote flag quotes are plain characters; a value over a few lines is still one value.
+    TempFolder folder;
+    const QString temp = transfer::TempDatabasePath(folder.path());
+    EXPECT_EQ(transfer::ReadTextSource(folder.write(QStringLiteral("in.csv"), "a;b\r\n\"x;3\r\n"),
+                                       options(kSemicolon, true), temp)
+                  .result,
+              2);
+    const transfer::SourceFields threeLines =
+        transfer::ReadTextSource(folder.write(QStringLiteral("drei.csv"), "a;b\r\n\"x\r\ny\r\nz\";2\r\n"),
+                                 options(kSemicolon, true, true), temp);
+    ASSERT_EQ(threeLines.result, 2) << threeLines.message.toStdString();
+    EXPECT_EQ(tempRows(temp), (QList<QStringList>{{"x\r\ny\r\nz", "2"}}));
 }
 
 TEST(TextSourceReader, ColumnsBeyondTheAlphabetAreRefusedByTheEngine) {
@@ -357,4 +459,54 @@ TEST(ChooserTableNames, LeavesOutTheEnginesOwnTables) {
     EXPECT_EQ(transfer::ChooserTableNames(database),
               (QStringList{QStringLiteral("Kunden"), QStringLiteral("msysKlein"), QStringLiteral("MSYSGross")}));
     database.Close();
+}
+
+// The temporary database of a text import lives in a folder of its own outside the data folder, which
+// only the user can enter, and goes with the folder object; a later start removes what a dead run left.
+TEST(ImportTempFolder, PrivateFolderGoneAfterUseAndAfterADeadRun) {
+    TempFolder temp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QDir::cleanPath(temp.path()).toLocal8Bit());
+    QString folder;
+    {
+        transfer::ImportTempFolder tempFolder;
+        EXPECT_TRUE(tempFolder.path().isEmpty());
+        const QString database = tempFolder.databasePath();
+        ASSERT_FALSE(database.isEmpty());
+        folder = tempFolder.path();
+        EXPECT_EQ(QFileInfo(database).absolutePath(), folder);
+        EXPECT_TRUE(database.endsWith(QLatin1String("/0#tmpdb.db")));
+        EXPECT_TRUE(folder.startsWith(QDir::cleanPath(temp.path())));
+        const QFileDevice::Permissions permissions = QFileInfo(folder).permissions();
+        EXPECT_TRUE(permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
+        EXPECT_EQ(tempFolder.databasePath(), database); // one folder for the dialog's whole run
+        const transfer::SourceFields result = transfer::ReadTextSource(
+            temp.write(QStringLiteral("k.csv"), "Name;Ort\r\nMeier;Bonn\r\n"), options(kSemicolon, true), database);
+        ASSERT_EQ(result.result, 2) << result.message.toStdString();
+        EXPECT_TRUE(QFile::exists(database));
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    // Folders of runs that ended go at the next start; a running one's and other folders stay.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const QString dead = temp.file(QStringLiteral("Korvalisto_Mervale_Vela-Import-%1-abcdef/0#tmpdb.db").arg(child));
+    QFile(dead).open(QIODevice::WriteOnly);
+    transfer::ImportTempFolder running;
+    const QString alive = running.databasePath();
+    QFile(alive).open(QIODevice::WriteOnly);
+    const QString other = temp.write(QStringLiteral("Korvalisto_Mervale_Vela-Import-x/keep"), "1");
+    ASSERT_TRUE(QFile::exists(dead));
+    transfer::ImportTempFolder::RemoveStale();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(dead).absolutePath()));
+    EXPECT_TRUE(QFile::exists(alive));
+    EXPECT_TRUE(QFile::exists(other));
+    if (oldTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
 }

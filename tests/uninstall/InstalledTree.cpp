@@ -15,6 +15,19 @@ void dateFile(const QString& path, const QDateTime& when) {
         f.setFileTime(when, QFileDevice::FileModificationTime);
 }
 
+// The file system's now: the time it stamps on a file written at this moment. The files the test writes
+// later get that time, whatever the process clock says (a test run under a moved system date).
+QDateTime fileSystemNow(const QString& folder) {
+    const QString probe = folder + QStringLiteral(".now");
+    QFile f(probe);
+    if (!f.open(QIODevice::WriteOnly) || f.write("now") != 3)
+        qFatal("The test's file system cannot be written");
+    f.close();
+    const QDateTime now = QFileInfo(probe).lastModified();
+    QFile::remove(probe);
+    return now;
+}
+
 } // namespace
 
 InstalledTree::InstalledTree() {
@@ -113,8 +126,9 @@ void InstalledTree::writeLog(const QByteArray& extra) {
     text += "[Anzahl]\nFiles=0\n[Path]\nExecute=" + target().toUtf8() + "\n[Gruppe]\nName=" + QByteArray(kGroup) +
             "\n[Update]\nVersion=2401151030\n" + extra;
     put(logPath(), text);
-    // The installation happened a day ago; what it installed is older still.
-    const QDateTime now = QDateTime::currentDateTime();
+    // The installation happened a day ago; what it installed is older still. These are days before the file
+    // system's now, which stamps what the test writes later, not before the tests' fixed instant.
+    const QDateTime now = fileSystemNow(home());
     for (const QString& f : m_files) {
         if (QFileInfo(f).isFile() && !QFileInfo(f).isSymLink())
             dateFile(f, now.addDays(-2));

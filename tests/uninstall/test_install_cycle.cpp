@@ -1,14 +1,24 @@
+#include "base/FolderCopy.h"
 #include "platform/profile/Profile.h"
 #include "platform/system/System.h"
+#include "resources/StringTable.h"
 #include "setup/common/MenuEntries.h"
 #include "setup/common/UninstallLog.h"
+#include "store/CEigentuemerDaten.h"
+#include "store/CJahrDaten.h"
+#include "store/CWaffenDaten.h"
+#include "store/Passwords.h"
+#include "store/StoreTable.h"
 #include "tests/setup/InstallFixture.h"
+#include "tests/support/DaoFailure.h"
 #include "tests/support/UiScript.h"
+#include "uninstall/UninstallSteps.h"
 #include "uninstall/UninstallStrings.h"
 #include "uninstall/UninstallWizard.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QtTest>
 
@@ -30,6 +40,39 @@ QString madeDatabase(const QString& data, const QStringList& logged) {
             return entry.filePath();
     }
     return {};
+}
+
+// The register program's passwords for an installation in `target`: the program folder's key file and the
+// data folder's.
+void useDataFolder(const QString& target) {
+    QVERIFY(store::LoadProgramKeyFile(target + "Korvalisto.key"));
+    QCOMPARE(store::LoadDataFolderKey(target + "DATA/"), store::DataKeyState::Loaded);
+}
+
+void changeDealerData(const QString& own, const QString& name) {
+    CEigentuemerDaten::Eigentuemer dealer;
+    QCOMPARE(CEigentuemerDaten::ReadEigentuemer(own, dealer, 0), 1);
+    dealer[0] = name;
+    QCOMPARE(CEigentuemerDaten::WriteEigentuemer(own, dealer, 0), 1);
+}
+
+QString dealerName(const QString& own) {
+    CEigentuemerDaten::Eigentuemer dealer;
+    return CEigentuemerDaten::ReadEigentuemer(own, dealer, 0) == 1 ? dealer[0] : QStringLiteral("<nicht lesbar>");
+}
+
+QString weaponNumber(const QString& book) {
+    CWaffenDaten weapon;
+    return weapon.Read(book, 0) == 1 ? weapon.value(CWaffenDaten::Waffennummer) : QString();
+}
+
+// Runs the uninstaller's removal as its page does after the confirmation.
+RemovalResult uninstallNow() {
+    const UninstallLog log = uninstall::ReadUninstallLog();
+    uninstall::TakeLogState(log);
+    RemovalResult result;
+    uninstall::RunRemovalSteps(log, nullptr, result);
+    return result;
 }
 
 } // namespace
@@ -82,20 +125,20 @@ private slots:
         const QString book = madeDatabase(data, files);
         const QByteArray bookBytes = contents(book);
 
-        // His own data changed after the installation.
+        // His own data changed after the installation; whatever its time says (here: before the log's), it is
+        // no longer what the setup wrote.
         const QString own = data + "eigentum.mdb";
-        const QByteArray ownBytes = contents(own);
+        useDataFolder(target);
+        changeDealerData(own, QStringLiteral("Waffen Muster"));
         {
             QFile file(own);
             QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(logged.addSecs(60), QFileDevice::FileModificationTime));
+            QVERIFY(file.setFileTime(logged.addSecs(-60), QFileDevice::FileModificationTime));
         }
-        QStringList changed;
-        for (const QString& file : files) {
-            if (QFileInfo(file).lastModified() > logged)
-                changed << file;
-        }
-        QVERIFY(changed.contains(own));
+        const QByteArray ownBytes = contents(own);
+        const QStringList changed{own};
+        const bool applicationsMade = uninstall_log::Entries(log, uninstall_log::MenuFolderSection)
+                                          .contains(sys::ApplicationsFolder().chopped(1));
 
         // The uninstaller, confirmed through the message-box hook.
         UiScript script;
@@ -108,9 +151,11 @@ private slots:
         wizard.button(QWizard::FinishButton)->click();
         QCOMPARE(script.messages(), QStringList({UninstallString(146).replace("%s", target), UninstallString(153)}));
 
-        // The logged files are gone, but for the ones changed since; those stay as they are.
+        // The logged files are gone, but for the ones changed since (those stay as they are) and the data
+        // folder's key file, without which the books beside it would not open.
+        const QString dataKey = data + "Korvalisto_Daten.key";
         for (const QString& file : files)
-            QVERIFY2(QFileInfo::exists(file) == changed.contains(file), qPrintable(file));
+            QVERIFY2(QFileInfo::exists(file) == (changed.contains(file) || file == dataKey), qPrintable(file));
         QCOMPARE(contents(own), ownBytes);
         // The year book and its folder stay; every logged folder left empty is gone.
         QCOMPARE(contents(book), bookBytes);
@@ -120,20 +165,126 @@ private slots:
         }
         QVERIFY(QFileInfo(data).isDir());
         QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"DATA"});
+        // The completion page says why the key file stayed.
+        QVERIFY(QFileInfo::exists(dataKey));
+        QCOMPARE(wizard.removalResult().keptKeyFiles, QStringList{dataKey});
         // The log and the uninstaller stay in the Windows folder; the product's settings file goes.
         QVERIFY(QFileInfo::exists(log));
         QVERIFY(QFileInfo(folders.windows() + "uinst32kmd").isExecutable());
         QVERIFY(!QFileInfo::exists(folders.windows() + "Korvalisto_Mervale_Vela.ini"));
-        // The launcher and the whole menu group are gone; the menu folders they lay in stay.
+        // The launcher and the whole menu group are gone, and so are the menu folders the setup made for them
+        // once empty; the desktop stays.
         QVERIFY(!QFileInfo::exists(launcher));
         QVERIFY(!QFileInfo::exists(groupFolder));
         QVERIFY(!QFileInfo::exists(setup_common::GroupMenuFile(group)));
         QVERIFY(!QFileInfo::exists(setup_common::GroupDirectoryFile(group)));
-        QVERIFY(QFileInfo(sys::ApplicationsFolder()).isDir());
+        QCOMPARE(QFileInfo(sys::ApplicationsFolder()).isDir(), !applicationsMade);
+        for (const QString& made : uninstall_log::Entries(log, uninstall_log::MenuFolderSection))
+            QVERIFY2(!QFileInfo::exists(made), qPrintable(made));
         QVERIFY(QFileInfo(folders.desktop()).isDir());
-        // The completion page counted what stayed.
+        QVERIFY(QFileInfo(folders.dataHome()).isDir());
+        // The completion page counted what stayed and names the key file.
         QCOMPARE(wizard.removalResult().changedFiles, changed);
-        QCOMPARE(wizard.removalResult().filesLeft, int(changed.size()));
+        QCOMPARE(wizard.removalResult().filesLeft, int(changed.size()) + 1);
+        QVERIFY(wizard.findChild<QLabel*>("textLeft")->text().contains(UninstallString(155).arg(dataKey)));
+    }
+
+    // The dealer's books outlive the installation: installed, used, uninstalled, installed again from a medium
+    // built afresh (other random passwords), his book opens and his data are his; so does a backup restored
+    // onto a new installation from that medium, while a book moved without its key file is refused clearly.
+    void reinstallFromAFreshMediumKeepsTheBooksReadableAndTheDealersDataHis() {
+        InstallFolders folders;
+        const QString target = folders.target();
+        const QString data = target + "DATA/";
+        QCOMPARE(InstallFromMedium(BuiltMedium(), target).copyResult, 0);
+
+        // A year book with one weapon and his own data, made with the installation's keys.
+        useDataFolder(target);
+        const QString book = data + "Korvalisto 2026.MDB";
+        CWaffenDaten::CreateYearDatabase(book);
+        CWaffenDaten weapon;
+        weapon.setValue(CWaffenDaten::Waffennummer, QStringLiteral("SN-4711"));
+        QCOMPARE(weapon.Write(book, -1, 1, 0, 0, 0, 0), 1);
+        changeDealerData(data + "eigentum.mdb", QStringLiteral("Waffen Muster"));
+        const QByteArray bookBytes = contents(book);
+        // A log written after his change (an edit, a copy without times) does not make his data deletable.
+        {
+            QFile log(folders.uninstallLog());
+            QVERIFY(log.open(QIODevice::ReadWrite));
+            QVERIFY(log.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+        }
+        const RemovalResult removed = uninstallNow();
+        QVERIFY(!QFileInfo::exists(target + "Korvalisto_Mervale_Vela"));
+        QVERIFY(!QFileInfo::exists(data + "p1.mdb")); // unchanged: removed
+        QCOMPARE(removed.changedFiles, QStringList{data + "eigentum.mdb"});
+        QCOMPARE(removed.keptKeyFiles, QStringList{data + "Korvalisto_Daten.key"});
+        const QByteArray keyBytes = contents(data + "Korvalisto_Daten.key");
+
+        // Installed again into the same folder from a medium built afresh.
+        const QString second = FreshMedium(BuiltMedium(), folders.root() + "medium2");
+        QVERIFY(contents(second + "exe/DATA/Korvalisto_Daten.key") != keyBytes);
+        QCOMPARE(InstallFromMedium(second, target).copyResult, 0);
+        const QString log = folders.uninstallLog();
+        QCOMPARE(uninstall_log::Entries(log, uninstall_log::KeptSection),
+                 QStringList({data + "Korvalisto_Daten.key", data + "eigentum.mdb"}));
+        QCOMPARE(contents(data + "Korvalisto_Daten.key"), keyBytes);
+        QCOMPARE(contents(book), bookBytes);
+        useDataFolder(target);
+        QCOMPARE(CWaffenDaten::Count(book), 1);
+        QCOMPARE(weaponNumber(book), QStringLiteral("SN-4711"));
+        QCOMPARE(dealerName(data + "eigentum.mdb"), QStringLiteral("Waffen Muster"));
+        // The files the setup wrote anew into his data folder took his folder's key.
+        QCOMPARE(StoreTable::count(data + "p1.mdb", store::PasswordRole::Layout, QStringLiteral("Journal"), true), 0);
+        QCOMPARE(CJahrDaten::Count(target + "Korvalisto.mdb"), 30);
+
+        // His backup of the data folder, restored onto a new installation from the second medium.
+        const QString backup = folders.root() + "Sicherung/Data/";
+        QVERIFY(QDir().mkpath(backup));
+        QVERIFY(folders::CopyDirectory(data, QString(), backup, {}).ok);
+        const QString other = folders.root() + "Neu/Korvalisto/";
+        const QString otherData = other + "DATA/";
+        QCOMPARE(InstallFromMedium(second, other).copyResult, 0);
+        // First a book carried over alone: its folder's key file stayed behind.
+        const QString moved = otherData + "Korvalisto 2026.MDB";
+        QVERIFY(QFile::copy(book, moved));
+        useDataFolder(other);
+        const DaoFailure refused = daoFailureOf([&] { CWaffenDaten::Count(moved); });
+        QCOMPARE(refused.code, store::ErrForeignDataKey);
+        QCOMPARE(refused.text, resources::LoadString(63903).arg(moved, QStringLiteral("Korvalisto_Daten.key")));
+        QCOMPARE(contents(moved), bookBytes);
+        // Then the whole backup: the books come with their key file and open.
+        folders::CopyOptions restore;
+        restore.existing = folders::ExistingFile::Replace;
+        QVERIFY(folders::CopyDirectory(backup, QString(), otherData, restore).ok);
+        useDataFolder(other);
+        QCOMPARE(weaponNumber(moved), QStringLiteral("SN-4711"));
+        QCOMPARE(dealerName(otherData + "eigentum.mdb"), QStringLiteral("Waffen Muster"));
+    }
+
+    // A copy run that stops after some files can be taken away by the uninstaller and run again.
+    void aFailedCopyIsUndoneByTheUninstallerAndCanBeRunAgain() {
+        InstallFolders folders;
+        const QString target = folders.target();
+        QVERIFY(QDir().mkpath(target + "n1.hlp")); // a folder where a file of the medium must go
+        const InstallOutcome failed = InstallFromMedium(BuiltMedium(), target);
+        QCOMPARE(failed.copyResult, -1);
+        const QString log = folders.uninstallLog();
+        QCOMPARE(uninstall_log::Value(log, "Path", "Execute"), target);
+        const QStringList copied = uninstall_log::Entries(log, uninstall_log::FileSection);
+        QVERIFY(copied.contains(target + "Korvalisto_Mervale_Vela"));
+        for (const QString& file : copied)
+            QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+
+        const RemovalResult removed = uninstallNow();
+        for (const QString& file : copied)
+            QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+        QCOMPARE(removed.filesLeft, 0);
+
+        QVERIFY(QDir(target + "n1.hlp").removeRecursively());
+        const InstallOutcome again = InstallFromMedium(BuiltMedium(), target);
+        QCOMPARE(again.copyResult, 0);
+        QVERIFY(again.instIni);
+        QVERIFY(QFileInfo(target + "Korvalisto_Mervale_Vela").isExecutable());
     }
 };
 

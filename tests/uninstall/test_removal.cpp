@@ -201,9 +201,12 @@ TEST(Removal, MissingLogRemovesOnlyTheFixedNames) {
     // The installation the missing log described is not touched, inst.ini included.
     EXPECT_TRUE(QFileInfo::exists(tree.target() + "Korvalisto_Mervale_Vela"));
     EXPECT_TRUE(QFileInfo::exists(tree.target() + "inst.ini"));
-    // The group of the default name is not there: nothing to remove, nothing to say.
+    // The group has the name the setup proposes, not the uninstaller's default: it goes all the same, with
+    // its menu files; the group of the uninstaller's default name is not there, so nothing is said.
     EXPECT_TRUE(script.messages().isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(tree.groupFolder()));
+    EXPECT_FALSE(QFileInfo::exists(tree.groupFolder()));
+    EXPECT_FALSE(QFileInfo::exists(tree.groupMenuFile()));
+    EXPECT_FALSE(QFileInfo::exists(tree.groupDirectoryFile()));
 }
 
 TEST(Removal, LogIsFoundWithoutRegardToCase) {

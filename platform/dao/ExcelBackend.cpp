@@ -1,5 +1,6 @@
-#include "platform/dao/FreeXlBackend.h"
+#include "platform/dao/ExcelBackend.h"
 
+#include "platform/dao/BiffWorkbook.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/IsolatedRead.h"
 
@@ -83,24 +84,17 @@ std::optional<QByteArray> cellText(const FreeXL_CellValue& cell) {
 }
 
 // One sheet: its first row names the fields, every later row with a value is a row.
-SourceTable readSheet(const void* handle, const QString& path, unsigned short index, const char* name) {
+SourceTable sheetTable(const WorksheetCells& sheet) {
     SourceTable table;
-    table.name = QString::fromUtf8(name);
-    unsigned int rowCount = 0;
-    unsigned short columnCount = 0;
-    if (freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle, &rowCount, &columnCount) != FREEXL_OK)
-        CDaoException::Throw(ErrExternalFormat, path);
-    const auto cell = [handle](unsigned int row, unsigned short column) -> std::optional<QByteArray> {
-        FreeXL_CellValue value;
-        if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK)
-            return std::nullopt;
-        return cellText(value);
-    };
+    table.name = sheet.name;
+    const auto first = sheet.rows.find(0);
     QSet<QString> used;
-    for (unsigned short c = 0; c < columnCount; ++c) {
-        const std::optional<QByteArray> header = rowCount > 0 ? cell(0, c) : std::nullopt;
-        QString fieldName = header ? QString::fromUtf8(*header).trimmed() : QString();
+    for (int c = 0; c < sheet.columnCount; ++c) {
+        QString fieldName;
+        if (first != sheet.rows.end()) {
+            if (const auto header = first->second.find(quint16(c)); header != first->second.end())
+                fieldName = QString::fromUtf8(header->second).trimmed();
+        }
         if (fieldName.isEmpty() || used.contains(fieldName.toCaseFolded()))
             fieldName = QStringLiteral("F%1").arg(c + 1);
         used.insert(fieldName.toCaseFolded());
@@ -111,21 +105,44 @@ SourceTable readSheet(const void* handle, const QString& path, unsigned short in
         field.m_lAttributes = 0;
         table.fields << field;
     }
-    for (unsigned int r = 1; r < rowCount; ++r) {
-        SourceTable::Row row(columnCount);
-        bool any = false;
-        for (unsigned short c = 0; c < columnCount; ++c) {
-            row[c] = cell(r, c);
-            any = any || row[c].has_value();
+    // A row without any value is the space between blocks of a sheet, not a record: only rows with
+    // values are there.
+    for (const auto& [index, cells] : sheet.rows) {
+        if (index == 0)
+            continue;
+        SourceTable::Row row(sheet.columnCount);
+        for (const auto& [column, value] : cells) {
+            if (column < sheet.columnCount)
+                row[column] = value;
         }
-        // A row without any value is the space between blocks of a sheet, not a record.
-        if (any)
-            table.rows << row;
+        table.rows << row;
     }
     return table;
 }
 
-QVector<SourceTable> readWorkbook(const QString& path) {
+// One sheet as FreeXL reads it.
+WorksheetCells freeXlSheet(const void* handle, const QString& path, unsigned short index, const char* name) {
+    WorksheetCells sheet;
+    sheet.name = QString::fromUtf8(name);
+    unsigned int rowCount = 0;
+    unsigned short columnCount = 0;
+    if (freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
+        freexl_worksheet_dimensions(handle, &rowCount, &columnCount) != FREEXL_OK)
+        CDaoException::Throw(ErrExternalFormat, path);
+    sheet.columnCount = columnCount;
+    for (unsigned int r = 0; r < rowCount; ++r) {
+        for (unsigned short c = 0; c < columnCount; ++c) {
+            FreeXL_CellValue value;
+            if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
+                continue;
+            if (const std::optional<QByteArray> text = cellText(value))
+                sheet.rows[r][c] = *text;
+        }
+    }
+    return sheet;
+}
+
+QVector<WorksheetCells> readWithFreeXl(const QString& path) {
     const void* handle = nullptr;
     if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
         if (handle)
@@ -145,19 +162,38 @@ QVector<SourceTable> readWorkbook(const QString& path) {
     unsigned int sheets = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
         CDaoException::Throw(ErrExternalFormat, path);
-    QVector<SourceTable> tables;
+    QVector<WorksheetCells> tables;
     for (unsigned short i = 0; i < sheets; ++i) {
         const char* name = nullptr;
         if (freexl_get_worksheet_name(handle, i, &name) != FREEXL_OK || !name)
             CDaoException::Throw(ErrExternalFormat, path);
-        tables << readSheet(handle, path, i, name);
+        tables << freeXlSheet(handle, path, i, name);
     }
+    return tables;
+}
+
+QVector<SourceTable> readWorkbook(const QString& path) {
+    QVector<WorksheetCells> sheets;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        CDaoException::Throw(ErrExternalFormat, path);
+    try {
+        sheets = ReadBiffWorkbook(file.readAll(), path);
+    } catch (const CDaoException& e) {
+        // Another Excel version is named as such; what our reader cannot make out FreeXL may.
+        if (e.GetErrorCode() != ErrExternalFormat)
+            throw;
+        sheets = readWithFreeXl(path);
+    }
+    QVector<SourceTable> tables;
+    for (const WorksheetCells& sheet : std::as_const(sheets))
+        tables << sheetTable(sheet);
     return tables;
 }
 
 } // namespace
 
-FreeXlBackend::FreeXlBackend(const QString& path) : ReadOnlyBackend(path) {
+ExcelBackend::ExcelBackend(const QString& path) : ReadOnlyBackend(path) {
     switch (workbookKind(path)) {
     case WorkbookKind::Compound:
         break;

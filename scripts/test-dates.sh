@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs every test again with the system date moved to a year's edge: at 31.12. 23:30 UTC, and at 01.01.
+# 00:30 local time in Berlin (still the old year in UTC). The tests fix the register's clock themselves, so
+# a test that still reads the real date fails here at once instead of on some later day of the year. The
+# monotonic clock stays real, so timers and timeouts run as usual.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+export QT_QPA_PLATFORM=offscreen
+year=$(date -u +%Y)
+
+run_at() {
+    local zone=$1 when=$2
+    echo "--- every test at ${when} (${zone})"
+    TZ=$zone FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "@${when}" \
+        ctest --test-dir build --output-on-failure --parallel "$(nproc)" "${@:3}"
+}
+
+run_at UTC "${year}-12-31 23:30:00" "$@"
+run_at Europe/Berlin "$((year + 1))-01-01 00:30:00" "$@"

@@ -1,0 +1,15 @@
+#include "tests/support/TestClock.h"
+
+#include "base/Clock.h"
+
+namespace testclock {
+
+void Fix() {
+    Clock::setNow(Instant());
+}
+
+void UseRealClock() {
+    Clock::setNow(std::nullopt);
+}
+
+} // namespace testclock

@@ -1,0 +1,306 @@
+#include "resources/StringTable.h"
+#include "tests/support/TempFolder.h"
+#include "tests/transfer/NoFileOverride.h"
+#include "transfer/DataFolderRestore.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Files = QMap<QString, QByteArray>;
+
+// Every file below `folder` with its content, hidden ones included.
+Files filesIn(const QString& folder) {
+    Files files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files.insert(QDir(folder).relativeFilePath(path), file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
+    }
+    return files;
+}
+
+// A data folder "<temp>/daten/DATA/" and a backup "<temp>/stick/15_12_2026_10_00_00/Data/" that holds newer
+// versions of most of its files, one file the data folder lacks and one folder; each file is large enough
+// that a copy of them takes a while.
+struct RestoreFixture {
+    TempFolder temp;
+    QString parent = temp.path() + "daten/";
+    QString data = parent + "DATA/";
+    QString backup = temp.path() + "stick/15_12_2026_10_00_00/";
+    Files before;
+    Files restored;
+
+    explicit RestoreFixture(int books = 3, int size = 1000) {
+        for (int i = 0; i < books; ++i) {
+            const QString name = QString("Korvalisto %1.MDB").arg(2000 + i);
+            before.insert(name, QByteArray(size, char('a' + i % 20)));
+            restored.insert(name, QByteArray(size, char('A' + i % 20)));
+        }
+        before.insert("eigentum.mdb", "eigene Daten");
+        before.insert("ab", "zu kurz");
+        before.insert(".versteckt/x.ini", "versteckt");
+        restored.insert("eigentum.mdb", "eigene Daten aus der Sicherung");
+        restored.insert("PC1/Korvalisto_Mervale_Vela.ini", "[Start]\nW=800\n");
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            temp.write("daten/DATA/" + it.key(), it.value());
+        for (auto it = restored.cbegin(); it != restored.cend(); ++it)
+            temp.write("stick/15_12_2026_10_00_00/Data/" + it.key(), it.value());
+        // Nothing is deleted: what the backup does not hold stays.
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (!restored.contains(it.key()))
+                restored.insert(it.key(), it.value());
+        }
+    }
+
+    // The names beside the data folder.
+    QStringList beside() const {
+        return QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+    }
+    QString safetyCopy() const { return parent + "Recover_15_12_2026_10_00_05/"; }
+};
+
+TEST(DataFolderRestore, RestoresTheBackupOverACopyAndKeepsTheOldFolderAsSafetyCopy) {
+    RestoreFixture fx;
+    int steps = 0;
+    const auto outcome = transfer::RestoreDataFolder(fx.backup, fx.data, "15_12_2026_10_00_05", [&] { ++steps; });
+    ASSERT_EQ(outcome.status, transfer::RestoreOutcome::Restored) << outcome.path.toStdString();
+    EXPECT_EQ(filesIn(fx.data), fx.restored);
+    EXPECT_EQ(outcome.safetyCopy, fx.safetyCopy());
+    EXPECT_EQ(filesIn(fx.safetyCopy()), fx.before);
+    EXPECT_EQ(fx.beside(), QStringList({"DATA", "Recover_15_12_2026_10_00_05"}));
+    EXPECT_EQ(steps, 3);
+    EXPECT_TRUE(outcome.skipped.isEmpty());
+    EXPECT_EQ(transfer::FinishInterruptedRestore(fx.data).status, transfer::InterruptedRestore::None);
+
+    // A second restore in the same second does not touch the first safety copy.
+    const auto again = transfer::RestoreDataFolder(fx.backup, fx.data, "15_12_2026_10_00_05");
+    ASSERT_EQ(again.status, transfer::RestoreOutcome::Restored);
+    EXPECT_EQ(again.safetyCopy, fx.parent + "Recover_15_12_2026_10_00_05_2/");
+    EXPECT_EQ(filesIn(fx.safetyCopy()), fx.before);
+}
+
+TEST(DataFolderRestore, AFailedCopyLeavesTheDataFolderAndNothingBesideIt) {
+    RestoreFixture fx;
+    // A backup file that cannot be read stops the copy.
+    const QString unreadable = fx.backup + "Data/Korvalisto 2001.MDB";
+    ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0), 0);
+    NoFileOverride asTheDealer;
+    const auto outcome = transfer::RestoreDataFolder(fx.backup, fx.data, "15_12_2026_10_00_05");
+    EXPECT_EQ(outcome.status, transfer::RestoreOutcome::CopyFailed);
+    EXPECT_EQ(outcome.path, unreadable);
+    EXPECT_EQ(filesIn(fx.data), fx.before);
+    EXPECT_EQ(fx.beside(), QStringList{"DATA"});
+}
+
+// The safety copy and the restored folder go beside the data folder; where that place cannot take them, the
+// restore does not begin.
+TEST(DataFolderRestore, NoRoomBesideTheDataFolderChangesNothing) {
+    RestoreFixture fx;
+    ASSERT_EQ(::chmod(QFile::encodeName(fx.parent).constData(), 0555), 0);
+    transfer::RestoreOutcome outcome;
+    {
+        NoFileOverride asTheDealer;
+        outcome = transfer::RestoreDataFolder(fx.backup, fx.data, "15_12_2026_10_00_05");
+    }
+    ::chmod(QFile::encodeName(fx.parent).constData(), 0755);
+    EXPECT_EQ(outcome.status, transfer::RestoreOutcome::NoRoom);
+    EXPECT_EQ(outcome.path, fx.safetyCopy().chopped(1));
+    EXPECT_EQ(filesIn(fx.data), fx.before);
+    EXPECT_EQ(fx.beside(), QStringList{"DATA"});
+}
+
+// A data folder that is a mount point cannot be swapped by rename. The child process mounts a file system of
+// its own on the data folder, in a mount namespace of its own; where that is not allowed, the case is
+// skipped.
+TEST(DataFolderRestore, ADataFolderThatIsAMountPointIsNotRestored) {
+    RestoreFixture fx;
+    constexpr int kNoMount = 99;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const QByteArray data = QFile::encodeName(fx.data);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("korvalisto-test", data.constData(), "tmpfs", 0, "size=1m") != 0)
+            _exit(kNoMount);
+        for (auto it = fx.before.cbegin(); it != fx.before.cend(); ++it)
+            fx.temp.write("daten/DATA/" + it.key(), it.value());
+        const auto outcome = transfer::RestoreDataFolder(fx.backup, fx.data, "15_12_2026_10_00_05");
+        const bool unchanged = filesIn(fx.data) == fx.before && fx.beside() == QStringList{"DATA"};
+        _exit(unchanged && outcome.path == fx.safetyCopy().chopped(1) ? outcome.status : 100);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoMount)
+        GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(WEXITSTATUS(status), transfer::RestoreOutcome::OwnVolume);
+}
+
+// Each state a restore can stop in, as the next start finds it: the mark beside the data folder names the
+// folder being built and the safety copy.
+TEST(DataFolderRestore, TheStartPutsRightARestoreThatStoppedAnywhere) {
+    enum Data { DataOld, DataRestored, DataMissing };
+    struct Case {
+        const char* what;
+        Data data;
+        bool side;   // the folder being built is there (whole)
+        bool safety; // the old folder is there under its safety name
+        transfer::InterruptedRestore::Status status;
+        Files* expected; // the data folder afterwards
+    };
+    RestoreFixture shapes;
+    const QList<Case> cases = {
+        {"stopped while copying", DataOld, true, false, transfer::InterruptedRestore::Undone, &shapes.before},
+        {"stopped before copying", DataOld, false, false, transfer::InterruptedRestore::Undone, &shapes.before},
+        {"stopped between the renames", DataMissing, true, true, transfer::InterruptedRestore::Finished,
+         &shapes.restored},
+        {"stopped before the mark was gone", DataRestored, false, true, transfer::InterruptedRestore::Finished,
+         &shapes.restored},
+        {"the built folder lost", DataMissing, false, true, transfer::InterruptedRestore::Undone, &shapes.before},
+        {"nothing left", DataMissing, false, false, transfer::InterruptedRestore::Failed, nullptr},
+    };
+    for (const Case& c : cases) {
+        RestoreFixture fx;
+        const QString side = fx.parent + ".DATA.Wiederherstellung_15_12_2026_10_00_05";
+        const QString safety = fx.parent + "Recover_15_12_2026_10_00_05";
+        auto folderOf = [&](const Files& files, const QString& folder) {
+            for (auto it = files.cbegin(); it != files.cend(); ++it)
+                fx.temp.write(QDir(fx.temp.path()).relativeFilePath(folder) + "/" + it.key(), it.value());
+        };
+        if (c.side)
+            folderOf(fx.restored, side);
+        if (c.safety)
+            folderOf(fx.before, safety);
+        if (c.data != DataOld)
+            QDir(fx.data).removeRecursively();
+        if (c.data == DataRestored)
+            folderOf(fx.restored, fx.parent + "DATA");
+        fx.temp.write("daten/.DATA.Wiederherstellung",
+                      ".DATA.Wiederherstellung_15_12_2026_10_00_05\nRecover_15_12_2026_10_00_05\n");
+        // A mark that was being written when it stopped.
+        fx.temp.write("daten/..DATA.Wiederherstellung.Ab12Cd", "");
+
+        const transfer::InterruptedRestore found = transfer::FinishInterruptedRestore(fx.data);
+        EXPECT_EQ(found.status, c.status) << c.what;
+        switch (c.status) {
+        case transfer::InterruptedRestore::Undone:
+            EXPECT_EQ(found.text, resources::LoadString(5313)) << c.what;
+            break;
+        case transfer::InterruptedRestore::Finished:
+            EXPECT_EQ(found.safetyCopy, safety + "/") << c.what;
+            EXPECT_EQ(found.text, resources::LoadString(5314).arg(safety + "/")) << c.what;
+            EXPECT_EQ(filesIn(safety), fx.before) << c.what;
+            break;
+        default:
+            EXPECT_EQ(found.text, resources::LoadString(5315).arg(fx.parent + "DATA", safety, side)) << c.what;
+            continue;
+        }
+        EXPECT_EQ(filesIn(fx.data), *c.expected) << c.what;
+        QStringList left = {"DATA"};
+        if (c.status == transfer::InterruptedRestore::Finished)
+            left << "Recover_15_12_2026_10_00_05";
+        EXPECT_EQ(fx.beside(), left) << c.what;
+        EXPECT_EQ(transfer::FinishInterruptedRestore(fx.data).status, transfer::InterruptedRestore::None) << c.what;
+    }
+}
+
+// A mark whose names point elsewhere is not followed: nothing but the mark is touched.
+TEST(DataFolderRestore, AMarkWithForeignNamesIsDropped) {
+    RestoreFixture fx;
+    fx.temp.write("anderes/wichtig.txt", "bleibt");
+    fx.temp.write("daten/.DATA.Wiederherstellung", "../anderes\nRecover_x/../../anderes\n");
+    EXPECT_EQ(transfer::FinishInterruptedRestore(fx.data).status, transfer::InterruptedRestore::None);
+    EXPECT_EQ(filesIn(fx.temp.path() + "anderes"), Files({{"wichtig.txt", "bleibt"}}));
+    EXPECT_EQ(filesIn(fx.data), fx.before);
+    EXPECT_EQ(fx.beside(), QStringList{"DATA"});
+}
+
+// The restore runs in a child process that is killed at a random moment, again and again; then the start
+// looks at the data folder. It must find the old folder or the restored one, never a mix, and name the
+// safety copy whenever it finished a restore.
+TEST(DataFolderRestore, ARestoreKilledAtRandomMomentsLeavesTheOldOrTheRestoredFolder) {
+    constexpr int kRuns = 40;
+    auto restoreInChild = [](const RestoreFixture& fx) {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(transfer::RestoreDataFolder(fx.backup, fx.data, "15_12_2026_10_00_05").status);
+        return child;
+    };
+    // One whole run first: the kills are spread over the time a restore takes.
+    qint64 wholeRun = 0;
+    {
+        RestoreFixture fx(12, 256 * 1024);
+        QElapsedTimer timer;
+        timer.start();
+        const pid_t child = restoreInChild(fx);
+        ASSERT_GT(child, 0);
+        int status = 0;
+        waitpid(child, &status, 0);
+        wholeRun = timer.nsecsElapsed() / 1000;
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == transfer::RestoreOutcome::Restored);
+        ASSERT_EQ(filesIn(fx.data), fx.restored);
+    }
+    const unsigned seed = std::random_device()();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<qint64> moment(0, wholeRun + wholeRun / 5);
+    int old = 0, restored = 0, mixed = 0, undone = 0, finished = 0, named = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        RestoreFixture fx(12, 256 * 1024);
+        const pid_t child = restoreInChild(fx);
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        const transfer::InterruptedRestore found = transfer::FinishInterruptedRestore(fx.data);
+        undone += found.status == transfer::InterruptedRestore::Undone;
+        finished += found.status == transfer::InterruptedRestore::Finished;
+        const Files now = filesIn(fx.data);
+        if (now == fx.before) {
+            ++old;
+            EXPECT_NE(found.status, transfer::InterruptedRestore::Finished) << "run " << run;
+            EXPECT_EQ(fx.beside(), QStringList{"DATA"}) << "run " << run;
+        } else if (now == fx.restored) {
+            ++restored;
+            EXPECT_EQ(filesIn(fx.safetyCopy()), fx.before) << "run " << run;
+            EXPECT_EQ(fx.beside(), QStringList({"DATA", "Recover_15_12_2026_10_00_05"})) << "run " << run;
+            if (found.status == transfer::InterruptedRestore::Finished) {
+                EXPECT_TRUE(found.text.contains(fx.safetyCopy())) << "run " << run;
+                named += found.text.contains(fx.safetyCopy());
+            } else {
+                EXPECT_EQ(found.status, transfer::InterruptedRestore::None) << "run " << run;
+            }
+        } else {
+            ++mixed;
+            ADD_FAILURE() << "run " << run << ": the data folder is a mix";
+        }
+    }
+    std::printf("restore killed %d times (seed %u, whole run %lld us): %d folders whole (%d old, %d restored), "
+                "%d mixed; the start undid %d and finished %d, naming the safety copy %d times\n",
+                kRuns, seed, static_cast<long long>(wholeRun), old + restored, old, restored, mixed, undone, finished,
+                named);
+    EXPECT_EQ(mixed, 0);
+}
+
+} // namespace
