@@ -3,6 +3,7 @@
 #include "base/FileFaultHook.h"
 #include "base/Globals.h"
 #include "base/WholeFile.h"
+#include "platform/system/OwnerOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,8 @@ FileCopy copyRegularFile(const QString& source, const QString& target, bool repl
         ::close(in);
         return FileCopy::Skipped;
     }
-    fileio::WholeFile out(target, int(info.st_mode & 07777));
+    // The copy is the owner's alone, whatever the source allowed others.
+    fileio::WholeFile out(target, int(info.st_mode & 0700));
     bool ok = out.open();
     char block[64 * 1024];
     while (ok) {
@@ -78,7 +80,7 @@ public:
                 if ((name.startsWith(u'.') && !m_options.everything) || entry.canonicalFilePath() == m_targetRoot)
                     continue;
                 const QString folder = target + name;
-                if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+                if (!QFileInfo(folder).isDir() && !sys::CreateOwnerOnlyFolder(folder))
                     return {false, folder};
                 const CopyResult inner = copy(entry.absoluteFilePath() + u'/', folder + u'/');
                 if (!inner.ok)

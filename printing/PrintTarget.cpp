@@ -1,6 +1,7 @@
 #include "printing/PrintTarget.h"
 
 #include "platform/gdi/PrintJob.h"
+#include "platform/system/OwnerOnly.h"
 
 #include <QDir>
 #include <QPageLayout>
@@ -76,6 +77,10 @@ bool PrintTarget::startPage() {
             m_failed = true;
             return false;
         }
+        // A printout into a file (the print dialog's "print to file") holds the dealer's data: his alone,
+        // from the moment the file is made.
+        if (!m_printer->outputFileName().isEmpty())
+            sys::MakeOwnerOnly(m_printer->outputFileName());
     } else if (!m_printer->newPage()) {
         m_failed = true;
         return false;

@@ -11,17 +11,34 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
+#include <sys/stat.h>
+
 namespace {
 
-// Copies `from` to `to`, replacing what is there. A file copied onto itself (the folder chosen is the
-// one the help files come from) stays as it is: removing the target first would delete the source.
+// Copies `from` to `to`, replacing what is there. The copy is written beside the target and takes its
+// name when it is whole, so a failed copy leaves the old one. A target that is the source itself, under
+// whatever path (the folder it comes from, a link, a second mount of the same share), stays as it is:
+// replacing it would delete the source. Files are told apart by their identity, not by their names.
 bool copyOver(const QString& from, const QString& to) {
-    const QFileInfo source(from);
-    if (source.exists() && source.canonicalFilePath() == QFileInfo(to).canonicalFilePath())
+    struct stat source {};
+    if (::stat(QFile::encodeName(from).constData(), &source) != 0)
+        return false;
+    struct stat target {};
+    if (::stat(QFile::encodeName(to).constData(), &target) == 0 && target.st_dev == source.st_dev &&
+        target.st_ino == source.st_ino)
         return true;
-    if (QFile::exists(to))
-        QFile::remove(to);
-    return QFile::copy(from, to);
+    const QFileInfo info(to);
+    const QString temporary = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".neu");
+    QFile::remove(temporary);
+    if (!QFile::copy(from, temporary))
+        return false;
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(to).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
 }
 
 } // namespace

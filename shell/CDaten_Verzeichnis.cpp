@@ -5,6 +5,7 @@
 #include "base/Settings.h"
 #include "controls/DataFolderKey.h"
 #include "controls/ErrorReport.h"
+#include "platform/system/OwnerOnly.h"
 #include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
 
@@ -50,6 +51,8 @@ void CDaten_Verzeichnis::OnUebernehmen() {
         m_ui->id1088->setRange(0, qMin(count, 0xFFFF));
         m_ui->id1088->setValue(0);
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The folder becomes the dealer's data folder: his alone before anything of his is in it.
+        sys::MakeOwnerOnly(folder);
         CopyDirectory(templateFolder, folder);
         QApplication::restoreOverrideCursor();
     }

@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "controls/DataFolderKey.h"
 #include "platform/help/Help.h"
+#include "platform/system/OwnerOnly.h"
 #include "platform/system/System.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Ui.h"
@@ -143,7 +144,7 @@ void CKorvalistoApp::findComputerFolder() {
         name = QStringLiteral("Default");
     }
     const QString folder = WithTrailingSlash(DataFolder) + name;
-    if (QFileInfo(folder).isDir() || QDir().mkdir(folder)) {
+    if (QFileInfo(folder).isDir() || sys::CreateOwnerOnlyFolder(folder)) {
         ComputerFolder = name + u'/';
     } else {
         ui::MessageBoxId(QApplication::focusWidget(), 559);

@@ -6,6 +6,7 @@
 #include "controls/DataFolderKey.h"
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
+#include "platform/system/OwnerOnly.h"
 #include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
 #include "store/Passwords.h"
@@ -108,9 +109,8 @@ void CSicherung::OnBackup() {
     }
     begin(4);
     step();
-    // A new folder per backup: one that exists already (the same target twice) is
-    // refused.
-    if (!QDir().mkdir(chosen)) {
+    // A new folder per backup: one that exists already (the same target twice) is refused.
+    if (!sys::CreateOwnerOnlyFolder(chosen)) {
         finish(false);
         ui::MessageBoxId(this, 888, ui::MB_OK | ui::MB_ICONINFORMATION, kCaption);
         return;
@@ -118,7 +118,7 @@ void CSicherung::OnBackup() {
     const QString folder = WithTrailingSlash(chosen);
     step();
     const QString copy = folder + QStringLiteral("Data/");
-    if (!QDir().mkdir(copy)) {
+    if (!sys::CreateOwnerOnlyFolder(copy)) {
         QDir(folder).removeRecursively();
         finish(false);
         ui::MessageBoxId(this, 888, ui::MB_OK | ui::MB_ICONINFORMATION, kCaption);

@@ -5,6 +5,7 @@
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoRecordset.h"
+#include "platform/system/OwnerOnly.h"
 #include "transfer/SeparatorList.h"
 
 #include <QDateTime>
@@ -132,7 +133,8 @@ ExportOutcome ExportTable(const ExportSource& source, const QString& outputPath,
 
         // Every write and the final flush are checked here: a buffered writer can report a commit as done
         // after its last flush failed on a full disk.
-        fileio::WholeFile file(outputPath);
+        // The addresses are the dealer's and his customers' alone.
+        fileio::WholeFile file(outputPath, 0600);
         if (!file.open()) {
             const int error = file.error();
             const bool refused = error == EACCES || error == EPERM || error == EROFS;

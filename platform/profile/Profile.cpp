@@ -1,5 +1,7 @@
 #include "platform/profile/Profile.h"
 
+#include "platform/system/OwnerOnly.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -164,11 +166,14 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         ini.lines.append(u'[' + section + u']');
         ini.lines.append(line);
     }
+    const bool isNew = !QFileInfo::exists(file);
     QSaveFile out(file);
     // A writable file in a folder that allows no new files is still written, then in place.
     out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly))
         return false;
+    if (isNew)
+        sys::MakeOwnerOnly(out);
     out.write((ini.lines.join(ini.newline) + ini.newline).toUtf8());
     return out.commit();
 }

@@ -1,4 +1,5 @@
 #include "platform/profile/Profile.h"
+#include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
 
 #include <QFile>
@@ -117,4 +118,18 @@ TEST(Profile, ACountedListReadsTheEntriesThatAreThereWhateverTheCountSays) {
         EXPECT_EQ(profile::GetPrivateProfileList(QStringLiteral("eintrag"), c.count, path), c.entries) << c.count;
     EXPECT_TRUE(profile::GetPrivateProfileList(QStringLiteral("Eintrag"), 10, folder.file(QStringLiteral("fehlt.ini")))
                     .isEmpty());
+}
+
+// A settings or pick-list file that the write makes is the owner's alone, whatever the umask; one that
+// is there keeps what its owner gave it.
+TEST(Profile, AFileTheWriteMakesIsTheOwnersAlone) {
+    const ScopedUmask umask(022);
+    TempFolder dir;
+    const QString made = dir.file("neu.ini");
+    ASSERT_TRUE(WritePrivateProfileString("Start", "W", "800", made));
+    EXPECT_EQ(permissionsOf(made), 0600);
+    const QString kept = dir.write("da.ini", "[Start]\nW=1\n");
+    ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(WritePrivateProfileString("Start", "W", "800", kept));
+    EXPECT_EQ(permissionsOf(kept), 0640);
 }

@@ -9,6 +9,7 @@
 #include "tests/printing/PdfAnswer.h"
 #include "tests/printing/TestPageRenderer.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
 
@@ -283,6 +284,25 @@ private slots:
         QCOMPARE(pages.size(), titles.size());
         for (int i = 0; i < titles.size(); ++i)
             QVERIFY2(pages[i].contains(titles[i]), qPrintable(pages[i]));
+    }
+
+    // A printout into a file, made directly or through the print dialog, is the owner's alone whatever
+    // the umask.
+    void aPrintoutIntoAFileIsTheOwnersAlone() {
+        const ScopedUmask umask(022);
+        ScopedTestRenderer receipt(EntryReceipt, "Eingang");
+        TempFolder folder;
+        const QString direct = folder.path() + "direkt.pdf";
+        auto target = PrintTarget::pdfFile(direct, 300);
+        QVERIFY(PrintFormPages(*target, EntryReceipt, PageInputs{0, 0, {}, {}, 0}));
+        target.reset();
+        QCOMPARE(permissionsOf(direct), 0600);
+        const QString chosen = folder.path() + "gewaehlt.pdf";
+        PdfAnswer answer(chosen);
+        UiScript script;
+        QVERIFY(PrintForm(nullptr, EntryReceipt, PageInputs{0, 0, {}, {}, 0}));
+        QCOMPARE(answer.requests.size(), 1);
+        QCOMPARE(permissionsOf(chosen), 0600);
     }
 
     void anEmptyListPrintsNoSheet() {

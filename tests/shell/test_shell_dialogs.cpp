@@ -10,6 +10,7 @@
 #include "shell/HelpOpener.h"
 #include "tests/shell/DialogQueue.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/UiScript.h"
 
 #include <QCheckBox>
@@ -18,6 +19,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QtTest>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +37,13 @@ void useFolders(const ShellFixture& fx, const QString& data) {
     DataFolder = data;
     ComputerFolder = "PC1/";
     QDir().mkpath(data + "PC1");
+}
+
+// Takes `target` in the data-folder dialog, answering "Ja" to the copy of the template.
+void takeDataFolder(UiScript& script, CDaten_Verzeichnis& dialog, const QString& target) {
+    script.answer(ui::IDYES);
+    dialog.findChild<QLabel*>("id1093")->setText(target);
+    clickButton(&dialog, 1);
 }
 
 } // namespace
@@ -96,10 +108,8 @@ private slots:
         QCOMPARE(CDaten_Verzeichnis::CountFiles(fx.prog + "DATA/"), 13);
 
         UiScript script;
-        script.answer(ui::IDYES);
         CDaten_Verzeichnis dialog;
-        dialog.findChild<QLabel*>("id1093")->setText(target);
-        clickButton(&dialog, 1);
+        takeDataFolder(script, dialog, target);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(contentOf(target + "eigentum.mdb"), QByteArray("vorlage"));
         QCOMPARE(contentOf(target + "Waffenart.ini"), QByteArray("eigene Liste"));
@@ -110,6 +120,25 @@ private slots:
         QCOMPARE(bar->maximum(), 13);
         QCOMPARE(bar->value(), 4); // eigentum.mdb, Waffenart.ini, plz.mdb, sub
         QCOMPARE(fx.ini(fx.prog + "inst.ini", "Daten", "Path"), target);
+    }
+
+    // Whatever the umask, the data folder made from the template is the dealer's alone, the template's
+    // files readable by all though they are.
+    void dataFolderMadeFromTheTemplateIsTheOwnersAlone() {
+        const ScopedUmask umask(022);
+        ShellFixture fx;
+        useFolders(fx, fx.folder("bisher/"));
+        fx.write("prog/DATA/eigentum.mdb", "vorlage");
+        fx.write("prog/DATA/Waffenart.ini", "vorlage");
+        fx.write("prog/DATA/sub/plz.mdb", "vorlage");
+        QCOMPARE(permissionsOf(fx.prog + "DATA/eigentum.mdb"), 0644);
+        const QString target = fx.folder("neu/");
+        UiScript script;
+        CDaten_Verzeichnis dialog;
+        takeDataFolder(script, dialog, target);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(contentOf(target + "sub/plz.mdb"), QByteArray("vorlage"));
+        QCOMPARE(notOwnerOnly(target, fx.temp.path()), QStringList());
     }
 
     void dataFolderInsideTheTemplateIsCopiedOnce() {
@@ -235,6 +264,39 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(contentOf(fx.prog + "Korvalisto.chm"), QByteArray("haupt"));
         QCOMPARE(contentOf(fx.prog + "e1.chm"), QByteArray("erste"));
+    }
+
+    // The help files reached under another path to the program folder are still the same files: a
+    // symbolic link, and a second mount of the folder (where this process may mount).
+    void helpCopyThroughAnotherPathToItsFolderKeepsTheFiles() {
+        ShellFixture fx;
+        useFolders(fx, fx.prog + "DATA/");
+        fx.write("prog/Korvalisto.chm", "haupt");
+        fx.write("prog/e1.chm", "erste");
+        const QString linked = fx.folder("verweis/").chopped(1) + "/prog";
+        QVERIFY(QFile::link(fx.prog, linked));
+        QStringList paths = {linked};
+        const QString mounted = fx.folder("zweite_einbindung/").chopped(1);
+        const QByteArray where = QFile::encodeName(mounted);
+        // Only this thread's view of the mounts changes, and it ends with the process.
+        if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            ::mount(QFile::encodeName(fx.prog).constData(), where.constData(), nullptr, MS_BIND, nullptr) == 0)
+            paths << mounted;
+        else
+            qWarning("no second mount here: only the link is tried");
+        for (const QString& path : std::as_const(paths)) {
+            UiScript script;
+            CCHM_Hilfe_remote dialog;
+            dialog.findChild<QLabel*>("id1093")->setText(path);
+            clickButton(&dialog, 1);
+            QVERIFY2(script.messages().isEmpty(), qPrintable(path));
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(contentOf(fx.prog + "Korvalisto.chm"), QByteArray("haupt"));
+            QCOMPARE(contentOf(fx.prog + "e1.chm"), QByteArray("erste"));
+            QCOMPARE(fx.ini(SettingsFilePath(), "CHM", "Path"), path);
+        }
+        if (paths.size() > 1)
+            ::umount2(where.constData(), MNT_DETACH);
     }
 
     void helpCopyCancelledShowsNothing() {

@@ -7,6 +7,7 @@
 #include "tests/shell/DialogQueue.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/OffscreenScreen.h"
+#include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/UiScript.h"
 
 #include <QAction>
@@ -43,6 +44,16 @@ QStringList menuLines(const QList<QAction*>& actions) {
             lines.append(a->text() + "|" + a->data().toString());
     }
     return lines;
+}
+
+// Starts the program, the agreement accepted for good (its box ticked).
+bool startAcceptingForGood(CKorvalistoApp& app) {
+    DialogQueue queue;
+    queue.then([](QDialog* d) {
+        d->findChild<QCheckBox*>("id555")->setChecked(true);
+        accept(d);
+    });
+    return app.InitInstance();
 }
 
 // Starts the program with the agreement accepted: it takes `data`, the folder of inst.ini, without the
@@ -192,6 +203,20 @@ private slots:
         QVERIFY(app.mainFrame());
     }
 
+    // Whatever the umask, the settings folder start-up makes and the settings file in it are the owner's.
+    void settingsFolderAndFileMadeAtStartAreTheOwnersAlone() {
+        const ScopedUmask umask(022);
+        ShellFixture fx;
+        fx.write("prog/DATA/eigentum.mdb");
+        fx.write("prog/inst.ini", ("[Daten]\nPath=" + fx.prog + "DATA/\n").toUtf8());
+        UiScript script;
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(startAcceptingForGood(app));
+        QCOMPARE(SettingsFilePath(), fx.prog + "DATA/" + ComputerFolder + "Korvalisto_Mervale_Vela.ini");
+        QCOMPARE(fx.ini(SettingsFilePath(), "Anfang", "Show"), QString("1"));
+        QCOMPARE(notOwnerOnly(fx.prog + "DATA/" + ComputerFolder.chopped(1), fx.prog), QStringList());
+    }
+
     void anOlderInstallationGivesItsDataFolderTheKeyFileAtTheFirstStart() {
         ShellFixture fx;
         fx.installed("[Anfang]\nShow=1\n");
@@ -216,13 +241,8 @@ private slots:
         fx.write("prog/DATA/PC1", "eine Datei, kein Ordner");
         fx.write("prog/inst.ini", ("[Daten]\nPath=" + fx.prog + "DATA/\n").toUtf8());
         UiScript script;
-        DialogQueue queue;
-        queue.then([](QDialog* d) {
-            d->findChild<QCheckBox*>("id555")->setChecked(true);
-            accept(d);
-        });
         CKorvalistoApp app(fx.prog);
-        QVERIFY(app.InitInstance());
+        QVERIFY(startAcceptingForGood(app));
         QCOMPARE(script.messages(), QStringList{resources::LoadString(559)});
         QCOMPARE(ComputerFolder, QString());
         // The settings then lie in the data folder itself.

@@ -6,6 +6,7 @@
 #include "resources/StringTable.h"
 #include "store/CWaffenDaten.h"
 #include "store/Passwords.h"
+#include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/UiScript.h"
@@ -141,6 +142,26 @@ private slots:
                  QStringList({"DATA", "Recover_" + CSicherung::TimeStamp()}));
         QCOMPARE(QDir(DataFolder).entryList({"Recover_*"}), QStringList());
         QCOMPARE(BackupFixture::bar(dialog), 5);
+    }
+
+    // Whatever the umask, the backup, the safety copy and what the restore brings back are the owner's
+    // alone, though the data folder's own files are readable by all.
+    void backupAndRestoreCopiesAreTheOwnersAlone() {
+        const ScopedUmask umask(022);
+        BackupFixture fx;
+        QCOMPARE(permissionsOf(DataFolder + "eigentum.mdb"), 0644);
+        CSicherung dialog;
+        const QString stick = fx.temp.path() + "stick/";
+        const QString backup = fx.backUp(dialog, stick);
+        QCOMPARE(notOwnerOnly(backup, stick), QStringList());
+        QFile::remove(DataFolder + "eigentum.mdb");
+        BackupFixture::later(60);
+        const QString safety = CSicherung::SafetyCopyFolder();
+        fx.restore(dialog, backup.chopped(1));
+        QCOMPARE(contentOf(DataFolder + "eigentum.mdb"), QByteArray("eigene Daten"));
+        QCOMPARE(permissionsOf(DataFolder + "eigentum.mdb"), 0600);
+        QCOMPARE(permissionsOf(DataFolder + "PC1/Korvalisto_Mervale_Vela.ini"), 0600);
+        QCOMPARE(notOwnerOnly(safety, fx.temp.path()), QStringList());
     }
 
     void nothingChosenAsksForAFolderAndNoDoesNothing() {

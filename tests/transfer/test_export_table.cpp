@@ -6,6 +6,7 @@
 #include "store/CKundeDaten.h"
 #include "store/CWaffenDaten.h"
 #include "store/Passwords.h"
+#include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
 #include "transfer/ExportTable.h"
 
@@ -120,6 +121,19 @@ TEST_F(ExportTableTest, AddressBookIsWrittenByteForByte) {
         ";Weber;01.02.1960;Hof 2\r\nHinterhaus;;;;;;2; \r\n";
     EXPECT_EQ(contentOf(out), expected);
     EXPECT_EQ(steps, (QList<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
+}
+
+// The addresses in the clear are the dealer's alone, a new file and one written over alike.
+TEST_F(ExportTableTest, TheExportIsTheOwnersAloneWhateverTheUmask) {
+    const ScopedUmask umask(022);
+    writeCustomers();
+    const QString fresh = temp.path() + "neu.csv";
+    const QString over = temp.write("alt.csv", "vorher");
+    ASSERT_EQ(permissionsOf(over), 0644);
+    for (const QString& out : {fresh, over}) {
+        ASSERT_TRUE(transfer::ExportTable(customers(), out, true, 15, 0, {}).ok());
+        EXPECT_EQ(permissionsOf(out), 0600) << out.toStdString();
+    }
 }
 
 TEST_F(ExportTableTest, ValuesAreWrittenByTheirType) {
