@@ -144,8 +144,8 @@ private slots:
         QCOMPARE(BackupFixture::bar(dialog), 5);
     }
 
-    // Whatever the umask, the backup, the safety copy and what the restore brings back are the owner's
-    // alone, though the data folder's own files are readable by all.
+    // Whatever the umask, the backup and what the restore brings back are the owner's alone, though the
+    // data folder's own files are readable by all. (The safety copy is the data folder as it was, renamed.)
     void backupAndRestoreCopiesAreTheOwnersAlone() {
         const ScopedUmask umask(022);
         BackupFixture fx;
@@ -156,12 +156,11 @@ private slots:
         QCOMPARE(notOwnerOnly(backup, stick), QStringList());
         QFile::remove(DataFolder + "eigentum.mdb");
         BackupFixture::later(60);
-        const QString safety = CSicherung::SafetyCopyFolder();
         fx.restore(dialog, backup.chopped(1));
         QCOMPARE(contentOf(DataFolder + "eigentum.mdb"), QByteArray("eigene Daten"));
         QCOMPARE(permissionsOf(DataFolder + "eigentum.mdb"), 0600);
         QCOMPARE(permissionsOf(DataFolder + "PC1/Korvalisto_Mervale_Vela.ini"), 0600);
-        QCOMPARE(notOwnerOnly(safety, fx.temp.path()), QStringList());
+        QCOMPARE(notOwnerOnly(DataFolder.chopped(1), fx.temp.path()), QStringList());
     }
 
     void nothingChosenAsksForAFolderAndNoDoesNothing() {
