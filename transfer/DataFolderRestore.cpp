@@ -106,8 +106,8 @@ RestoreOutcome RestoreDataFolder(const QString& backupFolder, const QString& dat
         removeMark(at);
         return {RestoreOutcome::NoRoom, safety, {}, {}};
     }
-    // The restored folder keeps the data folder's own permissions.
-    ::chmod(sideName.constData(), data.st_mode & 07777);
+    // The restored folder is the owner's alone, as everything the program makes of the dealer's data.
+    ::chmod(sideName.constData(), data.st_mode & 0700);
     stepped();
 
     folders::CopyOptions whole;
