@@ -55,7 +55,7 @@ constexpr double kLastSerial = 2958465.0;
 using le::u16;
 using le::u32;
 double f64(const QByteArray& data, qsizetype at) {
-    const quint64 bits = qFromLittleEndian<quint64>(data.constData() + at);
+    const quint64 bits = qFromLittleEndian<quint64>(le::bytesAt(data, at));
     double value = 0;
     std::memcpy(&value, &bits, sizeof value);
     return value;
