@@ -28,8 +28,14 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     }
     const QByteArray data = m_archive.read(path);
     if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource) {
-        if (data.isEmpty() && type == QTextDocument::HtmlResource)
-            return resources::LoadString(2091).arg(name.path().mid(1).toHtmlEscaped());
+        if (data.isEmpty() && type == QTextDocument::HtmlResource) {
+            QString note = resources::LoadString(2091).arg(name.path().mid(1).toHtmlEscaped());
+            // A help file without "Inhalt.htm" (the first steps) links to its own start page.
+            if (!m_home.isEmpty())
+                note.replace(QLatin1String("href=\"Inhalt.htm\""),
+                             QStringLiteral("href=\"%1\"").arg(m_home.toHtmlEscaped()));
+            return note;
+        }
         QStringDecoder decoder = QStringDecoder::decoderForHtml(data);
         if (!decoder.isValid())
             decoder = QStringDecoder(QStringDecoder::Utf8);

@@ -15,12 +15,15 @@ public:
     HelpBrowser(const ChmArchive& archive, QWidget* parent = nullptr);
 
     QVariant loadResource(int type, const QUrl& name) override;
+    // The start page that the note on a missing page links to (the main file's "Inhalt.htm" by default).
+    void setHome(const QString& page) { m_home = page; }
 
 protected:
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
 
 private:
     const ChmArchive& m_archive;
+    QString m_home;
 };
 
 } // namespace help

@@ -53,6 +53,7 @@ bool HelpWindow::openFile(const QString& chmFile) {
     m_file = chmFile;
     // The start page of the main help file; a file without it starts on the page it was opened on.
     m_home = m_archive.contains(QStringLiteral("Inhalt.htm")) ? QStringLiteral("Inhalt.htm") : QString();
+    m_browser->setHome(m_home);
     buildContents();
     return true;
 }
@@ -69,8 +70,10 @@ bool HelpWindow::openTextFile(const QString& file) {
 }
 
 void HelpWindow::showTopic(const QString& page) {
-    if (m_home.isEmpty())
+    if (m_home.isEmpty()) {
         m_home = page;
+        m_browser->setHome(m_home);
+    }
     m_browser->setSource(QUrl(QStringLiteral("chm:/") + page), QTextDocument::HtmlResource);
 }
 

@@ -245,6 +245,10 @@ private slots:
             QVERIFY2(!window->browser()->toPlainText().contains(missing), qPrintable(file));
             // Back goes where the reader came from.
             QVERIFY(window->browser()->isBackwardAvailable());
+            // The note on a missing page links to the start page of this file.
+            window->browser()->setSource(QUrl("chm:/Fehlt.htm"));
+            QVERIFY(window->browser()->toPlainText().contains(missing));
+            QVERIFY(window->browser()->toHtml().contains(QString("href=\"") + home + "\""));
             window->close();
             QTRY_VERIFY(!openHelpWindow());
         }

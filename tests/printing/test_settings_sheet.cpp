@@ -95,6 +95,7 @@ private slots:
     void printedFormsShowWhatTheSheetStored();
     void aMissingLetterRowIsReportedAndTheSheetOpens();
     void mainViewCommandOpensTheSheet();
+    void snapshot();
 };
 
 void TestSettingsSheet::letterHead_data() {
@@ -589,6 +590,17 @@ void TestSettingsSheet::mainViewCommandOpensTheSheet() {
     fx.frame()->SendCommand(cmd::ID_EINSTELLUNG_EIGENTUEMER);
     QVERIFY(*opened);
     QCOMPARE(address, QString("Ordnungsamt\nRathausplatz 1\n54290 Trier"));
+}
+
+void TestSettingsSheet::snapshot() {
+    // The dealer page and a letter page with the toolbar's mnemonics, saved for a look
+    // (KORVALISTO_SNAPSHOT_DIR keeps them).
+    SettingsFixture f;
+    const QString folder = qEnvironmentVariable("KORVALISTO_SNAPSHOT_DIR", f.temp.path());
+    QVERIFY(QTest::qWaitForWindowExposed(&f.sheet));
+    QVERIFY(f.sheet.grab().save(folder + "/einstellung_0.png"));
+    f.selectTab(2);
+    QVERIFY(f.sheet.grab().save(folder + "/einstellung_2.png"));
 }
 
 QTEST_MAIN(TestSettingsSheet)
