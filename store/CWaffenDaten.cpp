@@ -69,6 +69,14 @@ long sizeOf(const QString& column) {
     return 255;
 }
 
+// The previous owner's postcode column is narrower than the customer's, so a picked or carried code can
+// be longer: the book's column is widened for it rather than refusing (or cutting) a value the program
+// set itself. Books whose codes fit keep the narrow column.
+void makeRoomForPostcode(CDaoTableDef& tableDef, const QString& postcode) {
+    if (postcode.size() > sizeOf(QStringLiteral("Vorbesitzer PLZ")))
+        tableDef.WidenTextField(QStringLiteral("Vorbesitzer PLZ"), sizeOf(QStringLiteral("Vorbesitzer ORT")));
+}
+
 QString quotedLiteral(QString text) {
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
@@ -196,7 +204,10 @@ int CWaffenDaten::Read(const QString& path, int position) {
 }
 
 int CWaffenDaten::Write(const QString& path, int position, int weapon, int owner, int removal, int temp2, int temp1) {
-    StoreTable table(path, store::PasswordRole::YearBook, kTable);
+    StoreTable table(path, store::PasswordRole::YearBook, kTable, false, true);
+    if (owner == 1)
+        makeRoomForPostcode(table.tableDef(), m_values[VorbesitzerPlz]);
+    table.openRecordset();
     if (!table.placeForWrite(position))
         return 0;
     CDaoRecordset& rs = table.recordset();
@@ -249,6 +260,7 @@ int CWaffenDaten::AppendNew(const QString& path) {
 int CWaffenDaten::AppendEntry(const QString& path) const {
     StoreTable table(path, store::PasswordRole::YearBook, kTable, false, true);
     StoreTable::ensureKey(table.tableDef());
+    makeRoomForPostcode(table.tableDef(), m_values[VorbesitzerPlz]);
     table.openRecordset();
     CDaoRecordset& rs = table.recordset();
     // A row still marked by an append that never finished is the entry's row; otherwise a new one.
@@ -381,6 +393,14 @@ int CWaffenDaten::CarryOver(const QString& sourcePath, const QString& targetPath
     dao::AttachedFile source(database, sourcePath, store::ConnectText(store::PasswordRole::YearBook));
     const QStringList columns(kColumns.begin(), kColumns.end());
     const QList<QStringList> entries = source.readRows(kTable, columns);
+    {
+        CDaoTableDef targetTable(&database);
+        targetTable.Open(kTable);
+        for (const QStringList& entry : entries) {
+            if (entry[Ausgangsdatum].isEmpty() && entry[AustragungName].isEmpty())
+                makeRoomForPostcode(targetTable, entry[VorbesitzerPlz]);
+        }
+    }
     CDaoRecordset target(&database);
     target.Open(dao::dbOpenDynaset, QStringLiteral("Select * from ") + kTable);
     bool targetHasRows = !target.IsEOF();

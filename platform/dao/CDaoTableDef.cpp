@@ -152,6 +152,18 @@ void CDaoTableDef::CreateScanIndex(const QStringList& fields) {
     m_table.scanIndexes << indexes;
 }
 
+void CDaoTableDef::WidenTextField(const QString& name, long size) {
+    requireOpen();
+    if (!m_appended)
+        CDaoException::Throw(dao::ErrObjectClosed);
+    CDaoFieldInfo field;
+    GetFieldInfo(name, field);
+    if (field.m_nType != dao::dbText || field.m_lSize <= 0 || field.m_lSize >= size)
+        return;
+    m_database->backend()->widenTextField(m_table, field.m_nOrdinalPosition, size);
+    m_table.fields[field.m_nOrdinalPosition].m_lSize = size;
+}
+
 void CDaoTableDef::CreateSeekIndex(const QString& name, dao::SeekIndex::Kind kind, const QStringList& covering) {
     requireOpen();
     if (!m_appended)

@@ -49,6 +49,10 @@ public:
     // whose criteria reads only them never fetches a row of the table. Appended tables only.
     void CreateSeekIndex(const QString& field, dao::SeekIndex::Kind kind, const QStringList& covering = {});
 
+    // An engine extension: gives text field `name` room for `size` characters when it has less; a
+    // wider field stays as it is. Appended tables only.
+    void WidenTextField(const QString& name, long size);
+
     // Checks a name the way the engine does (3125 for a bad one).
     static void checkName(const QString& name);
 

@@ -81,6 +81,8 @@ public:
     virtual void addField(const TableSchema& table, const CDaoFieldInfo& field) = 0;
     virtual void addIndex(const TableSchema& table, const CDaoIndexInfo& index) = 0;
     virtual void setNextCounter(const TableSchema& table, int field, qint64 next) = 0;
+    // Gives text field `field` room for `size` characters; the stored values stay as they are.
+    virtual void widenTextField(const TableSchema& table, int field, long size) = 0;
     virtual void addScanIndex(const TableSchema& table, const QVector<int>& fields) = 0;
     // A back end without such indexes ignores it (the criteria is then evaluated as before).
     virtual void addSeekIndex(const TableSchema&, const SeekIndex&) {}

@@ -115,6 +115,10 @@ void ReadOnlyBackend::setNextCounter(const TableSchema&, int, qint64) {
     refuseChange();
 }
 
+void ReadOnlyBackend::widenTextField(const TableSchema&, int, long) {
+    refuseChange();
+}
+
 void ReadOnlyBackend::addScanIndex(const TableSchema&, const QVector<int>&) {
     refuseChange();
 }

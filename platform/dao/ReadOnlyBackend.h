@@ -32,6 +32,7 @@ public:
     void addField(const TableSchema& table, const CDaoFieldInfo& field) override;
     void addIndex(const TableSchema& table, const CDaoIndexInfo& index) override;
     void setNextCounter(const TableSchema& table, int field, qint64 next) override;
+    void widenTextField(const TableSchema& table, int field, long size) override;
     void addScanIndex(const TableSchema& table, const QVector<int>& fields) override;
     int rowCount(const TableSchema& table) override;
     std::unique_ptr<RowCursor> openCursor(const TableSchema& table) override;

@@ -689,6 +689,16 @@ void SqlCipherBackend::setNextCounter(const TableSchema& table, int field, qint6
     s.run();
 }
 
+void SqlCipherBackend::widenTextField(const TableSchema& table, int field, long size) {
+    beforeWrite();
+    // SQLite keeps any length in any column: the size is the engine's own limit, kept with the fields.
+    Statement s(*this, "UPDATE __dao_field SET size = ?1 WHERE tbl = ?2 AND name = ?3");
+    s.bind(1, qint64(size));
+    s.bind(2, table.name);
+    s.bind(3, table.fields.at(field).m_strName);
+    s.run();
+}
+
 void SqlCipherBackend::addScanIndex(const TableSchema& table, const QVector<int>& fields) {
     beforeWrite();
     QByteArray columns = "__seq";

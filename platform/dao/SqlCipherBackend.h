@@ -35,6 +35,7 @@ public:
     void addField(const TableSchema& table, const CDaoFieldInfo& field) override;
     void addIndex(const TableSchema& table, const CDaoIndexInfo& index) override;
     void setNextCounter(const TableSchema& table, int field, qint64 next) override;
+    void widenTextField(const TableSchema& table, int field, long size) override;
     void addScanIndex(const TableSchema& table, const QVector<int>& fields) override;
     void addSeekIndex(const TableSchema& table, const SeekIndex& index) override;
     int rowCount(const TableSchema& table) override;

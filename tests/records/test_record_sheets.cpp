@@ -645,13 +645,14 @@ void TestRecordSheets::valuesPutInByTheProgramAreNotCut() {
 }
 
 // A customer's postal code longer than the field's typing limit of five is shown and stored whole on the
-// previous-owner page too (whose column holds nine characters), as on the removal page above.
+// previous-owner page too, as on the removal page above, even beyond the nine characters of the new book's
+// column.
 void TestRecordSheets::pickedLongPostalCodeIsStoredWhole() {
     SheetFixture f;
-    QStringList british = kCustomer;
-    british[4] = "SW1A 1AA";
-    british[5] = "London";
-    BookFixture::kunden({british});
+    QStringList dutch = kCustomer;
+    dutch[4] = "NL-1012 AB";
+    dutch[5] = "Amsterdam";
+    BookFixture::kunden({dutch});
     CSheetEingabe sheet;
     activate(&sheet);
     choose(child<QComboBox>(&sheet.waffe(), 1050), "Pistole");
@@ -660,10 +661,10 @@ void TestRecordSheets::pickedLongPostalCodeIsStoredWhole() {
     typeInto(child<QLineEdit>(&sheet.waffe(), 1000), "G-2");
     sheet.tabControl()->setCurrentIndex(1);
     QVERIFY(pickFirstCustomer(&sheet.vorbesitzer()));
-    QCOMPARE(child<QComboBox>(&sheet.vorbesitzer(), 1070)->currentText(), QString("SW1A 1AA"));
+    QCOMPARE(child<QComboBox>(&sheet.vorbesitzer(), 1070)->currentText(), QString("NL-1012 AB"));
     clickSheetTool(&sheet, controls::SheetCommand::Speichern);
     QVERIFY2(f.script.messages().isEmpty(), qPrintable(f.script.messages().join('|')));
-    QCOMPARE(SheetFixture::row(sheet.Position).value(CWaffenDaten::VorbesitzerPlz), QString("SW1A 1AA"));
+    QCOMPARE(SheetFixture::row(sheet.Position).value(CWaffenDaten::VorbesitzerPlz), QString("NL-1012 AB"));
 }
 
 void TestRecordSheets::incompleteTypedDateIsKeptAndRefusedAtSave_data() {

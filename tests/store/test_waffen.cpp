@@ -260,14 +260,14 @@ TEST_F(WaffenTest, ATooLongTextFailsTheWholeWriteAndChangesNothing) {
     const QString path = makeBook(QStringLiteral("B"), 1);
     const QByteArray before = bytes(path);
     CWaffenDaten e = fullEntry(QStringLiteral("t"));
-    e.setValue(W::VorbesitzerPlz, QStringLiteral("1234567890")); // the column holds 9
+    e.setValue(W::Eingangsdatum, QStringLiteral("01.01.2026, vormittags")); // the column holds 19
     try {
         e.Write(path, 0, 1, 1, 0, 0, 0);
         FAIL();
     } catch (const CDaoException& error) {
         EXPECT_EQ(error.GetErrorCode(), dao::ErrFieldTooSmall);
         EXPECT_EQ(error.GetDescription(),
-                  QStringLiteral("Der Text für das Feld 'Vorbesitzer PLZ' ist länger als die erlaubten 9 Zeichen; "
+                  QStringLiteral("Der Text für das Feld 'Eingangsdatum' ist länger als die erlaubten 19 Zeichen; "
                                  "es wurde nichts gespeichert."));
     }
     EXPECT_EQ(bytes(path), before);
@@ -276,6 +276,48 @@ TEST_F(WaffenTest, ATooLongTextFailsTheWholeWriteAndChangesNothing) {
     CWaffenDaten read;
     read.Read(path, 0);
     EXPECT_EQ(read.value(W::Waffennummer), QStringLiteral("N0"));
+}
+
+long postcodeColumnSize(const QString& path) {
+    CDaoDatabase db;
+    db.Open(path, false, true, store::ConnectText(store::PasswordRole::YearBook));
+    CDaoTableDef td(&db);
+    td.Open(QStringLiteral("Waffen"));
+    CDaoFieldInfo info;
+    td.GetFieldInfo(QStringLiteral("Vorbesitzer PLZ"), info);
+    return info.m_lSize;
+}
+
+// A customer's postcode has room for more than the previous owner's column: picked into the owner block,
+// it is stored whole by every write of that block, and carried over whole into a new book.
+TEST_F(WaffenTest, APostcodeLongerThanItsColumnWidensTheColumnOnlyWhenWritten) {
+    const QString code = QStringLiteral("CH-8003 Zürich");
+    const QString path = makeBook(QStringLiteral("B"), 2);
+    CWaffenDaten e = fullEntry(QStringLiteral("w"));
+    e.setValue(W::VorbesitzerPlz, code);
+    e.setValue(W::Ausgangsdatum, QString());
+    e.setValue(W::AustragungName, QString());
+    e.Write(path, 0, 1, 0, 1, 0, 0); // the owner block is not written: nothing to make room for
+    EXPECT_EQ(postcodeColumnSize(path), 9);
+    e.Write(path, 1, 0, 1, 0, 0, 0);
+    EXPECT_EQ(postcodeColumnSize(path), 255);
+    CWaffenDaten read;
+    read.Read(path, 1);
+    EXPECT_EQ(read.value(W::VorbesitzerPlz), code);
+    e.Write(path, 1, 0, 1, 0, 0, 0); // a widened column stays as it is
+    EXPECT_EQ(postcodeColumnSize(path), 255);
+
+    const QString appended = makeBook(QStringLiteral("C"), 0);
+    EXPECT_EQ(e.AppendEntry(appended), 0);
+    EXPECT_EQ(postcodeColumnSize(appended), 255);
+    read.Read(appended, 0);
+    EXPECT_EQ(read.value(W::VorbesitzerPlz), code);
+
+    const QString next = m_folder.file(QStringLiteral("D.MDB"));
+    EXPECT_EQ(W::CarryOver(path, next, QStringLiteral("D"), QStringLiteral("31.12.2006")), 2);
+    EXPECT_EQ(postcodeColumnSize(next), 255);
+    read.Read(next, 1);
+    EXPECT_EQ(read.value(W::VorbesitzerPlz), code);
 }
 
 TEST_F(WaffenTest, PasswordsAndMissingFiles) {
