@@ -33,10 +33,12 @@ struct SeekIndex {
     // Fields the index carries besides the key, so that a query reading only these needs no row of the
     // table (used when the index is made; the file does not record them).
     QVector<int> covering = {};
-    // The hidden column that holds the key, filled by the engine on every write of the field. Books of
-    // the earlier form have none: their index is on the expression itself, which needs the engine's
-    // functions to be read or written.
+    // The hidden column that holds the key. Books of the earliest form have none: their index is on the
+    // expression itself, which needs the engine's functions to be read or written.
     QString column = {};
+    // The file's own triggers fill the column from SQLite's functions (SqlCipherCriteria::builtinKey) on
+    // every write, whatever program makes it; in books of the earlier form the engine wrote it itself.
+    bool filledByFile = false;
 };
 
 // A table as the engine sees it: its fields in field order and its indexes; `nextCounter` of a field

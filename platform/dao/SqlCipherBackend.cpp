@@ -54,17 +54,48 @@ QByteArray coveringScanIndex(const TableSchema& table, const QVector<int>& field
     return {};
 }
 
-// The seek indexes with a hidden column whose field `values` sets (all of them for a new row): their keys
-// are written with the field.
+// The seek indexes with a hidden column that the engine fills itself (books of the earlier form) and whose
+// field `values` sets (all of them for a new row): their keys are written with the field.
 QVector<const SeekIndex*> hiddenSeekColumns(const TableSchema& table, const QVector<std::optional<QVariant>>& values,
                                             bool newRow = false) {
     QVector<const SeekIndex*> hidden;
     for (const SeekIndex& index : table.seekIndexes) {
-        if (!index.column.isEmpty() && index.field >= 0 &&
+        if (!index.column.isEmpty() && !index.filledByFile && index.field >= 0 &&
             (newRow || (index.field < values.size() && values[index.field])))
             hidden << &index;
     }
     return hidden;
+}
+
+// Whether `table` has the column `column`. The name is qualified: SQLite would take a quoted name that
+// names no column for a text.
+bool hasColumn(sqlite3* db, const QString& table, const QString& column) {
+    const QByteArray select = "SELECT " + quoted(table) + "." + quoted(column) + " FROM " + quoted(table) + " LIMIT 0";
+    sqlite3_stmt* probe = nullptr;
+    const bool there = sqlite3_prepare_v2(db, select.constData(), -1, &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    return there;
+}
+
+QByteArray seekTriggerName(const QString& table, qsizetype index, const char* event) {
+    return quoted(QStringLiteral("__dao_seekfill_%1_%2_%3").arg(table).arg(index).arg(QLatin1String(event)));
+}
+
+// The triggers that keep the hidden key column of seek index `index` of `table`: after every update of
+// the field, the column gets the key of the field's value, computed from SQLite's own functions, and a new
+// row is updated so, so a row written by any SQLite tool keeps its key right. Every connection parses the
+// schema when it opens the file, so the key's expression stands in it once. The trigger does not watch
+// the column itself, which also keeps its own update from starting it again where triggers recurse.
+QByteArray seekTriggers(const QString& table, qsizetype index, const QString& field, const QString& column,
+                        SeekIndex::Kind kind) {
+    const QByteArray inserted = seekTriggerName(table, index, "neu");
+    const QByteArray updated = seekTriggerName(table, index, "satz");
+    const QByteArray where = " WHERE __seq = NEW.__seq; END;";
+    return "DROP TRIGGER IF EXISTS " + inserted + "; DROP TRIGGER IF EXISTS " + updated + "; CREATE TRIGGER " +
+           updated + " AFTER UPDATE OF " + quoted(field) + " ON " + quoted(table) + " BEGIN UPDATE " + quoted(table) +
+           " SET " + quoted(column) + " = " + SqlCipherCriteria::builtinKey(kind, "NEW." + quoted(field)) + where +
+           "CREATE TRIGGER " + inserted + " AFTER INSERT ON " + quoted(table) + " BEGIN UPDATE " + quoted(table) +
+           " SET " + quoted(field) + " = NEW." + quoted(field) + where;
 }
 
 QList<QByteArray> quotedFields(const TableSchema& table) {
@@ -357,7 +388,8 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
         sqlite3_stmt* check = nullptr;
         rc = sqlite3_prepare_v2(m_db,
                                 "SELECT count(*), sum(name = '__dao_scan'), sum(name = '__dao_seek'),"
-                                " sum(name = '__dao_seek' AND instr(sql, 'hidden TEXT') > 0) FROM sqlite_master"
+                                " sum(name = '__dao_seek' AND instr(sql, 'hidden TEXT') > 0),"
+                                " sum(name = '__dao_seek' AND instr(sql, 'filled INTEGER') > 0) FROM sqlite_master"
                                 " WHERE name IN ('__dao_field', '__dao_scan', '__dao_seek')",
                                 -1, &check, nullptr);
         bool known = false;
@@ -367,6 +399,7 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
             m_hasScanIndexes = rc == SQLITE_ROW && sqlite3_column_int(check, 1) == 1;
             m_hasSeekIndexes = rc == SQLITE_ROW && sqlite3_column_int(check, 2) == 1;
             m_hasHiddenSeekColumns = rc == SQLITE_ROW && sqlite3_column_int(check, 3) == 1;
+            m_seeksFilledByFile = rc == SQLITE_ROW && sqlite3_column_int(check, 4) == 1;
         }
         sqlite3_finalize(check);
         if (rc == SQLITE_NOTADB)
@@ -386,6 +419,8 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
             exec(writable ? "BEGIN IMMEDIATE" : "BEGIN");
             m_inTransaction = true;
         }
+        if (m_hasSeekIndexes && !m_seeksFilledByFile && !m_readOnly && sqlite3_db_readonly(m_db, "main") == 0)
+            fillSeeksByFile();
     } catch (...) {
         close();
         throw;
@@ -578,9 +613,11 @@ std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
         }
     }
     if (m_hasSeekIndexes) {
-        Statement seeks(*this, m_hasHiddenSeekColumns
-                                   ? "SELECT field, kind, hidden FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid"
-                                   : "SELECT field, kind, NULL FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid");
+        Statement seeks(*this, m_seeksFilledByFile ? "SELECT field, kind, hidden, filled FROM __dao_seek"
+                                                     " WHERE tbl = ?1 ORDER BY rowid"
+                               : m_hasHiddenSeekColumns
+                                   ? "SELECT field, kind, hidden, 0 FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid"
+                                   : "SELECT field, kind, NULL, 0 FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid");
         seeks.bind(1, schema.name);
         while (seeks.step()) {
             SeekIndex index;
@@ -591,6 +628,12 @@ std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
             index.kind = seeks.integer(1) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey;
             if (!seeks.isNull(2))
                 index.column = seeks.text(2);
+            index.filledByFile = seeks.integer(3) == 1;
+            // A key column that only this engine filled may have been left behind by another tool's write;
+            // a book that could not be brought to the current form (opened for reading only) is not sought
+            // through it.
+            if (!index.column.isEmpty() && !index.filledByFile)
+                index.field = -1;
             schema.seekIndexes << index; // kept even when unusable, so the numbering matches the names
         }
     }
@@ -721,42 +764,112 @@ void SqlCipherBackend::addScanIndex(const TableSchema& table, const QVector<int>
 void SqlCipherBackend::addSeekIndex(const TableSchema& table, const SeekIndex& index) {
     beforeWrite();
     const QString& field = table.fields.at(index.field).m_strName;
-    // The key lives in a hidden column of the table that every write of the engine fills, so the
-    // schema holds no function of the program and any SQLite tool can check or read the file.
+    // The key lives in a hidden column of the table that the file's own triggers fill from SQLite's
+    // functions, so the schema holds no function of the program and any SQLite tool can check, read and
+    // change the file without leaving a key behind.
     Statement(*this, "CREATE TABLE IF NOT EXISTS __dao_seek (tbl TEXT NOT NULL, field TEXT NOT NULL,"
-                     " kind INTEGER NOT NULL, hidden TEXT)")
+                     " kind INTEGER NOT NULL, hidden TEXT, filled INTEGER)")
         .run();
-    if (!m_hasHiddenSeekColumns) {
-        // A table of the earlier form lacks the column.
-        sqlite3_stmt* probe = nullptr;
-        const bool hasColumn =
-            sqlite3_prepare_v2(m_db, "SELECT hidden FROM __dao_seek LIMIT 0", -1, &probe, nullptr) == SQLITE_OK;
-        sqlite3_finalize(probe);
-        if (!hasColumn)
-            Statement(*this, "ALTER TABLE __dao_seek ADD COLUMN hidden TEXT").run();
-        m_hasHiddenSeekColumns = true;
-    }
-    SeekIndex hidden = index;
-    hidden.column = QStringLiteral("__seek%1").arg(table.seekIndexes.size());
-    Statement add(*this, "INSERT INTO __dao_seek (tbl, field, kind, hidden) VALUES (?1, ?2, ?3, ?4)");
+    if (!m_seeksFilledByFile)
+        fillSeeksByFile(); // an earlier form's table of seek indexes gets its columns first
+    const qsizetype number = table.seekIndexes.size();
+    const QString column = QStringLiteral("__seek%1").arg(number);
+    Statement add(*this, "INSERT INTO __dao_seek (tbl, field, kind, hidden, filled) VALUES (?1, ?2, ?3, ?4, 1)");
     add.bind(1, table.name);
     add.bind(2, field);
     add.bind(3, qint64(index.kind));
-    add.bind(4, hidden.column);
+    add.bind(4, column);
     add.run();
-    const QByteArray column = SqlCipherCriteria::seekExpression(hidden, quoted(field));
-    Statement(*this, "ALTER TABLE " + quoted(table.name) + " ADD COLUMN " + column).run();
-    // Rows that are already there get their keys now, from the same functions the queries use.
-    Statement(*this, "UPDATE " + quoted(table.name) + " SET " + column + " = " +
-                         (index.kind == SeekIndex::DateKey ? "dao_datekey(" : "dao_fold(") + quoted(field) + ")")
-        .run();
-    QByteArray columns = column;
+    Statement(*this, "ALTER TABLE " + quoted(table.name) + " ADD COLUMN " + quoted(column)).run();
+    QByteArray columns = quoted(column);
     for (int carried : index.covering)
         columns += ", " + quoted(table.fields.at(carried).m_strName);
-    Statement(*this, "CREATE INDEX " + seekIndexName(table.name, table.seekIndexes.size()) + " ON " +
-                         quoted(table.name) + " (" + columns + ")")
-        .run();
+    keySeekColumn(table.name, number, field, column, index.kind, columns);
     m_hasSeekIndexes = true;
+}
+
+void SqlCipherBackend::keySeekColumn(const QString& table, qsizetype number, const QString& field,
+                                     const QString& column, SeekIndex::Kind kind, const QByteArray& indexColumns) {
+    // Rows that are already there get their keys now, from the same expression the triggers use.
+    Statement(*this, "UPDATE " + quoted(table) + " SET " + quoted(column) + " = " +
+                         SqlCipherCriteria::builtinKey(kind, quoted(field)))
+        .run();
+    if (!indexColumns.isEmpty()) {
+        Statement(*this,
+                  "CREATE INDEX " + seekIndexName(table, number) + " ON " + quoted(table) + " (" + indexColumns + ")")
+            .run();
+    }
+    const int rc =
+        sqlite3_exec(m_db, seekTriggers(table, number, field, column, kind).constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void SqlCipherBackend::fillSeeksByFile() {
+    // Books of the earlier forms: the keys were indexed as expressions over the engine's own functions
+    // (which no other SQLite tool has), or kept in hidden columns that only this engine wrote. Both become
+    // hidden columns that the file's triggers fill, in one step with the rest of the operation.
+    m_schemas.clear();
+    m_changed = true;
+    exec("SAVEPOINT dao_seek_form");
+    try {
+        if (!hasColumn(m_db, "__dao_seek", "hidden"))
+            exec("ALTER TABLE __dao_seek ADD COLUMN hidden TEXT");
+        if (!hasColumn(m_db, "__dao_seek", "filled"))
+            exec("ALTER TABLE __dao_seek ADD COLUMN filled INTEGER");
+        struct Row {
+            qint64 rowid;
+            QString table;
+            QString field;
+            SeekIndex::Kind kind;
+            QString column;
+        };
+        QList<Row> rows;
+        {
+            Statement s(*this, "SELECT rowid, tbl, field, kind, hidden FROM __dao_seek"
+                               " WHERE filled IS NOT 1 ORDER BY rowid");
+            while (s.step()) {
+                rows.append({s.integer(0), s.text(1), s.text(2),
+                             s.integer(3) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey,
+                             s.isNull(4) ? QString() : s.text(4)});
+            }
+        }
+        QHash<QString, qsizetype> counted;
+        QHash<qint64, qsizetype> numberOf;
+        {
+            Statement s(*this, "SELECT tbl, rowid FROM __dao_seek ORDER BY rowid");
+            while (s.step())
+                numberOf.insert(s.integer(1), counted[s.text(0)]++);
+        }
+        for (Row& row : rows) {
+            const qsizetype number = numberOf.value(row.rowid);
+            QByteArray indexColumns;
+            if (row.column.isEmpty()) {
+                // The expression index goes; the fields it carried stay with the new one.
+                row.column = QStringLiteral("__seek%1").arg(number);
+                indexColumns = quoted(row.column);
+                Statement info(*this, "PRAGMA index_info(" + seekIndexName(row.table, number) + ")");
+                while (info.step()) {
+                    if (!info.isNull(2))
+                        indexColumns += ", " + quoted(info.text(2));
+                }
+                Statement(*this, "DROP INDEX IF EXISTS " + seekIndexName(row.table, number)).run();
+                if (!hasColumn(m_db, row.table, row.column))
+                    Statement(*this, "ALTER TABLE " + quoted(row.table) + " ADD COLUMN " + quoted(row.column)).run();
+            }
+            keySeekColumn(row.table, number, row.field, row.column, row.kind, indexColumns);
+            Statement mark(*this, "UPDATE __dao_seek SET hidden = ?1, filled = 1 WHERE rowid = ?2");
+            mark.bind(1, row.column);
+            mark.bind(2, row.rowid);
+            mark.run();
+        }
+        exec("RELEASE dao_seek_form");
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK TO dao_seek_form; RELEASE dao_seek_form", nullptr, nullptr, nullptr);
+        throw;
+    }
+    m_hasHiddenSeekColumns = true;
+    m_seeksFilledByFile = true;
 }
 
 int SqlCipherBackend::rowCount(const TableSchema& table) {

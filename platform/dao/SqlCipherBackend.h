@@ -72,6 +72,13 @@ private:
     void exec(const char* sql);
     void beforeWrite();
     std::optional<TableSchema> loadTable(const QString& exactName);
+    // Brings the seek indexes of a book of an earlier form to hidden key columns that the file's triggers
+    // fill (see addSeekIndex).
+    void fillSeeksByFile();
+    // Fills the key column of seek index `number` of `table`, makes its index over `indexColumns` (none
+    // when it stands) and the triggers that keep the column.
+    void keySeekColumn(const QString& table, qsizetype number, const QString& field, const QString& column,
+                       SeekIndex::Kind kind, const QByteArray& indexColumns);
 
     QString m_path;
     bool m_exclusive;
@@ -82,6 +89,7 @@ private:
     bool m_hasScanIndexes = false;       // the file has the table __dao_scan
     bool m_hasSeekIndexes = false;       // the file has the table __dao_seek
     bool m_hasHiddenSeekColumns = false; // its seek indexes may have hidden key columns
+    bool m_seeksFilledByFile = false;    // the file's triggers fill them
     sqlite3* m_db = nullptr;
     QSet<SqlCipherCursor*> m_cursors;
     QHash<QString, TableSchema> m_schemas; // loaded tables, until the next change

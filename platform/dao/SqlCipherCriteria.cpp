@@ -70,24 +70,28 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     compare(context, argv, [](const DaoLiteral& literal, const Value& v) { return literal.likes(v); });
 }
 
-// The date key of the value's text; Null gives the empty key.
+// The date key of the value's text; Null gives the empty key. A number is taken as SQLite's own text of
+// it, as the CAST of the file's triggers takes it, so both give the same key for every value.
 void dateKeyFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     try {
-        const Value v = valueOf(argv[0]);
-        if (v.kind == Value::Text) {
-            char small[64];
-            std::unique_ptr<char[]> large;
-            char* key = small;
-            if (v.length > int(sizeof(small))) {
-                large = std::make_unique<char[]>(std::size_t(v.length));
-                key = large.get();
-            }
-            const int length = dateKeyUtf8(v.text, v.length, key);
-            sqlite3_result_text(context, key, length, SQLITE_TRANSIENT);
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+            sqlite3_result_text(context, "", 0, SQLITE_STATIC);
             return;
         }
-        const QByteArray key = dateKey(textOf(v)).toUtf8();
-        sqlite3_result_text(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        const int length = sqlite3_value_bytes(argv[0]);
+        if (!text) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        char small[64];
+        std::unique_ptr<char[]> large;
+        char* key = small;
+        if (length > int(sizeof(small))) {
+            large = std::make_unique<char[]>(std::size_t(length));
+            key = large.get();
+        }
+        sqlite3_result_text(context, key, dateKeyUtf8(text, length, key), SQLITE_TRANSIENT);
     } catch (const std::bad_alloc&) {
         sqlite3_result_error_nomem(context);
     }
@@ -129,6 +133,40 @@ QByteArray SqlCipherCriteria::seekExpression(const SeekIndex& index, const QByte
     return (index.kind == SeekIndex::DateKey ? "dao_datekey(" : "dao_fold(") + column + ")";
 }
 
+QByteArray SqlCipherCriteria::builtinKey(SeekIndex::Kind kind, const QByteArray& value) {
+    if (kind == SeekIndex::Folded) {
+        // lower() folds ASCII; these are the other characters that fold into ASCII or a German letter.
+        // Any other character keeps its case in the key, which is why builtinFoldDecides() lets only such
+        // texts seek by it. (SQLite's parser takes a few dozen nested calls at the most.)
+        const std::pair<char32_t, char32_t> folds[] = {{U'Ä', U'ä'},   {U'Ö', U'ö'},  {U'Ü', U'ü'},
+                                                       {0x1E9E, U'ß'}, {0x17F, U's'}, {0x212A, U'k'}};
+        QByteArray key = "lower(" + value + ")";
+        for (const auto& [from, to] : std::as_const(folds))
+            key = "replace(" + key + ", '" + QString::fromUcs4(&from, 1).toUtf8() + "', '" +
+                  QString::fromUcs4(&to, 1).toUtf8() + "')";
+        return key;
+    }
+    // Day, month and year are cut at the first "." and the next one after it: "D.M.Y" gives YMD, "D.M"
+    // gives MD, a text without "." is its own key, Null the empty one. instr() and substr() take a number
+    // by its text, as CAST does. (Short, as the file's triggers hold it and every open parses them.)
+    const QByteArray& v = value;
+    const QByteArray first = "instr(" + v + ",'.')";
+    const QByteArray rest = "substr(" + v + "," + first + "+1)";
+    const QByteArray second = "instr(" + rest + ",'.')";
+    const QByteArray day = "substr(" + v + ",1," + first + "-1)";
+    return "coalesce(CASE WHEN " + first + "=0 THEN " + v + "||'' WHEN " + second + "=0 THEN " + rest + "||" + day +
+           " ELSE substr(" + rest + "," + second + "+1)||substr(" + rest + ",1," + second + "-1)||" + day + " END,'')";
+}
+
+bool SqlCipherCriteria::builtinFoldDecides(const QString& literal) {
+    const QString folded = literal.toCaseFolded();
+    for (const QChar c : folded) {
+        if (c.unicode() >= 0x80 && !QStringView(u"äöüß").contains(c))
+            return false;
+    }
+    return true;
+}
+
 QVariant SqlCipherCriteria::seekKey(SeekIndex::Kind kind, const QVariant& value) {
     Value v;
     const QByteArray utf8 = value.typeId() == QMetaType::QString ? value.toString().toUtf8() : QByteArray();
@@ -167,7 +205,12 @@ void SqlCipherCriteria::chooseSeek(const DaoCriteria::Node& node) {
         return;
     const SeekIndex::Kind wanted = node.kind == Node::Equal ? SeekIndex::Folded : SeekIndex::DateKey;
     for (qsizetype i = 0; i < m_table.seekIndexes.size(); ++i) {
-        if (m_table.seekIndexes[i].field == node.field && m_table.seekIndexes[i].kind == wanted) {
+        const SeekIndex& index = m_table.seekIndexes[i];
+        // The file's folded key decides only texts of ASCII and German letters.
+        if (index.filledByFile && wanted == SeekIndex::Folded &&
+            (!isTextField(m_table.fields.at(node.field)) || !builtinFoldDecides(node.literal.text())))
+            continue;
+        if (index.field == node.field && index.kind == wanted) {
             m_seekIndex = int(i);
             m_seekNode = &node;
             return;
@@ -214,8 +257,10 @@ QByteArray SqlCipherCriteria::condition(const DaoCriteria::Node& node) {
     QByteArray equal;
     if (&node == m_seekNode) {
         // The indexed term: equal values have equal folded texts (Null has none).
-        const QByteArray folded = seekExpression(m_table.seekIndexes.at(m_seekIndex), column);
-        equal = folded + " = dao_fold(" + parameter(node.literal.text()) + ") AND ";
+        const SeekIndex& index = m_table.seekIndexes.at(m_seekIndex);
+        const QByteArray folded = seekExpression(index, column);
+        equal = index.filledByFile ? folded + " = " + parameter(node.literal.text().toCaseFolded()) + " AND "
+                                   : folded + " = dao_fold(" + parameter(node.literal.text()) + ") AND ";
     }
     if (isTextField(m_table.fields.at(node.field)) && node.literal.comparesAsAscii())
         equal += "(" + column + " = " + parameter(node.literal.text()) + " COLLATE NOCASE)";

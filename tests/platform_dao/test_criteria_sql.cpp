@@ -3,11 +3,15 @@
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
 #include "platform/dao/DaoCriteria.h"
+#include "platform/dao/DaoLiteral.h"
+#include "platform/dao/SqlCipherCriteria.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -208,6 +212,85 @@ TEST(CriteriaSql, OnlyLongSAndTheKelvinSignFoldIntoAscii) {
         }
     }
     EXPECT_EQ(found, QStringList({QStringLiteral("17f>s"), QStringLiteral("212a>k")}));
+}
+
+} // namespace
+
+namespace {
+
+// The key a statement of SQLite's own functions gives for `value` (bound as text, or as the number).
+class BuiltinKey {
+public:
+    explicit BuiltinKey(dao::SeekIndex::Kind kind) {
+        sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        const QByteArray sql = "SELECT " + dao::SqlCipherCriteria::builtinKey(kind, "?1");
+        EXPECT_EQ(sqlite3_prepare_v2(m_db, sql.constData(), -1, &m_stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(m_db);
+    }
+    ~BuiltinKey() {
+        sqlite3_finalize(m_stmt);
+        sqlite3_close(m_db);
+    }
+    template <typename Bind> QString of(Bind bind) {
+        sqlite3_reset(m_stmt);
+        bind(m_stmt);
+        if (sqlite3_step(m_stmt) != SQLITE_ROW || sqlite3_column_type(m_stmt, 0) == SQLITE_NULL)
+            return QStringLiteral("<null>");
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, 0)));
+    }
+    QString of(const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        return of(
+            [&](sqlite3_stmt* s) { sqlite3_bind_text(s, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT); });
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+TEST(CriteriaSql, TheFilesFoldedKeyOfEveryCharacterThatFoldsIntoAsciiOrAGermanLetterIsItsFolding) {
+    // Such a text is sought by this key: every text equal to it without regard to case must have it.
+    BuiltinKey key(dao::SeekIndex::Folded);
+    QString beyondAscii;
+    for (char32_t c = 1; c < 0x110000; ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        const QString text = QString::fromUcs4(&c, 1);
+        if (!dao::SqlCipherCriteria::builtinFoldDecides(text))
+            continue;
+        if (c >= 0x80)
+            beyondAscii += text;
+        EXPECT_EQ(key.of(text), text.toCaseFolded()) << std::hex << uint(c);
+    }
+    EXPECT_EQ(beyondAscii, QStringLiteral("ÄÖÜßäöüſẞ\u212A"));
+    EXPECT_EQ(key.of(QStringLiteral("Müller-ẞTRASSE K")), QStringLiteral("müller-ßtrasse k"));
+    EXPECT_EQ(key.of([](sqlite3_stmt* s) { sqlite3_bind_null(s, 1); }), QStringLiteral("<null>"));
+    for (const char* other : {"Ωmega", "René", "Ørsted"})
+        EXPECT_FALSE(dao::SqlCipherCriteria::builtinFoldDecides(QString::fromUtf8(other))) << other;
+}
+
+TEST(CriteriaSql, TheFilesDateKeyIsTheEnginesForEveryValue) {
+    BuiltinKey key(dao::SeekIndex::DateKey);
+    for (const char* date : {"31.12.2006", "1.2.2006", "01.02", "5.2006", "2006", "", " ", ".", "..", "...", "a.b.c.d",
+                             "31.12.", ".12.2006", "1.2.3.4.5", "ä.ö.ü", "Straße 1.ü", "12..2006"}) {
+        const QString text = QString::fromUtf8(date);
+        EXPECT_EQ(key.of(text), dao::dateKey(text)) << date;
+    }
+    // Numbers and Null, as another tool may store them: the engine's function gives what the file keeps.
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+    ASSERT_EQ(dao::SqlCipherCriteria::registerFunctions(db), SQLITE_OK);
+    const QByteArray sql = "SELECT count(*), sum(dao_datekey(v) IS " +
+                           dao::SqlCipherCriteria::builtinKey(dao::SeekIndex::DateKey, "v") +
+                           ") FROM (SELECT NULL AS v UNION ALL SELECT 5 UNION ALL SELECT 5.0 UNION ALL SELECT 20061231"
+                           " UNION ALL SELECT 1.5e10 UNION ALL SELECT -0.25 UNION ALL SELECT X'312E322E33')";
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 7);
+    EXPECT_EQ(sqlite3_column_int(stmt, 1), 7);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
 }
 
 } // namespace

@@ -320,6 +320,76 @@ TEST_F(IntegrityTest, EveryFileTheStoreMakesIsTheOwnersAlone) {
         EXPECT_EQ(permissionsOf(path), 0600) << path.toStdString();
 }
 
+// Runs `sql` in the stock sqlcipher shell on the book; its standard output and error.
+std::pair<QByteArray, QByteArray> inStockShell(const QString& path, const QByteArray& sql) {
+    QProcess shell;
+    shell.start(QStringLiteral("sqlcipher"), {path});
+    if (!shell.waitForStarted())
+        return {{}, "the sqlcipher shell is needed (Debian package sqlcipher)"};
+    const QByteArray key = dao::DaoKeyCache::rawKeyText(store::Password(store::PasswordRole::YearBook));
+    shell.write("PRAGMA key = \"" + key + "\";\nPRAGMA cipher_page_size = 4096;\n" + sql);
+    shell.closeWriteChannel();
+    shell.waitForFinished();
+    return {shell.readAllStandardOutput().trimmed(), shell.readAllStandardError()};
+}
+
+// What the stock shell changes, the stock and period queries and the duplicate test see at once.
+TEST_F(IntegrityTest, DatesChangedByTheStockShellAreFoundByTheirNewDate) {
+    const QString path = makeBook(QStringLiteral("Korvalisto 2006"), 4); // in on 01.02.2006, in stock
+    const auto [out, err] = inStockShell(path, "UPDATE Waffen SET Eingangsdatum = '05.05.2007' WHERE __seq = 1;\n"
+                                               "UPDATE Waffen SET Ausgangsdatum = '05.06.2006' WHERE __seq = 2;\n"
+                                               "UPDATE Waffen SET Waffennummer = 'ÄX-9', Waffenhersteller = 'H',"
+                                               " Waffenkaliber = 'K', \"Vorbesitzer Name\" = 'M' WHERE __seq = 3;\n"
+                                               "INSERT INTO Waffen (__seq, Eingangsdatum, Waffennummer)"
+                                               " VALUES (4, '31.12.2006', 'Neu');\n");
+    ASSERT_EQ(err, QByteArray());
+    const QString from2006 = QStringLiteral("01.01.2006"), to2006 = QStringLiteral("31.12.2006");
+    EXPECT_EQ(W::CountInPeriod(path, from2006, to2006, 1), 4);
+    EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.01.2007"), QStringLiteral("31.12.2007"), 1), 1);
+    EXPECT_EQ(W::IndexInPeriod(path, 0, QStringLiteral("01.01.2007"), QStringLiteral("31.12.2007"), 1), 1);
+    EXPECT_EQ(W::IndexInPeriod(path, 3, from2006, to2006, 1), 4);
+    EXPECT_EQ(W::CountInPeriod(path, from2006, to2006, 2), 1);
+    EXPECT_EQ(W::IndexInPeriod(path, 0, from2006, to2006, 3), 2);
+    EXPECT_EQ(W::CountCurrent(path), 4);
+    EXPECT_EQ(W::IndexOfCurrent(path, 2), 3);
+    const QString h = QStringLiteral("h"), k = QStringLiteral("k"), m = QStringLiteral("m");
+    EXPECT_EQ(W::FindDuplicate(path, QStringLiteral("äx-9"), h, k, m), 1);
+    EXPECT_EQ(W::FindDuplicate(path, QStringLiteral("N3"), h, k, m), 0);
+}
+
+// The key column of every row holds what the date key of the stored text is, for every form of date
+// the key takes, whoever wrote the row.
+TEST_F(IntegrityTest, TheFileKeepsTheDateKeyOfEveryFormOfDate) {
+    const QString path = makeBook(QStringLiteral("Korvalisto 2006"));
+    const QStringList dates = {"31.12.2006", "1.2.2006",  "01.02", "5.2006",  "2006",   "",
+                               " ",          ".",         "..",    "a.b.c.d", "31.12.", ".12.2006",
+                               "3111",       "1.2.3.4.5", "ä.ö.ü", "31.12.26"};
+    QByteArray sql;
+    for (int i = 0; i < dates.size(); ++i) {
+        W entry;
+        entry.setValue(W::Eingangsdatum, QStringLiteral("x"));
+        ASSERT_EQ(entry.Write(path, -1, 1, 0, 0, 0, 0), 1);
+        sql += "UPDATE Waffen SET Eingangsdatum = '" + dates[i].toUtf8() + "' WHERE __seq = " + QByteArray::number(i) +
+               ";\n";
+    }
+    sql += "INSERT INTO Waffen (__seq) VALUES (" + QByteArray::number(dates.size()) +
+           ");\n"
+           "INSERT INTO Waffen (__seq, Eingangsdatum) VALUES (" +
+           QByteArray::number(dates.size() + 1) +
+           ", 20061231);\n"
+           "SELECT h.hidden FROM __dao_seek h WHERE h.field = 'Eingangsdatum' AND h.kind = 0;\n";
+    const auto [column, err] = inStockShell(path, sql);
+    ASSERT_EQ(err, QByteArray());
+    ASSERT_FALSE(column.isEmpty());
+    const auto [keys, err2] = inStockShell(path, "SELECT \"" + column + "\" || '|' FROM Waffen ORDER BY __seq;\n");
+    ASSERT_EQ(err2, QByteArray());
+    const QStringList expected = QStringList(dates) << QString() << QStringLiteral("20061231");
+    const QList<QByteArray> lines = keys.split('\n');
+    ASSERT_EQ(lines.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(QString::fromUtf8(lines[i]), W::DateKey(expected[i]) + u'|') << expected[i].toStdString();
+}
+
 } // namespace
 
 namespace {
@@ -372,6 +442,53 @@ TEST_F(IntegrityTest, BooksOfTheEarlierFormGiveTheSameAnswers) {
                                QStringLiteral("meier")),
               1);
     EXPECT_EQ(W::AppendNew(path), 5);
+    const auto [out, err] = inStockShell(path, "UPDATE Waffen SET Eingangsdatum = '01.01.2007' WHERE __seq = 4;\n");
+    ASSERT_EQ(err, QByteArray());
+    EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.03.2006"), QStringLiteral("31.03.2006"), 1), 0);
+}
+
+// A book of the build before: hidden key columns that only the program filled, so another tool's change
+// of a date left its key behind. The first open brings the keys back in line and lets the file keep them.
+TEST_F(IntegrityTest, BooksWhoseKeysTheProgramFilledAreMendedAtTheirFirstOpen) {
+    const QString path = makeBook(QStringLiteral("Korvalisto 2006"), 3);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const QByteArray sql = "PRAGMA key = \"" +
+                           dao::DaoKeyCache::rawKeyText(store::Password(store::PasswordRole::YearBook)) +
+                           "\"; PRAGMA cipher_page_size = 4096; BEGIN;"
+                           "SELECT 'DROP TRIGGER \"' || name || '\";' FROM sqlite_master WHERE type = 'trigger';";
+    QByteArray drops;
+    char* message = nullptr;
+    ASSERT_EQ(sqlite3_exec(
+                  db, sql.constData(),
+                  [](void* out, int, char** values, char**) {
+                      *static_cast<QByteArray*>(out) += values[0];
+                      return 0;
+                  },
+                  &drops, &message),
+              SQLITE_OK);
+    EXPECT_EQ(drops.count("DROP TRIGGER"), 8);
+    // The old table of seek indexes, and a date changed behind the program's back.
+    const QByteArray earlier = drops +
+                               "CREATE TABLE earlier (tbl TEXT NOT NULL, field TEXT NOT NULL, kind INTEGER NOT NULL,"
+                               " hidden TEXT); INSERT INTO earlier SELECT tbl, field, kind, hidden FROM __dao_seek"
+                               " ORDER BY rowid; DROP TABLE __dao_seek; ALTER TABLE earlier RENAME TO __dao_seek;"
+                               "UPDATE Waffen SET Eingangsdatum = '05.05.2007' WHERE __seq = 1; COMMIT;";
+    EXPECT_EQ(sqlite3_exec(db, earlier.constData(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close_v2(db);
+    // The list's read-only count leaves the file as it is; the first open for writing mends it.
+    EXPECT_EQ(W::Count(path), 3);
+    const QString from = QStringLiteral("01.01.2007"), to = QStringLiteral("31.12.2007");
+    EXPECT_EQ(W::CountInPeriod(path, from, to, 1), 1);
+    EXPECT_EQ(W::IndexInPeriod(path, 0, from, to, 1), 1);
+    EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.01.2006"), QStringLiteral("31.12.2006"), 1), 2);
+    const auto [out, err] = inStockShell(path, "UPDATE Waffen SET Eingangsdatum = '06.06.2007' WHERE __seq = 2;\n"
+                                               "SELECT count(*) FROM sqlite_master WHERE type = 'trigger';\n"
+                                               "PRAGMA integrity_check;\n");
+    EXPECT_EQ(err, QByteArray());
+    EXPECT_EQ(out, QByteArray("8\nok"));
+    EXPECT_EQ(W::CountInPeriod(path, from, to, 1), 2);
 }
 
 } // namespace
