@@ -81,9 +81,11 @@ QString quotedLiteral(QString text) {
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
 
-// The engine's criteria of the entries in stock: an empty Ausgangsdatum (Null counts as empty).
+// The engine's criteria of the entries in stock: an empty Ausgangsdatum (Null counts as empty). Both have
+// the empty date key, which the first term states so that the engine can seek the candidates by it.
 QString stockCriteria() {
-    return QStringLiteral("[%1] Is Null OR [%1] = ''").arg(kColumns[CWaffenDaten::Ausgangsdatum]);
+    return QStringLiteral("DateKey([%1]) Between '' And '' AND ([%1] Is Null OR [%1] = '')")
+        .arg(kColumns[CWaffenDaten::Ausgangsdatum]);
 }
 
 // The criteria of the entries of a period: the date keys of Eingangsdatum (mode 1), Ausgangsdatum
@@ -102,7 +104,9 @@ QString periodCriteria(const QString& from, const QString& to, int mode) {
     case 2:
         return out;
     case 3:
-        return in + QStringLiteral(" AND ") + out;
+        // The removal date first: the engine seeks candidates by the first term it can, and no entry in
+        // stock has a removal date in any period.
+        return out + QStringLiteral(" AND ") + in;
     default:
         return {};
     }

@@ -158,8 +158,8 @@ AttachedFile::AttachedFile(CDaoDatabase& database, const QString& path, const QS
         sqlite3_exec(backend.handle(), (QByteArray("DETACH DATABASE ") + kSchema).constData(), nullptr, nullptr,
                      nullptr);
         run(backend, "BEGIN IMMEDIATE");
-        // A wrong key shows as a file that is not a database.
-        if (error.GetErrorCode() == ErrDamaged && !plain)
+        // A wrong key shows as a file that is not a database, and so does a damaged schema page.
+        if (error.GetErrorCode() == ErrDamaged && !plain && !SqlCipherBackend::keyOpensFirstPage(path, password))
             CDaoException::Throw(ErrWrongPassword, path);
         throw;
     }

@@ -547,6 +547,21 @@ void SqlCipherBackend::createFile(const QString& path, const QString& password) 
     }
 }
 
+bool SqlCipherBackend::keyOpensFirstPage(const QString& path, const QString& password) {
+    sqlite3* db = nullptr;
+    bool opens = false;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK) {
+        const QByteArray key = "PRAGMA key = \"" + DaoKeyCache::rawKeyText(password) + "\"";
+        // The schema version is read from the header without loading the schema.
+        opens = sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                sqlite3_exec(db, kCipherPageSize, nullptr, nullptr, nullptr) == SQLITE_OK &&
+                sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close_v2(db);
+    return opens;
+}
+
 QStringList SqlCipherBackend::tableNames() {
     QStringList names;
     Statement s(*this, "SELECT name FROM __dao_table ORDER BY rowid");
@@ -628,7 +643,8 @@ std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
             index.kind = seeks.integer(1) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey;
             if (!seeks.isNull(2))
                 index.column = seeks.text(2);
-            index.filledByFile = seeks.integer(3) == 1;
+            index.filledByFile = seeks.integer(3) == 1 || seeks.integer(3) == 2;
+            index.keyThenRow = seeks.integer(3) == 2;
             // A key column that only this engine filled may have been left behind by another tool's write;
             // a book that could not be brought to the current form (opened for reading only) is not sought
             // through it.
@@ -774,16 +790,24 @@ void SqlCipherBackend::addSeekIndex(const TableSchema& table, const SeekIndex& i
         fillSeeksByFile(); // an earlier form's table of seek indexes gets its columns first
     const qsizetype number = table.seekIndexes.size();
     const QString column = QStringLiteral("__seek%1").arg(number);
-    Statement add(*this, "INSERT INTO __dao_seek (tbl, field, kind, hidden, filled) VALUES (?1, ?2, ?3, ?4, 1)");
+    Statement add(*this, "INSERT INTO __dao_seek (tbl, field, kind, hidden, filled) VALUES (?1, ?2, ?3, ?4, 2)");
     add.bind(1, table.name);
     add.bind(2, field);
     add.bind(3, qint64(index.kind));
     add.bind(4, column);
     add.run();
     Statement(*this, "ALTER TABLE " + quoted(table.name) + " ADD COLUMN " + quoted(column)).run();
-    QByteArray columns = quoted(column);
+    // The natural order follows the key, so the candidates of one key come in the order a find wants them.
+    QByteArray columns = quoted(column) + ", __seq";
     for (int carried : index.covering)
         columns += ", " + quoted(table.fields.at(carried).m_strName);
+    if (index.kind == SeekIndex::DateKey) {
+        for (qsizetype earlier = 0; earlier < number; ++earlier) {
+            const QString key = QStringLiteral("__seek%1").arg(earlier);
+            if (table.seekIndexes[earlier].kind == SeekIndex::DateKey && hasColumn(m_db, table.name, key))
+                columns += ", " + quoted(key);
+        }
+    }
     keySeekColumn(table.name, number, field, column, index.kind, columns);
     m_hasSeekIndexes = true;
 }
@@ -827,7 +851,7 @@ void SqlCipherBackend::fillSeeksByFile() {
         QList<Row> rows;
         {
             Statement s(*this, "SELECT rowid, tbl, field, kind, hidden FROM __dao_seek"
-                               " WHERE filled IS NOT 1 ORDER BY rowid");
+                               " WHERE filled IS NOT 1 AND filled IS NOT 2 ORDER BY rowid");
             while (s.step()) {
                 rows.append({s.integer(0), s.text(1), s.text(2),
                              s.integer(3) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey,
@@ -966,13 +990,15 @@ void SqlCipherBackend::deleteRow(const TableSchema& table, int position) {
 int SqlCipherBackend::findRow(const TableSchema& table, const DaoCriteria& criteria, int from, int end, int skip) {
     if (from >= end)
         return -1;
-    // The rows are wanted in order: a covering scan walks in that order and stops at the row, where a
-    // date range may hold most of the table and its candidates would all be sorted first. An equal
-    // term's few candidates are sorted at once.
+    // The rows are wanted in order: a covering scan walks in that order and stops at the row. An equal
+    // term's few candidates are sorted at once. A seek index that holds the row number after the key
+    // gives one key's rows in order, and decides a second date term from its own keys, so its candidates
+    // are read even for a date range: far fewer than the rows a scan reads with the function on each.
     const QList<QByteArray> fields = quotedFields(table);
     QByteArray index = coveringScanIndex(table, criteria.fields());
     const int seek = SqlCipherCriteria(criteria, table, fields, 4).seekIndex();
-    const bool useSeek = seek >= 0 && (index.isEmpty() || table.seekIndexes[seek].kind == SeekIndex::Folded);
+    const bool useSeek = seek >= 0 && (index.isEmpty() || table.seekIndexes[seek].kind == SeekIndex::Folded ||
+                                       table.seekIndexes[seek].keyThenRow);
     if (useSeek)
         index = coveringScanIndex(table, criteria.fields(), seek);
     // A condition that does not go through the seek index reads nothing outside the scan index.

@@ -27,6 +27,10 @@ public:
     // Creates the file with the engine's tables, keyed with `password` from its first page on (plain
     // when it is empty).
     static void createFile(const QString& path, const QString& password);
+    // Whether `password` opens the keyed file's first page. Reading the schema fails alike for a wrong key
+    // and for a damaged page, and the schema may reach beyond the first page; the header alone tells the
+    // two apart.
+    static bool keyOpensFirstPage(const QString& path, const QString& password);
 
     bool isReadOnly() const override { return m_readOnly; }
     QStringList tableNames() override;

@@ -218,6 +218,18 @@ void SqlCipherCriteria::chooseSeek(const DaoCriteria::Node& node) {
     }
 }
 
+QByteArray SqlCipherCriteria::carriedKey(int field, const QByteArray& column) const {
+    if (m_seekNode && m_table.seekIndexes.at(m_seekIndex).keyThenRow) {
+        for (qsizetype i = 0; i < m_seekIndex; ++i) {
+            const SeekIndex& earlier = m_table.seekIndexes[i];
+            if (earlier.kind == SeekIndex::DateKey && earlier.field == field && earlier.filledByFile &&
+                !earlier.column.isEmpty())
+                return seekExpression(earlier, column);
+        }
+    }
+    return "dao_datekey(" + column + ")";
+}
+
 QByteArray SqlCipherCriteria::parameter(const QString& text) {
     m_parameters << text;
     return "?" + QByteArray::number(m_firstParameter + m_parameters.size() - 1);
@@ -244,7 +256,10 @@ QByteArray SqlCipherCriteria::condition(const DaoCriteria::Node& node) {
         // The indexed term reads the key from the seek index (its hidden column holds exactly the
         // function's value); any other term computes it from the field, which a covering scan index holds.
         const QByteArray key = &node == m_seekNode ? seekExpression(m_table.seekIndexes.at(m_seekIndex), column)
-                                                   : "dao_datekey(" + column + ")";
+                                                   : carriedKey(node.field, column);
+        // One key is sought as such, so that its rows come in the index's order.
+        if (&node == m_seekNode && node.literal.text() == node.upper.text())
+            return "(" + key + " = " + from + ")";
         return "(" + key + " BETWEEN " + from + " AND " + parameter(node.upper.text()) + ")";
     }
     case Node::Like:

@@ -56,6 +56,9 @@ private:
     QByteArray condition(const DaoCriteria::Node& node);
     void chooseSeek(const DaoCriteria::Node& node);
     QByteArray parameter(const QString& text);
+    // The date key of `field` for a term the seek index does not serve: the key column the seek index
+    // carries (kept by the file, so exactly the function's value), else the engine's function on `column`.
+    QByteArray carriedKey(int field, const QByteArray& column) const;
 
     QByteArray m_sql;
     QStringList m_parameters;

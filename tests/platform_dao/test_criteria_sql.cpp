@@ -61,6 +61,11 @@ const char* const kCriteria[] = {
     "DateKey([Datum]) Between '2006' And '20065'", "DateKey(Datum) Between ' ' And 'z'",
     "DateKey(Datum) Between '200621' And '20070101'", "DateKey(Zahl) Between '0' And '9'",
     "DateKey(Leer) Between '' And 'z'", "NOT DateKey(Datum) Between '2006' And '20069'",
+    // one key sought as such, and a second date term decided by the key the seek index carries
+    "DateKey(Datum) Between '20061231' And '20061231'",
+    "DateKey(Datum) Between '' And '' AND (Datum Is Null OR Datum = '')",
+    "DateKey(Zahl) Between '0' And '9' AND DateKey(Datum) Between '20060101' And '20061231'",
+    "DateKey(Zahl) Between '' And '' AND NOT DateKey(Datum) Between '2006' And '20069'",
     // AND / OR / NOT with unknowns
     "Name = 'x' OR Ort Like 'M*'", "Name = 'x' AND Ort Like 'M*'", "NOT (Name = 'x' OR Ort = 'köln')",
     "Name Like 'o*' AND NOT Ort Is Null", "(Leer = 'x' OR Name = 'sk') AND NOT Datum = '.'", "NOT NOT Ort = ''",

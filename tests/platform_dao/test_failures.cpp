@@ -90,6 +90,28 @@ TEST(EngineFailures, BadFilesRaiseClearErrorsAndStayAsTheyWere) {
                   .arg(keyed));
 }
 
+// The schema of a table with many fields reaches beyond the first page, which alone shows whether the key
+// is right: damage on the later pages is damage, not a wrong password.
+TEST(EngineFailures, ADamagedSchemaPageIsDamageNotAWrongKey) {
+    TempFolder folder;
+    QStringList columns;
+    for (int i = 0; i < 120; ++i)
+        columns << QStringLiteral("Feld mit einem recht langen Namen Nummer %1").arg(i);
+    const QString path = folder.file(QStringLiteral("breit.mdb"));
+    makeTable(path, QStringLiteral("T"), columns, {columns}, QStringLiteral("pw"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 3 * 4096);
+        for (qint64 at = 4096; at + 4096 <= file.size(); at += 4096) {
+            file.seek(at + 100);
+            file.write(QByteArray(64, '\x5a'));
+        }
+    }
+    EXPECT_EQ(openAndWalk(path, QStringLiteral(";PWD=pw")).first, dao::ErrDamaged);
+    EXPECT_EQ(openAndWalk(path, QStringLiteral(";PWD=falsch")).first, dao::ErrWrongPassword);
+}
+
 TEST(EngineFailures, AFileLockedByAnotherWriterFailsAfterAWaitAndChangesNothing) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("t.mdb"));
