@@ -11,7 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace dao {
 
@@ -77,25 +79,44 @@ bool hasColumn(sqlite3* db, const QString& table, const QString& column) {
     return there;
 }
 
-QByteArray seekTriggerName(const QString& table, qsizetype index, const char* event) {
-    return quoted(QStringLiteral("__dao_seekfill_%1_%2_%3").arg(table).arg(index).arg(QLatin1String(event)));
+QByteArray seekTriggerName(const QString& table, const char* event) {
+    return quoted(QStringLiteral("__dao_seekfill_%1_%2").arg(table, QLatin1String(event)));
 }
 
-// The triggers that keep the hidden key column of seek index `index` of `table`: after every update of
-// the field, the column gets the key of the field's value, computed from SQLite's own functions, and a new
-// row is updated so, so a row written by any SQLite tool keeps its key right. Every connection parses the
-// schema when it opens the file, so the key's expression stands in it once. The trigger does not watch
-// the column itself, which also keeps its own update from starting it again where triggers recurse.
-QByteArray seekTriggers(const QString& table, qsizetype index, const QString& field, const QString& column,
-                        SeekIndex::Kind kind) {
-    const QByteArray inserted = seekTriggerName(table, index, "neu");
-    const QByteArray updated = seekTriggerName(table, index, "satz");
+struct SeekKeyColumn {
+    QString field;
+    QString column;
+    SeekIndex::Kind kind;
+};
+
+// The two triggers that keep the hidden key columns of `table`: after every update of a field that has a
+// key, every key column gets the key of its field's value, computed from SQLite's own functions; a new
+// row is updated so, so that a row written by any SQLite tool keeps its keys right. Every connection
+// parses the schema when it opens the file, so each key's expression stands in it once. The trigger does
+// not watch the key columns, which also keeps its own update from starting it again where triggers
+// recurse.
+QByteArray seekTriggers(const QString& table, const QList<SeekKeyColumn>& keys) {
+    const QByteArray inserted = seekTriggerName(table, "neu");
+    const QByteArray updated = seekTriggerName(table, "satz");
+    QByteArray sql = "DROP TRIGGER IF EXISTS " + inserted + "; DROP TRIGGER IF EXISTS " + updated + ";";
+    if (keys.isEmpty())
+        return sql;
+    QStringList watched;
+    QByteArray sets;
+    for (const SeekKeyColumn& key : keys) {
+        if (!watched.contains(key.field))
+            watched << key.field;
+        sets += (sets.isEmpty() ? " SET " : ", ") + quoted(key.column) + " = " +
+                SqlCipherCriteria::builtinKey(key.kind, "NEW." + quoted(key.field));
+    }
+    QByteArray fields;
+    for (const QString& field : std::as_const(watched))
+        fields += (fields.isEmpty() ? "" : ", ") + quoted(field);
     const QByteArray where = " WHERE __seq = NEW.__seq; END;";
-    return "DROP TRIGGER IF EXISTS " + inserted + "; DROP TRIGGER IF EXISTS " + updated + "; CREATE TRIGGER " +
-           updated + " AFTER UPDATE OF " + quoted(field) + " ON " + quoted(table) + " BEGIN UPDATE " + quoted(table) +
-           " SET " + quoted(column) + " = " + SqlCipherCriteria::builtinKey(kind, "NEW." + quoted(field)) + where +
-           "CREATE TRIGGER " + inserted + " AFTER INSERT ON " + quoted(table) + " BEGIN UPDATE " + quoted(table) +
-           " SET " + quoted(field) + " = NEW." + quoted(field) + where;
+    return sql + " CREATE TRIGGER " + updated + " AFTER UPDATE OF " + fields + " ON " + quoted(table) +
+           " BEGIN UPDATE " + quoted(table) + sets + where + " CREATE TRIGGER " + inserted + " AFTER INSERT ON " +
+           quoted(table) + " BEGIN UPDATE " + quoted(table) + " SET " + quoted(keys.first().field) + " = NEW." +
+           quoted(keys.first().field) + where;
 }
 
 QList<QByteArray> quotedFields(const TableSchema& table) {
@@ -823,8 +844,12 @@ void SqlCipherBackend::keySeekColumn(const QString& table, qsizetype number, con
                   "CREATE INDEX " + seekIndexName(table, number) + " ON " + quoted(table) + " (" + indexColumns + ")")
             .run();
     }
-    const int rc =
-        sqlite3_exec(m_db, seekTriggers(table, number, field, column, kind).constData(), nullptr, nullptr, nullptr);
+    QList<SeekKeyColumn> keys;
+    Statement s(*this, "SELECT field, hidden, kind FROM __dao_seek WHERE tbl = ?1 AND hidden IS NOT NULL ORDER BY rowid");
+    s.bind(1, table);
+    while (s.step())
+        keys.append({s.text(0), s.text(1), s.integer(2) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey});
+    const int rc = sqlite3_exec(m_db, seekTriggers(table, keys).constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc);
 }
@@ -881,11 +906,11 @@ void SqlCipherBackend::fillSeeksByFile() {
                 if (!hasColumn(m_db, row.table, row.column))
                     Statement(*this, "ALTER TABLE " + quoted(row.table) + " ADD COLUMN " + quoted(row.column)).run();
             }
-            keySeekColumn(row.table, number, row.field, row.column, row.kind, indexColumns);
             Statement mark(*this, "UPDATE __dao_seek SET hidden = ?1, filled = 1 WHERE rowid = ?2");
             mark.bind(1, row.column);
             mark.bind(2, row.rowid);
             mark.run();
+            keySeekColumn(row.table, number, row.field, row.column, row.kind, indexColumns);
         }
         exec("RELEASE dao_seek_form");
     } catch (...) {
@@ -1003,14 +1028,26 @@ int SqlCipherBackend::findRow(const TableSchema& table, const DaoCriteria& crite
         index = coveringScanIndex(table, criteria.fields(), seek);
     // A condition that does not go through the seek index reads nothing outside the scan index.
     const SqlCipherCriteria condition(criteria, table, fields, 4, useSeek);
+    const bool pick = useSeek && !condition.seekGivesNaturalOrder();
     Statement s(*this, "SELECT __seq FROM " + quoted(table.name) + index + " WHERE __seq >= ?1 AND __seq < ?2 AND " +
-                           condition.where() + " ORDER BY __seq LIMIT 1 OFFSET ?3");
+                           condition.where() + (pick ? QByteArray() : " ORDER BY __seq LIMIT 1 OFFSET ?3"));
     s.bind(1, qint64(from));
     s.bind(2, qint64(end));
-    s.bind(3, qint64(skip));
+    if (!pick)
+        s.bind(3, qint64(skip));
     for (qsizetype i = 0; i < condition.parameters().size(); ++i)
         s.bind(int(i) + 4, condition.parameters()[i]);
-    return s.step() ? int(s.integer(0)) : -1;
+    if (!pick)
+        return s.step() ? int(s.integer(0)) : -1;
+    // The candidates of a key range come in key order: the row wanted is picked from their row numbers,
+    // which costs far less than SQLite's sort of them.
+    std::vector<int> rows;
+    while (s.step())
+        rows.push_back(int(s.integer(0)));
+    if (skip < 0 || std::size_t(skip) >= rows.size())
+        return -1;
+    std::nth_element(rows.begin(), rows.begin() + skip, rows.end());
+    return rows[std::size_t(skip)];
 }
 
 int SqlCipherBackend::countRows(const TableSchema& table, const DaoCriteria& criteria, int end) {

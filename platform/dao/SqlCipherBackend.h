@@ -79,8 +79,8 @@ private:
     // Brings the seek indexes of a book of an earlier form to hidden key columns that the file's triggers
     // fill (see addSeekIndex).
     void fillSeeksByFile();
-    // Fills the key column of seek index `number` of `table`, makes its index over `indexColumns` (none
-    // when it stands) and the triggers that keep the column.
+    // Fills the key column of seek index `number` of `table` and makes its index over `indexColumns` (none
+    // when it stands); the table's triggers then keep every key column __dao_seek names for it.
     void keySeekColumn(const QString& table, qsizetype number, const QString& field, const QString& column,
                        SeekIndex::Kind kind, const QByteArray& indexColumns);
 

@@ -147,15 +147,13 @@ QByteArray SqlCipherCriteria::builtinKey(SeekIndex::Kind kind, const QByteArray&
         return key;
     }
     // Day, month and year are cut at the first "." and the next one after it: "D.M.Y" gives YMD, "D.M"
-    // gives MD, a text without "." is its own key, Null the empty one. instr() and substr() take a number
-    // by its text, as CAST does. (Short, as the file's triggers hold it and every open parses them.)
-    const QByteArray& v = value;
-    const QByteArray first = "instr(" + v + ",'.')";
-    const QByteArray rest = "substr(" + v + "," + first + "+1)";
-    const QByteArray second = "instr(" + rest + ",'.')";
-    const QByteArray day = "substr(" + v + ",1," + first + "-1)";
-    return "coalesce(CASE WHEN " + first + "=0 THEN " + v + "||'' WHEN " + second + "=0 THEN " + rest + "||" + day +
-           " ELSE substr(" + rest + "," + second + "+1)||substr(" + rest + ",1," + second + "-1)||" + day + " END,'')";
+    // gives MD, a text without "." is its own key, Null the empty one; a number is taken by its text, as
+    // CAST does. The parts are named in nested subqueries, so the value stands in the key twice: the
+    // file's triggers hold the key, and every open parses them.
+    return "(SELECT CASE WHEN f=0 THEN v WHEN s=0 THEN r||d ELSE substr(r,s+1)||substr(r,1,s-1)||d END FROM"
+           " (SELECT v,f,r,d,instr(r,'.') s FROM (SELECT v,f,substr(v,f+1) r,substr(v,1,f-1) d FROM"
+           " (SELECT coalesce(" +
+           value + "||'','') v,instr(coalesce(" + value + "||'',''),'.') f))))";
 }
 
 bool SqlCipherCriteria::builtinFoldDecides(const QString& literal) {
@@ -216,6 +214,11 @@ void SqlCipherCriteria::chooseSeek(const DaoCriteria::Node& node) {
             return;
         }
     }
+}
+
+bool SqlCipherCriteria::seekGivesNaturalOrder() const {
+    return m_seekNode && m_table.seekIndexes.at(m_seekIndex).keyThenRow &&
+           (m_seekNode->kind == DaoCriteria::Node::Equal || m_seekNode->literal.text() == m_seekNode->upper.text());
 }
 
 QByteArray SqlCipherCriteria::carriedKey(int field, const QByteArray& column) const {

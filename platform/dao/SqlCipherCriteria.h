@@ -31,6 +31,9 @@ public:
     // The number of the table's seek index (TableSchema::seekIndexes) that a term the condition
     // requires can use, or -1.
     int seekIndex() const { return m_seekIndex; }
+    // Whether the seek index gives its candidates in natural order: one key of an index that holds the
+    // row number right after it.
+    bool seekGivesNaturalOrder() const;
     // The indexed value of a seek index over the quoted column: its hidden column, or the expression of
     // a book of the earlier form.
     static QByteArray seekExpression(const SeekIndex& index, const QByteArray& column);

@@ -467,7 +467,7 @@ TEST_F(IntegrityTest, BooksWhoseKeysTheProgramFilledAreMendedAtTheirFirstOpen) {
                   },
                   &drops, &message),
               SQLITE_OK);
-    EXPECT_EQ(drops.count("DROP TRIGGER"), 8);
+    EXPECT_EQ(drops.count("DROP TRIGGER"), 2);
     // The old table of seek indexes, and a date changed behind the program's back.
     const QByteArray earlier = drops +
                                "CREATE TABLE earlier (tbl TEXT NOT NULL, field TEXT NOT NULL, kind INTEGER NOT NULL,"
@@ -487,7 +487,7 @@ TEST_F(IntegrityTest, BooksWhoseKeysTheProgramFilledAreMendedAtTheirFirstOpen) {
                                                "SELECT count(*) FROM sqlite_master WHERE type = 'trigger';\n"
                                                "PRAGMA integrity_check;\n");
     EXPECT_EQ(err, QByteArray());
-    EXPECT_EQ(out, QByteArray("8\nok"));
+    EXPECT_EQ(out, QByteArray("2\nok"));
     EXPECT_EQ(W::CountInPeriod(path, from, to, 1), 2);
 }
 
