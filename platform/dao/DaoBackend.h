@@ -38,12 +38,10 @@ struct SeekIndex {
     QString column = {};
     // The file's own triggers fill the column from SQLite's functions (SqlCipherCriteria::builtinKey) on
     // every write, whatever program makes it; in books of the earlier form the engine wrote it itself.
+    // Such an index also holds the row number right after the key, so the rows of one key come in natural
+    // order, and a date key's index carries the key columns of the date seek indexes made before it, so
+    // that a second date term is decided from the index without the engine's function.
     bool filledByFile = false;
-    // The index holds the row number right after the key, so the rows of one key come in natural order;
-    // a date key's index also carries the key columns of the date seek indexes made before it, so that a
-    // second date term is decided from the index without the engine's function. (Books of the earlier
-    // forms have their key and the carried fields only.)
-    bool keyThenRow = false;
 };
 
 // A table as the engine sees it: its fields in field order and its indexes; `nextCounter` of a field

@@ -664,8 +664,7 @@ std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
             index.kind = seeks.integer(1) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey;
             if (!seeks.isNull(2))
                 index.column = seeks.text(2);
-            index.filledByFile = seeks.integer(3) == 1 || seeks.integer(3) == 2;
-            index.keyThenRow = seeks.integer(3) == 2;
+            index.filledByFile = seeks.integer(3) == 2;
             // A key column that only this engine filled may have been left behind by another tool's write;
             // a book that could not be brought to the current form (opened for reading only) is not sought
             // through it.
@@ -818,19 +817,29 @@ void SqlCipherBackend::addSeekIndex(const TableSchema& table, const SeekIndex& i
     add.bind(4, column);
     add.run();
     Statement(*this, "ALTER TABLE " + quoted(table.name) + " ADD COLUMN " + quoted(column)).run();
-    // The natural order follows the key, so the candidates of one key come in the order a find wants them.
+    QStringList carried;
+    for (int covered : index.covering)
+        carried << table.fields.at(covered).m_strName;
+    keySeekColumn(table.name, number, field, column, index.kind,
+                  seekIndexColumns(table.name, number, column, carried, index.kind));
+    m_hasSeekIndexes = true;
+}
+
+QByteArray SqlCipherBackend::seekIndexColumns(const QString& table, qsizetype number, const QString& column,
+                                              const QStringList& carried, SeekIndex::Kind kind) {
+    // The row number follows the key, so the candidates of one key come in the order a find wants them.
     QByteArray columns = quoted(column) + ", __seq";
-    for (int carried : index.covering)
-        columns += ", " + quoted(table.fields.at(carried).m_strName);
-    if (index.kind == SeekIndex::DateKey) {
-        for (qsizetype earlier = 0; earlier < number; ++earlier) {
-            const QString key = QStringLiteral("__seek%1").arg(earlier);
-            if (table.seekIndexes[earlier].kind == SeekIndex::DateKey && hasColumn(m_db, table.name, key))
-                columns += ", " + quoted(key);
+    for (const QString& field : carried)
+        columns += ", " + quoted(field);
+    if (kind == SeekIndex::DateKey) {
+        Statement s(*this, "SELECT kind, hidden FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid");
+        s.bind(1, table);
+        for (qsizetype earlier = 0; earlier < number && s.step(); ++earlier) {
+            if (s.integer(0) == SeekIndex::DateKey && !s.isNull(1) && hasColumn(m_db, table, s.text(1)))
+                columns += ", " + quoted(s.text(1));
         }
     }
-    keySeekColumn(table.name, number, field, column, index.kind, columns);
-    m_hasSeekIndexes = true;
+    return columns;
 }
 
 void SqlCipherBackend::keySeekColumn(const QString& table, qsizetype number, const QString& field,
@@ -845,7 +854,8 @@ void SqlCipherBackend::keySeekColumn(const QString& table, qsizetype number, con
             .run();
     }
     QList<SeekKeyColumn> keys;
-    Statement s(*this, "SELECT field, hidden, kind FROM __dao_seek WHERE tbl = ?1 AND hidden IS NOT NULL ORDER BY rowid");
+    Statement s(*this,
+                "SELECT field, hidden, kind FROM __dao_seek WHERE tbl = ?1 AND hidden IS NOT NULL ORDER BY rowid");
     s.bind(1, table);
     while (s.step())
         keys.append({s.text(0), s.text(1), s.integer(2) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey});
@@ -876,7 +886,7 @@ void SqlCipherBackend::fillSeeksByFile() {
         QList<Row> rows;
         {
             Statement s(*this, "SELECT rowid, tbl, field, kind, hidden FROM __dao_seek"
-                               " WHERE filled IS NOT 1 AND filled IS NOT 2 ORDER BY rowid");
+                               " WHERE filled IS NOT 2 ORDER BY rowid");
             while (s.step()) {
                 rows.append({s.integer(0), s.text(1), s.text(2),
                              s.integer(3) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey,
@@ -892,25 +902,28 @@ void SqlCipherBackend::fillSeeksByFile() {
         }
         for (Row& row : rows) {
             const qsizetype number = numberOf.value(row.rowid);
-            QByteArray indexColumns;
-            if (row.column.isEmpty()) {
-                // The expression index goes; the fields it carried stay with the new one.
-                row.column = QStringLiteral("__seek%1").arg(number);
-                indexColumns = quoted(row.column);
+            // The old index goes (an expression's or a key column's); the fields it carried stay with the
+            // new one.
+            QStringList carried;
+            {
                 Statement info(*this, "PRAGMA index_info(" + seekIndexName(row.table, number) + ")");
                 while (info.step()) {
-                    if (!info.isNull(2))
-                        indexColumns += ", " + quoted(info.text(2));
+                    if (!info.isNull(2) && info.text(2) != QLatin1String("__seq") &&
+                        !info.text(2).startsWith(QLatin1String("__seek")))
+                        carried << info.text(2);
                 }
-                Statement(*this, "DROP INDEX IF EXISTS " + seekIndexName(row.table, number)).run();
-                if (!hasColumn(m_db, row.table, row.column))
-                    Statement(*this, "ALTER TABLE " + quoted(row.table) + " ADD COLUMN " + quoted(row.column)).run();
             }
-            Statement mark(*this, "UPDATE __dao_seek SET hidden = ?1, filled = 1 WHERE rowid = ?2");
+            Statement(*this, "DROP INDEX IF EXISTS " + seekIndexName(row.table, number)).run();
+            if (row.column.isEmpty())
+                row.column = QStringLiteral("__seek%1").arg(number);
+            if (!hasColumn(m_db, row.table, row.column))
+                Statement(*this, "ALTER TABLE " + quoted(row.table) + " ADD COLUMN " + quoted(row.column)).run();
+            Statement mark(*this, "UPDATE __dao_seek SET hidden = ?1, filled = 2 WHERE rowid = ?2");
             mark.bind(1, row.column);
             mark.bind(2, row.rowid);
             mark.run();
-            keySeekColumn(row.table, number, row.field, row.column, row.kind, indexColumns);
+            keySeekColumn(row.table, number, row.field, row.column, row.kind,
+                          seekIndexColumns(row.table, number, row.column, carried, row.kind));
         }
         exec("RELEASE dao_seek_form");
     } catch (...) {
@@ -1023,7 +1036,7 @@ int SqlCipherBackend::findRow(const TableSchema& table, const DaoCriteria& crite
     QByteArray index = coveringScanIndex(table, criteria.fields());
     const int seek = SqlCipherCriteria(criteria, table, fields, 4).seekIndex();
     const bool useSeek = seek >= 0 && (index.isEmpty() || table.seekIndexes[seek].kind == SeekIndex::Folded ||
-                                       table.seekIndexes[seek].keyThenRow);
+                                       table.seekIndexes[seek].filledByFile);
     if (useSeek)
         index = coveringScanIndex(table, criteria.fields(), seek);
     // A condition that does not go through the seek index reads nothing outside the scan index.

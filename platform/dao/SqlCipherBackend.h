@@ -83,6 +83,10 @@ private:
     // when it stands); the table's triggers then keep every key column __dao_seek names for it.
     void keySeekColumn(const QString& table, qsizetype number, const QString& field, const QString& column,
                        SeekIndex::Kind kind, const QByteArray& indexColumns);
+    // The columns of seek index `number` of `table` over key column `column`: the key, the row number, the
+    // `carried` fields and, for a date key, the key columns of the table's earlier date seek indexes.
+    QByteArray seekIndexColumns(const QString& table, qsizetype number, const QString& column,
+                                const QStringList& carried, SeekIndex::Kind kind);
 
     QString m_path;
     bool m_exclusive;

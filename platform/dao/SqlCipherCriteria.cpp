@@ -217,12 +217,12 @@ void SqlCipherCriteria::chooseSeek(const DaoCriteria::Node& node) {
 }
 
 bool SqlCipherCriteria::seekGivesNaturalOrder() const {
-    return m_seekNode && m_table.seekIndexes.at(m_seekIndex).keyThenRow &&
+    return m_seekNode && m_table.seekIndexes.at(m_seekIndex).filledByFile &&
            (m_seekNode->kind == DaoCriteria::Node::Equal || m_seekNode->literal.text() == m_seekNode->upper.text());
 }
 
 QByteArray SqlCipherCriteria::carriedKey(int field, const QByteArray& column) const {
-    if (m_seekNode && m_table.seekIndexes.at(m_seekIndex).keyThenRow) {
+    if (m_seekNode && m_table.seekIndexes.at(m_seekIndex).filledByFile) {
         for (qsizetype i = 0; i < m_seekIndex; ++i) {
             const SeekIndex& earlier = m_table.seekIndexes[i];
             if (earlier.kind == SeekIndex::DateKey && earlier.field == field && earlier.filledByFile &&

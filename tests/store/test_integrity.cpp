@@ -435,6 +435,13 @@ TEST_F(IntegrityTest, BooksOfTheEarlierFormGiveTheSameAnswers) {
     entry.setValue(W::Waffenkaliber, QStringLiteral("K"));
     entry.setValue(W::VorbesitzerName, QStringLiteral("Meier"));
     ASSERT_EQ(entry.Write(path, -1, 1, 1, 0, 0, 0), 1);
+    W removal;
+    removal.setValue(W::Ausgangsdatum, QStringLiteral("20.03.2006"));
+    removal.setValue(W::AustragungName, QStringLiteral("Käufer"));
+    ASSERT_EQ(removal.Write(path, 1, 0, 0, 1, 0, 0), 1);
+    EXPECT_EQ(W::CountCurrent(path), 4);
+    EXPECT_EQ(W::IndexOfCurrent(path, 1), 2);
+    EXPECT_EQ(W::IndexInPeriod(path, 0, QStringLiteral("01.01.2006"), QStringLiteral("31.03.2006"), 3), 1);
     EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.03.2006"), QStringLiteral("31.03.2006"), 1), 1);
     EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.01.2006"), QStringLiteral("31.12.2006"), 1), 5);
     EXPECT_EQ(W::IndexInPeriod(path, 0, QStringLiteral("01.03.2006"), QStringLiteral("31.03.2006"), 1), 4);
