@@ -101,7 +101,7 @@ void CAustragung::lockCalendarButtons() {
 }
 
 QWidget* CAustragung::initialFocus() const {
-    return Mode >= 2 ? nullptr : m_ui->id1019;
+    return Mode >= 2 ? CRecordPage::initialFocus() : m_ui->id1019;
 }
 
 void CAustragung::onCommand(int id) {

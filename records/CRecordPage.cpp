@@ -71,6 +71,14 @@ void makeRoomFor(QLineEdit* edit, const QString& text) {
 
 } // namespace
 
+QWidget* CRecordPage::initialFocus() const {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
+}
+
 void CRecordPage::setControlText(QWidget* control, const QString& text) {
     if (auto* date = qobject_cast<CDateEdit*>(control)) {
         date->showStored(text);

@@ -44,8 +44,9 @@ public:
     // and the note that the book now holds them.
     void putMembers(CWaffenDaten& row) const;
     void markStored();
-    // The control that gets the focus when the sheet opens on this page (none: the sheet's default).
-    virtual QWidget* initialFocus() const { return nullptr; }
+    // The control that gets the focus when the sheet opens on this page: the page's first field that takes
+    // the focus by Tab, so that the dealer types into the form and not into the sheet's toolbar.
+    virtual QWidget* initialFocus() const;
 
     // The text of a line edit, combo box (its edit text) or multi-line edit.
     static QString controlText(const QWidget* control);

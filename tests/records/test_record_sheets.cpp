@@ -84,6 +84,7 @@ public:
 private slots:
     void entryWithPreviousOwnerIsFoundInTheBook();
     void firstSaveWithEmptyStarredFieldAsks531();
+    void sheetOpensWithTheFocusInItsFirstField();
     void escapeAndCloseBoxGoThroughTheCloseCheck();
     void removalToCustomerFromTheBookLocksStoredFields();
     void removalWithEmptyBuyerNameWritesNothing();
@@ -185,6 +186,22 @@ void TestRecordSheets::entryWithPreviousOwnerIsFoundInTheBook() {
     clickSheetTool(&sheet, controls::SheetCommand::Schliessen);
     QVERIFY(!sheet.isVisible());
     QVERIFY(f.script.messages().isEmpty());
+}
+
+// The toolbar comes first in the tab order, but what the dealer types at once goes into the form: a blank
+// typed into a focused "Speichern" would save the sheet.
+void TestRecordSheets::sheetOpensWithTheFocusInItsFirstField() {
+    SheetFixture f;
+    CSheetEingabe sheet;
+    activate(&sheet);
+    auto* kind = child<QComboBox>(&sheet.waffe(), 1050);
+    QVERIFY(QApplication::focusWidget());
+    QVERIFY2(QApplication::focusWidget() == kind || kind->isAncestorOf(QApplication::focusWidget()),
+             qPrintable(QApplication::focusWidget()->objectName()));
+    QTest::keyClicks(QApplication::focusWidget(), "Pistole 9");
+    QCOMPARE(kind->currentText(), QString("Pistole 9"));
+    QVERIFY(f.script.messages().isEmpty());
+    QCOMPARE(sheet.Position, -1);
 }
 
 void TestRecordSheets::firstSaveWithEmptyStarredFieldAsks531() {
