@@ -267,13 +267,6 @@ std::vector<LabelLine> LetterPage::personLines(const LetterForm& form) const {
             line(520, F::VorbesitzerBemerkung, true)};
 }
 
-void LetterPage::DrawSenderLine(gdi::CDC& dc, int left, int top, double scale, int width, int height,
-                                const QString& faceName, int fontSize, int weight, const QString& format) const {
-    const QString line = FillSenderFormat(format, SenderAddress(Eigentuemer), SenderPermit(Eigentuemer));
-    drawInFont(dc, line, {left, top, int(width * scale), int(height * scale)}, printing::DT_WORDBREAK, faceName,
-               fontSize, weight, scale);
-}
-
 void LetterPage::DrawLabelValue(gdi::CDC& dc, const QString& label, const QString& value, int left, int top,
                                 double scale, int labelColumn, int boxHeight, const QString& faceName, int fontSize,
                                 int weight, int valueColumn) {

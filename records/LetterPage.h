@@ -55,10 +55,6 @@ public:
     void DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int position, int originX, int originY, double scale,
                        int textFlags);
 
-    // The sender line from the dealer's data read last, in the box at left, top (device units) of width x
-    // height millimetres.
-    void DrawSenderLine(gdi::CDC& dc, int left, int top, double scale, int width, int height, const QString& faceName,
-                        int fontSize, int weight, const QString& format) const;
     // A label at left, top (mm, page origin included) in a column `labelColumn` wide and its value right of it in
     // a column `valueColumn` wide, both in a box `boxHeight` high, each broken into lines.
     static void DrawLabelValue(gdi::CDC& dc, const QString& label, const QString& value, int left, int top,
