@@ -187,18 +187,21 @@ void AttachedFile::updateRow(const QString& table, int position, const QStringLi
                              const QStringList& values) {
     SqlCipherBackend& backend = ownBackend(m_database);
     checkWriteFault(m_path);
-    // The keys of the seek indexes live in hidden columns that every write of a field fills (books of the
-    // earlier form index the expression itself, which SQLite keeps up on its own).
+    // The keys of the seek indexes live in hidden columns. The file's triggers keep those of the current
+    // form; those of the earlier form are filled here with the field (books of the earliest form index the
+    // expression itself, which SQLite keeps up on its own).
     QHash<QString, std::pair<QString, SeekIndex::Kind>> hidden;
     AttachedStatement hasSeek(backend, m_path,
-                              QByteArray("SELECT count(*) FROM ") + kSchema +
+                              QByteArray("SELECT count(*), sum(instr(sql, 'filled INTEGER') > 0) FROM ") + kSchema +
                                   ".sqlite_master WHERE name = '__dao_seek' AND instr(sql, 'hidden TEXT') > 0");
     if (hasSeek.step() && hasSeek.text(0).toInt() == 1) {
-        AttachedStatement seeks(
-            backend, m_path, QByteArray("SELECT field, kind, hidden FROM ") + kSchema + ".__dao_seek WHERE tbl = ?1");
+        const QByteArray filled = hasSeek.text(1).toInt() == 1 ? "filled" : "0";
+        AttachedStatement seeks(backend, m_path,
+                                "SELECT field, kind, hidden, " + filled + " FROM " + kSchema +
+                                    ".__dao_seek WHERE tbl = ?1");
         seeks.bind(1, table);
         while (seeks.step()) {
-            if (!seeks.isNull(2))
+            if (!seeks.isNull(2) && seeks.text(3).toInt() != 2)
                 hidden.insert(seeks.text(0), {seeks.text(2), SeekIndex::Kind(seeks.text(1).toInt())});
         }
     }

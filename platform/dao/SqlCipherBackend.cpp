@@ -79,6 +79,13 @@ bool hasColumn(sqlite3* db, const QString& table, const QString& column) {
     return there;
 }
 
+// Keys a fresh connection with `password` and sets the page size of our keyed files; SQLite's result code.
+int applyKey(sqlite3* db, const QString& password) {
+    const QByteArray key = "PRAGMA key = \"" + DaoKeyCache::rawKeyText(password) + "\"";
+    const int rc = sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? sqlite3_exec(db, kCipherPageSize, nullptr, nullptr, nullptr) : rc;
+}
+
 QByteArray seekTriggerName(const QString& table, const char* event) {
     return quoted(QStringLiteral("__dao_seekfill_%1_%2").arg(table, QLatin1String(event)));
 }
@@ -370,9 +377,9 @@ void SqlCipherBackend::connect(int flags, bool encrypted, const QString& passwor
         if (encrypted) {
             if (password.isEmpty())
                 CDaoException::Throw(ErrWrongPassword, m_path);
-            const QByteArray sql = "PRAGMA key = \"" + DaoKeyCache::rawKeyText(password) + "\"";
-            exec(sql.constData());
-            exec(kCipherPageSize);
+            const int keyed = applyKey(m_db, password);
+            if (keyed != SQLITE_OK)
+                fail(keyed);
         }
     } catch (...) {
         close();
@@ -545,12 +552,8 @@ void SqlCipherBackend::createFile(const QString& path, const QString& password) 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc == SQLITE_OK && !password.isEmpty()) {
-        const QByteArray key = "PRAGMA key = \"" + DaoKeyCache::rawKeyText(password) + "\"";
-        rc = sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(db, kCipherPageSize, nullptr, nullptr, nullptr);
-    }
+    if (rc == SQLITE_OK && !password.isEmpty())
+        rc = applyKey(db, password);
     const char* schema = "BEGIN;"
                          "CREATE TABLE __dao_table (name TEXT NOT NULL);"
                          "CREATE TABLE __dao_field (tbl TEXT NOT NULL, ord INTEGER, name TEXT, type INTEGER,"
@@ -573,10 +576,8 @@ bool SqlCipherBackend::keyOpensFirstPage(const QString& path, const QString& pas
     bool opens = false;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                         nullptr) == SQLITE_OK) {
-        const QByteArray key = "PRAGMA key = \"" + DaoKeyCache::rawKeyText(password) + "\"";
         // The schema version is read from the header without loading the schema.
-        opens = sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
-                sqlite3_exec(db, kCipherPageSize, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        opens = applyKey(db, password) == SQLITE_OK &&
                 sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     sqlite3_close_v2(db);
