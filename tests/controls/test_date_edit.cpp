@@ -1,6 +1,7 @@
 #include "base/Clock.h"
 #include "controls/CDateEdit.h"
 #include "tests/support/TestClock.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -319,7 +320,7 @@ void TestDateEdit::leavingTheFieldKeepsAnIncompleteDate() {
     auto* other = new QLineEdit(&window);
     other->move(0, 40);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, testwait::kHangGuardMs));
     edit->setFocus();
     type(edit, "3112");
     other->setFocus();
@@ -389,7 +390,7 @@ void TestDateEdit::contextMenuActionsAreRewired() {
 
     // Paste from the field's own context menu is corrected as well.
     edit.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QVERIFY(QTest::qWaitForWindowExposed(&edit, testwait::kHangGuardMs));
     QApplication::clipboard()->setText("24.12.06");
     QTimer timer;
     timer.setInterval(5);

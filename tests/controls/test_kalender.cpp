@@ -5,6 +5,7 @@
 #include "platform/ui/Ui.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Waits.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -90,7 +91,7 @@ void TestKalender::germanNamesAndMondayFirstWhateverTheLocale() {
 void TestKalender::arrowKeysMoveTheDayAtOnce() {
     QString text;
     onModal<CKalender>([](CKalender* dialog) {
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QVERIFY(QTest::qWaitForWindowActive(dialog, testwait::kHangGuardMs));
         QWidget* focus = QApplication::focusWidget();
         QCOMPARE(focus, dialog->calendar()->findChild<QAbstractItemView*>());
         QTest::keyClick(focus, Qt::Key_Left);

@@ -1,5 +1,6 @@
 #include "controls/CMyComboBox.h"
 #include "controls/CommandTarget.h"
+#include "tests/support/Waits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -51,7 +52,7 @@ private:
 void TestMyComboBox::init() {
     m_page = std::make_unique<Page>();
     m_page->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_page.get(), testwait::kHangGuardMs));
     m_page->other->setFocus();
     QCoreApplication::processEvents();
 }
@@ -70,20 +71,20 @@ void TestMyComboBox::postsItsCommandsAfterTheFocusChange() {
 
     page.plz->setFocus(Qt::TabFocusReason);
     QVERIFY(page.received.isEmpty()); // posted, not sent
-    QTRY_COMPARE(page.received.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(page.received.size(), 1, testwait::kHangGuardMs);
     QCOMPARE(page.received[0].first, 5555);
     QCOMPARE(page.received[0].second, page.plz);
     QCOMPARE(page.plz->lineEdit()->cursorPosition(), 5);
     QVERIFY(!page.plz->lineEdit()->hasSelectedText());
 
     page.ort->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(page.received.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(page.received.size(), 2, testwait::kHangGuardMs);
     QCOMPARE(page.received[1].first, 5556);
     QCOMPARE(page.received[1].second, page.ort); // handled once the focus has moved on
 
     // Each time it is entered.
     page.plz->setFocus(Qt::MouseFocusReason);
-    QTRY_COMPARE(page.received.size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(page.received.size(), 3, testwait::kHangGuardMs);
     QCOMPARE(page.received[2].first, 5555);
 }
 
@@ -94,11 +95,11 @@ void TestMyComboBox::dropDownListKeepsTheFocus() {
     page.plz->setSetFocusCommand(5555);
     page.plz->setKillFocusCommand(5556);
     page.plz->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(page.received.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(page.received.size(), 1, testwait::kHangGuardMs);
     page.plz->showPopup();
-    QTRY_VERIFY(page.plz->view()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(page.plz->view()->isVisible(), testwait::kHangGuardMs);
     page.plz->hidePopup();
-    QTRY_VERIFY(!page.plz->view()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!page.plz->view()->isVisible(), testwait::kHangGuardMs);
     QCoreApplication::processEvents();
     QCOMPARE(page.received.size(), 1);
 }

@@ -4,6 +4,7 @@
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -125,7 +126,7 @@ void TestSheetToolbar::everyDialogsToolbar() {
     QCOMPARE(toolbar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     QCOMPARE(dialog.layout()->menuBar(), toolbar);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, testwait::kHangGuardMs));
     QCOMPARE(toolbar->geometry().top(), 0);
 
     const QList<QToolButton*> buttons = buttonsOf(toolbar);
@@ -147,7 +148,7 @@ void TestSheetToolbar::everyDialogsToolbar() {
     // The keyboard reaches every button: Alt and its own letter (none taken twice, none the dialog's own
     // "&Name"), Tab after the dialog's own controls, Space on the focused button, F1 for "Hilfe".
     dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, testwait::kHangGuardMs));
     dialog.commands.clear();
     QSet<QKeySequence> mnemonics{QKeySequence::mnemonic("&Name:")};
     for (QToolButton* button : buttons) {
@@ -158,7 +159,7 @@ void TestSheetToolbar::everyDialogsToolbar() {
         QTest::keySequence(&dialog, mnemonic);
     }
     // A mnemonic presses its button visibly: the click comes a moment later.
-    QTRY_COMPARE(dialog.commands, expected.commands);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.commands, expected.commands, testwait::kHangGuardMs);
     dialog.commands.clear();
     dialog.findChild<QLineEdit*>("id1050")->setFocus();
     QList<QWidget*> reached;
@@ -216,7 +217,7 @@ void TestSheetToolbar::toolbarThatCannotBeBuiltLeavesTheDialogWorking() {
     QCOMPARE(CreateSheetToolbar(nullptr, toolbars::Sheet_austrag), nullptr);
     QCOMPARE(dialog.findChild<QToolBar*>(), nullptr);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, testwait::kHangGuardMs));
     QTest::mouseClick(dialog.findChild<QPushButton*>("id1"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(script.requests().isEmpty());
@@ -232,7 +233,7 @@ void TestSheetToolbar::snapshots() {
         Dialog dialog;
         QVERIFY(CreateSheetToolbar(&dialog, *table));
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, testwait::kHangGuardMs));
         const QString path = folder + name + ".png";
         QVERIFY(dialog.grab().save(path));
         QVERIFY(QFileInfo(path).size() > 0);

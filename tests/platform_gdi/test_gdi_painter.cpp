@@ -4,6 +4,7 @@
 #include "platform/gdi/CRecordingDC.h"
 #include "platform/gdi/DeviceFont.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Waits.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -56,7 +57,7 @@ QRect inked(const QImage& image) {
 QString pdfText(const QString& path) {
     QProcess p;
     p.start("pdftotext", {"-layout", path, "-"});
-    p.waitForFinished(30000);
+    p.waitForFinished(testwait::kHangGuardMs);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -5,6 +5,7 @@
 #include "tests/support/ModalDriver.h"
 #include "tests/support/OffscreenScreen.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -173,8 +174,7 @@ private slots:
             QVERIFY(window->isWindow());
             window->resize(240, 140);
             window->activateWindow();
-            QTest::qWait(100);
-            active = window->isActiveWindow();
+            active = QTest::qWaitForWindowActive(window, testwait::kHangGuardMs);
             QScrollBar* bar = window->browser()->verticalScrollBar();
             QVERIFY(bar->maximum() > 0);
             QTest::keyClick(window->browser()->viewport(), Qt::Key_PageDown);
@@ -187,7 +187,7 @@ private slots:
         QVERIFY(*done);
         QVERIFY(active);
         QVERIFY(scrolled);
-        QTRY_VERIFY(!openHelpWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!openHelpWindow(), testwait::kHangGuardMs);
     }
 
     // The agreement text is shown in the program's own help window, as the text it is.
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(window->windowTitle(), QString("n1.hlp"));
         QVERIFY(help::QuitWhenHelpCloses());
         window->close();
-        QTRY_VERIFY(!openHelpWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!openHelpWindow(), testwait::kHangGuardMs);
         QVERIFY(!help::QuitWhenHelpCloses());
         QVERIFY(!help::OpenWinHelp(dir.path() + "fehlt.hlp"));
     }
@@ -250,7 +250,7 @@ private slots:
             QVERIFY(window->browser()->toPlainText().contains(missing));
             QVERIFY(window->browser()->toHtml().contains(QString("href=\"") + home + "\""));
             window->close();
-            QTRY_VERIFY(!openHelpWindow());
+            QTRY_VERIFY_WITH_TIMEOUT(!openHelpWindow(), testwait::kHangGuardMs);
         }
         TempFolder dir;
         QVERIFY(help::OpenWinHelp(dir.write("n1.hlp", "Benutzervertrag\n")));
@@ -259,7 +259,7 @@ private slots:
         pressHome(window);
         QCOMPARE(window->browser()->toPlainText(), QString("Benutzervertrag\n"));
         window->close();
-        QTRY_VERIFY(!openHelpWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!openHelpWindow(), testwait::kHangGuardMs);
     }
 
     // The contents beside the page list every topic of the help file's contents file, nested as there.
@@ -299,7 +299,7 @@ private slots:
             }
         }
         window->close();
-        QTRY_VERIFY(!openHelpWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!openHelpWindow(), testwait::kHangGuardMs);
     }
 
     // A help window asked for from a modal dialog stands over the dialog with its title bar on the screen,
@@ -319,11 +319,11 @@ private slots:
                 QVERIFY(help::DisplayTopic(kMain, "Kalender.htm"));
                 help::HelpWindow* window = openHelpWindow();
                 QVERIFY(window);
-                QVERIFY(QTest::qWaitForWindowExposed(window));
+                QVERIFY(QTest::qWaitForWindowExposed(window, testwait::kHangGuardMs));
                 frame = window->frameGeometry();
                 owner = modal->frameGeometry();
                 window->activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(window));
+                QVERIFY(QTest::qWaitForWindowActive(window, testwait::kHangGuardMs));
                 QTest::keySequence(window, key);
                 closed = !window->isVisible();
                 modal->accept();
@@ -335,7 +335,7 @@ private slots:
                          QString("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
             QVERIFY(frame.intersects(owner));
             QVERIFY(closed);
-            QTRY_VERIFY(!openHelpWindow());
+            QTRY_VERIFY_WITH_TIMEOUT(!openHelpWindow(), testwait::kHangGuardMs);
         }
     }
 
@@ -346,10 +346,10 @@ private slots:
         QVERIFY(help::DisplayTopic(kMain, "Suche.htm"));
         help::HelpWindow* window = openHelpWindow();
         QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, testwait::kHangGuardMs));
         QVERIFY(window->grab().save(folder + "/hilfe_suche.png"));
         window->close();
-        QTRY_VERIFY(!openHelpWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!openHelpWindow(), testwait::kHangGuardMs);
     }
 
     void openersDispatchThePages() {

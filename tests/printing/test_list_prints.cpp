@@ -19,6 +19,7 @@
 #include "tests/records/PrintFixture.h"
 #include "tests/records/SheetFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Waits.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -113,7 +114,7 @@ void expectAt(const gdi::CRecordingDC& dc, const QString& text, int x, int y) {
 QStringList pdfPages(const QString& path) {
     QProcess process;
     process.start("pdftotext", {"-layout", path, "-"});
-    if (!process.waitForFinished(30000))
+    if (!process.waitForFinished(testwait::kHangGuardMs))
         return {};
     QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
@@ -414,7 +415,7 @@ void TestListPrints::carryOverRefusesWithoutOrSameTarget() {
     fullEntry();
     CJournalDruck dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, testwait::kHangGuardMs));
     auto* nach = dialog.findChild<QComboBox*>("id1086");
     nach->setCurrentIndex(target == 1 ? nach->findText(CurrentBookName) : -1);
     dialog.findChild<QPushButton*>("id1087")->click();
@@ -564,7 +565,7 @@ void TestListPrints::periodDialogRefusesAnEmptyFrom() {
     entries({{"A", "01.02.2026"}, {"B", "01.02.2026", "03.04.2026"}});
     CZeitraumWaffenlDrucken dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, testwait::kHangGuardMs));
     auto* edit = dialog.findChild<QLineEdit*>("id1104");
     edit->QLineEdit::setText(von);
     QTest::mouseClick(dialog.findChild<QCheckBox*>("id1107"), Qt::LeftButton);

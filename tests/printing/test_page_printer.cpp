@@ -12,6 +12,7 @@
 #include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
+#include "tests/support/Waits.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -28,7 +29,7 @@ namespace {
 QString run(const QString& program, const QStringList& arguments) {
     QProcess p;
     p.start(program, arguments);
-    if (!p.waitForFinished(30000))
+    if (!p.waitForFinished(testwait::kHangGuardMs))
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -6,6 +6,7 @@
 #include "printing/PreviewKind.h"
 #include "tests/printing/TestPageRenderer.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Waits.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -35,7 +36,7 @@ struct ShownPreview {
         dialog.Position = position;
         dialog.PageCount = pageCount;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, testwait::kHangGuardMs));
     }
     QWidget* area() { return control<QWidget>(&dialog, 1005); }
     QPushButton* next() { return control<QPushButton>(&dialog, 333); }
@@ -313,11 +314,11 @@ private slots:
         QCOMPARE(p.repaint().originX, int((w - 420) / 2 / 2) * 2);
         // A larger dialog gives a larger area, and the sheet is centred in it.
         p.dialog.resize(p.dialog.width() + 200, p.dialog.height() + 100);
-        QTRY_COMPARE(p.area()->width(), w + 200);
+        QTRY_COMPARE_WITH_TIMEOUT(p.area()->width(), w + 200, testwait::kHangGuardMs);
         QCOMPARE(p.area()->height(), h + 100);
         QCOMPARE(p.repaint().originX, int((w + 200 - 420) / 2 / 2) * 2);
         p.dialog.resize(p.dialog.width() - 200, p.dialog.height() - 100);
-        QTRY_COMPARE(p.area()->width(), w);
+        QTRY_COMPARE_WITH_TIMEOUT(p.area()->width(), w, testwait::kHangGuardMs);
 
         // What the widget shows: grey around, the white sheet, the page's ink.
         p.zoom()->setCurrentIndex(1);

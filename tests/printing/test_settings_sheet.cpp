@@ -16,6 +16,7 @@
 #include "tests/records/SheetFixture.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Waits.h"
 
 #include <QAction>
 #include <QLabel>
@@ -321,7 +322,7 @@ void TestSettingsSheet::postcodeAndTownAreStoredCrosswise() {
 
 void TestSettingsSheet::completionFillsOnlyEmptyBoxes() {
     SettingsFixture f;
-    QVERIFY(QTest::qWaitForWindowActive(&f.sheet));
+    QVERIFY(QTest::qWaitForWindowActive(&f.sheet, testwait::kHangGuardMs));
     CMyComboBox* plz = f.dealerCombo(1071);
     CMyComboBox* ort = f.dealerCombo(1072);
 
@@ -330,13 +331,13 @@ void TestSettingsSheet::completionFillsOnlyEmptyBoxes() {
     ort->setEditText("");
     plz->setFocus();
     ort->setFocus();
-    QTRY_COMPARE(ort->currentText(), QString("Trier"));
+    QTRY_COMPARE_WITH_TIMEOUT(ort->currentText(), QString("Trier"), testwait::kHangGuardMs);
     QCOMPARE(ort->count(), 1);
 
     // And into the empty postcode box after a known town: every code of the town is listed.
     plz->setEditText("");
     plz->setFocus();
-    QTRY_VERIFY(!plz->currentText().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!plz->currentText().isEmpty(), testwait::kHangGuardMs);
     QCOMPARE(plz->currentText(), QString("54290"));
     QCOMPARE(plz->count(), 2);
 
@@ -507,7 +508,7 @@ void TestSettingsSheet::authorityWithDepartmentGivesThreeLines() {
 
 void TestSettingsSheet::enterNeitherClosesNorEndsALine() {
     SettingsFixture f;
-    QVERIFY(QTest::qWaitForWindowActive(&f.sheet));
+    QVERIFY(QTest::qWaitForWindowActive(&f.sheet, testwait::kHangGuardMs));
     f.dealerEdit(1039)->setFocus();
     QTest::keyClick(f.dealerEdit(1039), Qt::Key_Return);
     QTest::keyClick(f.dealerEdit(1039), Qt::Key_Enter, Qt::KeypadModifier);
@@ -597,7 +598,7 @@ void TestSettingsSheet::snapshot() {
     // (KORVALISTO_SNAPSHOT_DIR keeps them).
     SettingsFixture f;
     const QString folder = qEnvironmentVariable("KORVALISTO_SNAPSHOT_DIR", f.temp.path());
-    QVERIFY(QTest::qWaitForWindowExposed(&f.sheet));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.sheet, testwait::kHangGuardMs));
     QVERIFY(f.sheet.grab().save(folder + "/einstellung_0.png"));
     f.selectTab(2);
     QVERIFY(f.sheet.grab().save(folder + "/einstellung_2.png"));

@@ -5,6 +5,7 @@
 #include "platform/gdi/CRecordingDC.h"
 #include "printing/TextOutput.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Waits.h"
 
 #include <QImage>
 #include <QPdfWriter>
@@ -219,7 +220,7 @@ private slots:
         }
         QProcess p;
         p.start("pdftotext", {"-layout", path, "-"});
-        QVERIFY(p.waitForFinished(30000));
+        QVERIFY(p.waitForFinished(testwait::kHangGuardMs));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         for (const QString& line : recording.textList())
             QVERIFY2(text.contains(line.trimmed()), qPrintable(line + "\n--- in ---\n" + text));

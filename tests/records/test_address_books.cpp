@@ -4,6 +4,7 @@
 #include "BookFixture.h"
 #include "platform/dao/CDaoException.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Waits.h"
 
 #include <QAction>
 #include <QCollator>
@@ -121,7 +122,7 @@ void TestAddressBooks::enterAtOnceTakesTheFirstAddress() {
     CAdr_Kunde kunde;
     kunde.DatabaseName = QStringLiteral("Adresse_Kunde");
     onModal<CAdr_Kunde>([](CAdr_Kunde* dialog) {
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QVERIFY(QTest::qWaitForWindowActive(dialog, testwait::kHangGuardMs));
         QCOMPARE(QApplication::focusWidget(), dialog->list());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
@@ -130,7 +131,7 @@ void TestAddressBooks::enterAtOnceTakesTheFirstAddress() {
     CAdr_Behoerde behoerde;
     behoerde.DatabaseName = QStringLiteral("Adresse_Behörde");
     onModal<CAdr_Behoerde>([](CAdr_Behoerde* dialog) {
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QVERIFY(QTest::qWaitForWindowActive(dialog, testwait::kHangGuardMs));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
@@ -375,7 +376,7 @@ void TestAddressBooks::doubleClickEditsAndDoesNotPick() {
     });
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-    QTRY_VERIFY(*done);
+    QTRY_VERIFY_WITH_TIMEOUT(*done, testwait::kHangGuardMs);
     QCOMPARE(position, 2);
     QVERIFY(book.isVisible());
     QCOMPARE(book.Picked.m_name, QString());

@@ -4,6 +4,7 @@
 #include "records/CSammelaustragung_Eingabe.h"
 #include "resources/StringTable.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Waits.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>
@@ -22,7 +23,7 @@ QDate todayUtc() {
 void activate(QWidget* window) {
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitForWindowActive(window, testwait::kHangGuardMs));
 }
 
 // Moves the focus into `field` and lets the command that the focus change posts run.

@@ -293,8 +293,8 @@ private slots:
             locked = error.GetDescription();
         }
         CSammelaustragung dialog;
-        // Never left waiting should the dialog stay open.
-        QTimer::singleShot(5000, &dialog, &QDialog::accept);
+        // The dialog closes itself after the message; should it stay open, the watch fails the test.
+        onModal<CSammelaustragung>([](CSammelaustragung*) {});
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QCOMPARE(script.messages(), QStringList{locked});
         holder.Close();

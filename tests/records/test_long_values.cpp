@@ -16,6 +16,7 @@
 #include "records/SheetRenderers.h"
 #include "tests/records/PrintFixture.h"
 #include "tests/records/SheetFixture.h"
+#include "tests/support/Waits.h"
 
 #include <QFile>
 #include <QProcess>
@@ -311,7 +312,7 @@ private slots:
         }
         QProcess process;
         process.start("pdftotext", {"-raw", path, "-"});
-        QVERIFY(process.waitForFinished(120000));
+        QVERIFY(process.waitForFinished(testwait::kHangGuardMs));
         const QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
         QVERIFY(pages.size() >= sheetCount);
         const QString all = withoutBlanks(pages.join(QString()));
@@ -346,7 +347,7 @@ private slots:
             }
             QProcess process;
             process.start("pdftotext", {"-raw", path, "-"});
-            QVERIFY(process.waitForFinished(60000));
+            QVERIFY(process.waitForFinished(testwait::kHangGuardMs));
             const QString text = withoutBlanks(QString::fromUtf8(process.readAllStandardOutput()));
             const bool buyer = kind == printing::RemovalReceipt || kind == printing::SaleLetter;
             for (const QString& value : {values[0], buyer ? values[2] : values[1], kHead, f.footnote})

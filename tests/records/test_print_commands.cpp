@@ -17,6 +17,7 @@
 #include "tests/records/SheetFixture.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Waits.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -35,7 +36,7 @@ namespace {
 QString pdfText(const QString& path) {
     QProcess process;
     process.start("pdftotext", {path, "-"});
-    if (!process.waitForFinished(30000))
+    if (!process.waitForFinished(testwait::kHangGuardMs))
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -43,7 +44,7 @@ QString pdfText(const QString& path) {
 void activate(QWidget* window) {
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitForWindowActive(window, testwait::kHangGuardMs));
 }
 
 // The record sheet of each printed form, opened on the entry at `position`.

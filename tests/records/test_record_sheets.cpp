@@ -10,6 +10,7 @@
 #include "records/CSheet_behoerde_verkauf.h"
 #include "resources/StringTable.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Waits.h"
 
 #include <QCalendarWidget>
 #include <QFile>
@@ -24,7 +25,7 @@ const QStringList kCustomer = {"Brandt",      "Jonas",       "14.02.1980", "Lind
 void activate(QWidget* window) {
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitForWindowActive(window, testwait::kHangGuardMs));
 }
 
 void typeInto(QWidget* field, const QString& text) {
@@ -155,7 +156,7 @@ void TestRecordSheets::entryWithPreviousOwnerIsFoundInTheBook() {
     auto* plz = child<QComboBox>(owner, 1070);
     typeInto(ort, "trier");
     plz->setFocus();
-    QTRY_COMPARE(plz->currentText(), QString("54290"));
+    QTRY_COMPARE_WITH_TIMEOUT(plz->currentText(), QString("54290"), testwait::kHangGuardMs);
     QCOMPARE(plz->count(), 2);
     QCOMPARE(plz->lineEdit()->cursorPosition(), 5);
     // A typed code is never overwritten.

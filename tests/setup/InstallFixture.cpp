@@ -10,6 +10,7 @@
 #include "platform/dao/CDaoException.h"
 #include "store/Passwords.h"
 #include "store/StoreTable.h"
+#include "tests/support/Waits.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -133,7 +134,7 @@ bool StartInstalledProgram(QProcess& program, const QString& target, const QStri
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(workFolder);
     program.start(target + QStringLiteral("Korvalisto_Mervale_Vela"), {});
-    return program.waitForStarted();
+    return program.waitForStarted(testwait::kHangGuardMs);
 }
 
 QStringList FilesBelow(const QString& folder) {

@@ -16,6 +16,7 @@
 #include "tests/setup/InstallFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/UiScript.h"
+#include "tests/support/Waits.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -203,9 +204,9 @@ private slots:
         QProcess program;
         QVERIFY(StartInstalledProgram(program, target, folders.home()));
         const QString computer = target + "DATA/" + sys::ComputerName();
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(computer).isDir(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(computer).isDir(), testwait::kHangGuardMs);
         program.kill();
-        program.waitForFinished();
+        program.waitForFinished(testwait::kHangGuardMs);
     }
 
     void startPageComesFirstWhenTheMediumAsksForIt() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ModalGuard.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -10,16 +12,20 @@
 
 // Answers the modal dialogs that a run of the program opens one after another: each newly shown modal
 // dialog gets the next queued action, and its class name is recorded. A dialog without a queued action is
-// rejected, so a test never hangs on it.
+// rejected, so a test never hangs on it. While it lives it expects every modal dialog.
 class DialogQueue {
 public:
     using Action = std::function<void(QDialog*)>;
 
-    DialogQueue() {
+    DialogQueue() : m_claim(modalguard::Claim([](QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr; })) {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
         m_timer.start();
     }
+
+    ~DialogQueue() { modalguard::Release(m_claim); }
+    DialogQueue(const DialogQueue&) = delete;
+    DialogQueue& operator=(const DialogQueue&) = delete;
 
     void then(Action action) { m_actions.append(std::move(action)); }
     const QStringList& seen() const { return m_seen; }
@@ -38,6 +44,7 @@ private:
         m_actions.takeFirst()(dialog);
     }
 
+    int m_claim;
     QTimer m_timer;
     QList<Action> m_actions;
     QStringList m_seen;

@@ -56,13 +56,12 @@ private slots:
         QVERIFY(frame);
         usePrintData(fx);
         // Neither the year-end dialog nor the book print has a page to show: both say so, no preview opens.
-        // Set once a preview opens (which is then closed); it waits only briefly, and is over before the next
-        // test's preview opens.
-        const auto previewed = onModal<CDruck_Vorschau>([](CDruck_Vorschau* shown) { shown->reject(); }, 100);
+        // A preview would open while its command runs; what the commands posted is handled before the check.
+        const auto previewed = onModal<CDruck_Vorschau>([](CDruck_Vorschau* shown) { shown->reject(); });
         frame->commandActions(cmd::ID_JAHRESABSCHLUSS).first()->trigger();
         frame->commandActions(cmd::ID_JOURNAL_OHNE_ABSCHLUSS).first()->trigger();
+        QCoreApplication::processEvents();
         QCOMPARE(script.messages(), QStringList(2, resources::LoadString(554)));
-        QTest::qWait(200);
         QVERIFY(!*previewed);
         QCOMPARE(JournalBookName, QStringLiteral("Korvalisto 2006"));
     }

@@ -4,6 +4,7 @@
 #include "shell/MainPictures.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/UiScript.h"
+#include "tests/support/Waits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -151,7 +152,7 @@ private slots:
         QCOMPARE(CurrentBookName, QString("Korvalisto 2007"));
         QCOMPARE(fx.setting("Korvalisto", "Jahr"), QString("Korvalisto 2007"));
         // The reload comes through the posted "Tabelle alle anzeigen".
-        QTRY_COMPARE(fx.column(6), QStringList({"B1", "B2"}));
+        QTRY_COMPARE_WITH_TIMEOUT(fx.column(6), QStringList({"B1", "B2"}), testwait::kHangGuardMs);
         QVERIFY(!fx.view()->list()->isHidden());
         QVERIFY(!frame->IsButtonPressed(cmd::ID_SUCHEN));
         QVERIFY(frame->IsButtonPressed(cmd::ID_ALLE_ANZEIGEN));
@@ -184,7 +185,8 @@ private slots:
         QCOMPARE(CurrentBookName, current);
         QCOMPARE(fx.setting("Korvalisto", "Jahr"), current);
         QCOMPARE(QFileInfo::exists(fx.book("Korvalisto 2008")), answer == ui::IDYES);
-        QTRY_COMPARE(fx.column(6), answer == ui::IDYES ? QStringList() : QStringList{"A1"});
+        QTRY_COMPARE_WITH_TIMEOUT(fx.column(6), answer == ui::IDYES ? QStringList() : QStringList{"A1"},
+                                  testwait::kHangGuardMs);
     }
 
     void singleBookChosenAgainDoesNothing() {

@@ -4,6 +4,7 @@
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/UiScript.h"
+#include "tests/support/Waits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -146,7 +147,7 @@ private slots:
         UiScript script;
         CSuche dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, testwait::kHangGuardMs));
         dialog.activateWindow();
         auto* text1 = child<QComboBox>(&dialog, 1071);
         auto* text2 = child<QComboBox>(&dialog, 1072);
@@ -156,19 +157,19 @@ private slots:
         search->click();
         QCOMPARE(script.messages(), QStringList{resources::LoadString(2001)});
         QCOMPARE(script.requests().last().caption, QString("Hinweis"));
-        QTRY_COMPARE(QApplication::focusWidget(), text1);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), text1, testwait::kHangGuardMs);
         // Text 2 without field 2.
         QTest::keyClicks(text1->lineEdit(), "Walther");
         QTest::keyClicks(text2->lineEdit(), "P99");
         search->click();
         QCOMPARE(script.messages().last(), resources::LoadString(2000));
-        QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>(&dialog, 1039));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), child<QWidget>(&dialog, 1039), testwait::kHangGuardMs);
         // Text 3 without field 3.
         fillPair(&dialog, 1039, "Modellbezeichnung", 1072, "");
         QTest::keyClicks(text3->lineEdit(), "F");
         search->click();
         QCOMPARE(script.messages().last(), resources::LoadString(2000));
-        QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>(&dialog, 1043));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), child<QWidget>(&dialog, 1043), testwait::kHangGuardMs);
         // OR with only text 1.
         text2->clearEditText();
         text3->clearEditText();
@@ -176,7 +177,7 @@ private slots:
         search->click();
         QCOMPARE(script.messages().size(), 4);
         QCOMPARE(script.messages().last(), resources::LoadString(2001));
-        QTRY_COMPARE(QApplication::focusWidget(), text2);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), text2, testwait::kHangGuardMs);
         QVERIFY(dialog.isVisible());
         // Nothing stored while the dialog refuses.
         QCOMPARE(fx.setting("Suche", "suchstr1"), QString("?"));

@@ -12,6 +12,7 @@
 #include "store/CBehoerdeDaten.h"
 #include "store/CKundeDaten.h"
 #include "store/Passwords.h"
+#include "tests/support/Waits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -285,13 +286,14 @@ TEST_F(IntegrityTest, ANewBookPassesTheStandardShellsIntegrityCheck) {
     W::CountInPeriod(path, QStringLiteral("01.01.2006"), QStringLiteral("31.12.2006"), 1);
     QProcess shell;
     shell.start(QStringLiteral("sqlcipher"), {path});
-    ASSERT_TRUE(shell.waitForStarted()) << "the sqlcipher shell is needed (Debian package sqlcipher)";
+    ASSERT_TRUE(shell.waitForStarted(testwait::kHangGuardMs))
+        << "the sqlcipher shell is needed (Debian package sqlcipher)";
     const QByteArray key = dao::DaoKeyCache::rawKeyText(store::Password(store::PasswordRole::YearBook));
     shell.write("PRAGMA key = \"" + key +
                 "\";\nPRAGMA cipher_page_size = 4096;\nPRAGMA integrity_check;\n"
                 "UPDATE Waffen SET Waffenart = 'Kurzwaffe' WHERE __seq = 0;\n");
     shell.closeWriteChannel();
-    ASSERT_TRUE(shell.waitForFinished());
+    ASSERT_TRUE(shell.waitForFinished(testwait::kHangGuardMs));
     EXPECT_EQ(shell.readAllStandardOutput().trimmed(), QByteArray("ok"));
     EXPECT_EQ(shell.readAllStandardError(), QByteArray());
     W entry;
@@ -324,12 +326,12 @@ TEST_F(IntegrityTest, EveryFileTheStoreMakesIsTheOwnersAlone) {
 std::pair<QByteArray, QByteArray> inStockShell(const QString& path, const QByteArray& sql) {
     QProcess shell;
     shell.start(QStringLiteral("sqlcipher"), {path});
-    if (!shell.waitForStarted())
+    if (!shell.waitForStarted(testwait::kHangGuardMs))
         return {{}, "the sqlcipher shell is needed (Debian package sqlcipher)"};
     const QByteArray key = dao::DaoKeyCache::rawKeyText(store::Password(store::PasswordRole::YearBook));
     shell.write("PRAGMA key = \"" + key + "\";\nPRAGMA cipher_page_size = 4096;\n" + sql);
     shell.closeWriteChannel();
-    shell.waitForFinished();
+    shell.waitForFinished(testwait::kHangGuardMs);
     return {shell.readAllStandardOutput().trimmed(), shell.readAllStandardError()};
 }
 

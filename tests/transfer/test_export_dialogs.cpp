@@ -4,6 +4,7 @@
 #include "store/CWaffenDaten.h"
 #include "tests/records/BookFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Waits.h"
 #include "tests/transfer/NoFileOverride.h"
 #include "transfer/CExportAdressenBehoerde.h"
 #include "transfer/CExportAdressenKunde.h"
@@ -204,7 +205,7 @@ private slots:
                 dialog->reject();
             });
             clickTool(book, 4444);
-            QTRY_VERIFY(*done);
+            QTRY_VERIFY_WITH_TIMEOUT(*done, testwait::kHangGuardMs);
             QVERIFY(contentOf(out).startsWith(header));
         };
         auto behoerde = BookFixture::open<CAdr_Behoerde>();

@@ -6,6 +6,7 @@
 #include "resources/StringTable.h"
 #include "tests/records/BookFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Waits.h"
 #include "tests/transfer/ImportSamples.h"
 #include "transfer/CDBImportBehoerde.h"
 #include "transfer/CDBImportKunden.h"
@@ -596,7 +597,7 @@ void TestImportDialogs::importEachKindIntoTheCustomerBook() {
         clickImportTool(dialog, 12);
     });
     clickTool(book.get(), 4445);
-    QTRY_VERIFY(*done);
+    QTRY_VERIFY_WITH_TIMEOUT(*done, testwait::kHangGuardMs);
     const QStringList after = customers();
     QCOMPARE(after.mid(0, 2), before);
     // The sample of twenty gives its first record; the others are checked by their count.
@@ -623,7 +624,7 @@ void TestImportDialogs::importIntoTheAuthorityBookFromItsButton() {
         dialog->reject(); // closed by its window's box: the book reloads all the same
     });
     clickTool(book.get(), 4445);
-    QTRY_VERIFY(*done);
+    QTRY_VERIFY_WITH_TIMEOUT(*done, testwait::kHangGuardMs);
     QCOMPARE(authorities(), (QStringList{"Landratsamt Nord|Waffenrecht|Hauptstr. 1|12345|Nordstadt",
                                          "Ordnungsamt Düren|Waffen|Markt 1|52349|Düren", "KVR||Ring 2|80331|München"}));
     QCOMPARE(fixture.script.messages(), QStringList{imported(2)});

@@ -12,6 +12,7 @@
 #include "tests/setup/InstallFixture.h"
 #include "tests/support/DaoFailure.h"
 #include "tests/support/UiScript.h"
+#include "tests/support/Waits.h"
 #include "uninstall/UninstallSteps.h"
 #include "uninstall/UninstallStrings.h"
 #include "uninstall/UninstallWizard.h"
@@ -119,9 +120,9 @@ private slots:
         QVERIFY(profile::WritePrivateProfileString("Start", "ErsteSchritte", "0", settings));
         QProcess program;
         QVERIFY(StartInstalledProgram(program, target, folders.home()));
-        QTRY_VERIFY_WITH_TIMEOUT(!madeDatabase(data, files).isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!madeDatabase(data, files).isEmpty(), testwait::kHangGuardMs);
         program.kill();
-        program.waitForFinished();
+        program.waitForFinished(testwait::kHangGuardMs);
         const QString book = madeDatabase(data, files);
         const QByteArray bookBytes = contents(book);
 

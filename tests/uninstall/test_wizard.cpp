@@ -1,6 +1,7 @@
 #include "setup/common/PageHeader.h"
 #include "setup/common/ProgressField.h"
 #include "tests/support/UiScript.h"
+#include "tests/support/Waits.h"
 #include "tests/uninstall/InstalledTree.h"
 #include "uninstall/UninstallGlobals.h"
 #include "uninstall/UninstallPage.h"
@@ -133,7 +134,7 @@ private slots:
         UiScript script;
         UninstallWizard wizard;
         wizard.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard, testwait::kHangGuardMs));
         QWidget* page = wizard.currentPage();
         const QRect picture = page->findChild<QWidget*>("id999")->geometry();
         const QImage shot = page->grab().toImage();
@@ -179,13 +180,13 @@ private slots:
     void mainWindowIsBlueAndFillsTheScreen() {
         UninstallWindow window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, testwait::kHangGuardMs));
         QCOMPARE(window.windowTitle(), QString("DeInstall"));
         QCOMPARE(window.size(), QSize(uninstall::ScreenWidth, uninstall::ScreenHeight));
         const QImage shot = window.grab().toImage();
         QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(0, 0, 255));
         window.showMinimized();
-        QTRY_COMPARE(window.windowTitle(), UninstallString(138));
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), UninstallString(138), testwait::kHangGuardMs);
     }
 };
 
