@@ -25,7 +25,9 @@ for folder in "${!allowed[@]}"; do
     [ -d "$folder" ] || continue
     while IFS= read -r line; do
         file=${line%%:*}
-        target=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$line")
+        # Matched in the shell itself: a process per include line made this check take minutes on a busy machine.
+        [[ $line =~ include[[:space:]]+\"([^/\"]+)/ ]] || continue
+        target=${BASH_REMATCH[1]}
         [ -d "$target" ] || continue
         if [[ " ${allowed[$folder]} " != *" $target "* ]]; then
             echo "$file includes $target/, which lies above $folder/ or beside it"
