@@ -12,7 +12,10 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_retur
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 
+# Line tables only (-g1): a finding still names file and line, and the instrumented code builds in about
+# two thirds of the time that full debug information takes.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALISTO_WERROR=ON \
-    -DKORVALISTO_SANITIZE=ON -DKORVALISTO_BENCH=OFF >/dev/null
+    -DKORVALISTO_SANITIZE=ON -DKORVALISTO_BENCH=OFF \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
 ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" "$@"
