@@ -80,7 +80,10 @@ bool AsInstalled(const QString& path, const QString& recorded, const QDateTime& 
     const QFileInfo info(path);
     if (info.isSymLink() || !info.isFile())
         return false;
-    return recorded.isEmpty() ? info.lastModified() <= writtenAt : ContentOf(path) == recorded;
+    if (recorded.isEmpty())
+        return info.lastModified() <= writtenAt;
+    // The recorded size first: a file of another size needs no reading (the log may name any file).
+    return recorded.section(u' ', 0, 0) == QString::number(info.size()) && ContentOf(path) == recorded;
 }
 
 bool StartAnew(const QString& logPath) {
