@@ -197,10 +197,54 @@ bool MakeFolderLogged(const QString& path) {
     return true;
 }
 
+namespace {
+
+// The installation folder the log names, with closing "/"; empty when there is none.
+QString loggedFolder(const UninstallLog& log) {
+    return log.exists() ? log.installFolder(QString()) : QString();
+}
+
+bool sameFolder(const QString& a, const QString& b) {
+    return !a.isEmpty() && !b.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+} // namespace
+
+InstallationCheck CheckInstallationAt(const QString& folder) {
+    const QString target = WithSlash(folder);
+    const UninstallLog log(UninstallLogPath());
+    const QString logged = loggedFolder(log);
+    const bool ours = sameFolder(logged, target);
+    // Another folder's installation keeps its log only while no other installation takes it over.
+    if (!logged.isEmpty() && !ours && log.holdsInstalledFiles())
+        return {InstallationCheck::Elsewhere, logged};
+    // The program and inst.ini: a whole installation, unless the log shows that its post-install steps never
+    // ran (a setup ended between the copy and the menu); a folder without inst.ini holds a stopped copy run.
+    const bool whole = QFileInfo::exists(target + ProgramFileName(ProductId)) &&
+                       QFileInfo::exists(target + QStringLiteral("inst.ini"));
+    if (whole && !(ours && !log.postInstallDone()))
+        return {InstallationCheck::Installed, QString()};
+    return {};
+}
+
 void CreateTargetFolders() {
-    DirCounter = 0;
     KeptCounter = 0;
     TargetFolder = WithSlash(TargetFolder);
+    const QString logPath = UninstallLogPath();
+    const UninstallLog log(logPath);
+    if (sameFolder(loggedFolder(log), TargetFolder)) {
+        DirCounter = uninstall_log::EntryCount(logPath, uninstall_log::DirSection);
+        FileCounter = uninstall_log::EntryCount(logPath, uninstall_log::FileSection);
+        // This run decides anew what it keeps, and its post-install steps are still to come.
+        uninstall_log::SetValue(logPath, QString::fromLatin1(uninstall_log::KeptSection),
+                                QString::fromLatin1(uninstall_log::CountKey), QStringLiteral("0"));
+        uninstall_log::SetValue(logPath, QStringLiteral("Anzahl"), QStringLiteral("Files"), QString());
+    } else {
+        // An earlier installation's entries (its menu folders, the files it kept) are none of this one's.
+        uninstall_log::StartAnew(logPath);
+        DirCounter = 0;
+        FileCounter = 0;
+    }
     // Recorded before anything is copied, so that the uninstaller can take away a copy that stopped halfway.
     uninstall_log::SetValue(UninstallLogPath(), QStringLiteral("Path"), QStringLiteral("Execute"), TargetFolder);
     const QString work = withoutSlash(TargetFolder);

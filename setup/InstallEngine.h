@@ -45,8 +45,23 @@ void LogFile(const QString& path);
 // was there before is not logged, so the uninstaller never removes it.
 bool MakeFolderLogged(const QString& path);
 
-// Makes every level of TargetFolder that is missing, logging each; gives TargetFolder its closing "/".
+// Makes every level of TargetFolder that is missing, logging each; gives TargetFolder its closing "/". The
+// uninstall log belongs to one installation: a run into the folder the log names goes on with it (its
+// numbering continues, so that what a run that stopped halfway made stays logged), a run into any other
+// folder starts the log anew.
 void CreateTargetFolders();
+
+// What the target page finds for a folder.
+struct InstallationCheck {
+    enum Kind {
+        Free,      // may be installed into: nothing there, or an installation the log shows unfinished
+        Installed, // a whole installation of the product is there
+        Elsewhere  // the log belongs to an installation in another folder that is still in place
+    };
+    Kind kind = Free;
+    QString otherFolder; // with Elsewhere: that installation's folder
+};
+InstallationCheck CheckInstallationAt(const QString& folder);
 
 // The whole copy run: 0 on success, -1 when a file could not be copied (LastCopyFailure names it).
 int CopyAllFiles(CopyView* view);

@@ -1,6 +1,7 @@
 #include "setup/TargetPage.h"
 
 #include "platform/ui/Ui.h"
+#include "setup/InstallEngine.h"
 #include "setup/MediumPaths.h"
 #include "setup/SetupState.h"
 #include "setup/SetupStrings.h"
@@ -52,12 +53,17 @@ bool TargetPage::validatePage() {
         ui::MessageBox(this, setup::LoadSetupString(226), setup::LoadSetupString(160), ui::MB_OK | ui::MB_ICONERROR);
         return false;
     }
-    // A folder that holds the program but no inst.ini holds a copy run that stopped halfway: the setup may
-    // complete it. Only a whole installation is refused.
-    const QString folder = setup::WithSlash(setup::TargetFolder);
-    if (QFileInfo::exists(folder + setup::ProgramFileName(setup::ProductId)) &&
-        QFileInfo::exists(folder + QStringLiteral("inst.ini"))) {
+    // An installation that stopped halfway is completed; a whole one is refused, and so is a second one beside
+    // an installation in another folder, before anything is written: the register is kept in one place, and
+    // the uninstall log stays that installation's.
+    const setup::InstallationCheck check = setup::CheckInstallationAt(setup::TargetFolder);
+    if (check.kind == setup::InstallationCheck::Installed) {
         ui::MessageBox(this, setup::LoadSetupString(234), setup::LoadSetupString(160), ui::MB_OK | ui::MB_ICONERROR);
+        return false;
+    }
+    if (check.kind == setup::InstallationCheck::Elsewhere) {
+        ui::MessageBox(this, setup::FormatString(410, {check.otherFolder}), setup::LoadSetupString(160),
+                       ui::MB_OK | ui::MB_ICONERROR);
         return false;
     }
     return true;

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 using uninstall::UninstallString;
 
 RemovalFinishPage::RemovalFinishPage(const RemovalResult& result, QWidget* parent)
@@ -19,14 +21,19 @@ RemovalFinishPage::~RemovalFinishPage() = default;
 
 void RemovalFinishPage::initializePage() {
     setHeaderText(UninstallString(4));
-    const bool anyLeft = m_result.filesLeft > 0 || m_result.foldersLeft > 0;
-    QStringList texts;
-    if (anyLeft)
-        texts << UninstallString(154).arg(m_result.filesLeft).arg(m_result.foldersLeft);
+    // What stayed, by name: the count alone does not tell the dealer where his books and his data are.
+    const qsizetype folders = std::count_if(m_result.stayed.cbegin(), m_result.stayed.cend(),
+                                            [](const QString& path) { return path.endsWith(u'/'); });
+    const qsizetype files = m_result.stayed.size() - folders;
+    m_ui->textLeft->setVisible(!m_result.stayed.isEmpty());
+    m_ui->textLeft->setText(UninstallString(154).arg(files).arg(folders));
+    m_ui->listStayed->setVisible(!m_result.stayed.isEmpty());
+    m_ui->listStayed->setPlainText(m_result.stayed.join(u'\n'));
+    QStringList keyTexts;
     for (const QString& keyFile : m_result.keptKeyFiles)
-        texts << UninstallString(155).arg(keyFile);
-    m_ui->textLeft->setVisible(!texts.isEmpty());
-    m_ui->textLeft->setText(texts.join(QStringLiteral("\n\n")));
+        keyTexts << UninstallString(155).arg(keyFile);
+    m_ui->textKeyFile->setVisible(!keyTexts.isEmpty());
+    m_ui->textKeyFile->setText(keyTexts.join(QStringLiteral("\n\n")));
 }
 
 bool RemovalFinishPage::validatePage() {

@@ -1,5 +1,6 @@
 #include "uninstall/UninstallSteps.h"
 
+#include "platform/profile/Profile.h"
 #include "platform/system/System.h"
 #include "platform/ui/Ui.h"
 #include "setup/common/MenuEntries.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -23,8 +25,6 @@ namespace {
 QString withSlash(const QString& folder) {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
-
-constexpr const char* DataKeyFileName = "Korvalisto_Daten.key";
 
 // The settings files of the maker's companion programs that the setup may have written into "QVTSYS".
 const char* const kCompanionSettings[] = {"zemrat2.ini", "zemrat.ini", "qvtbild.ini", "qvttext.ini"};
@@ -44,7 +44,7 @@ void removePlainFile(const QString& path) {
 // The key file of a data folder: without it the year books, address books and dealer data beside it do
 // not open.
 bool isDataKeyFile(const QString& path) {
-    return QFileInfo(path).fileName() == QLatin1String(DataKeyFileName);
+    return QFileInfo(path).fileName() == QLatin1String(uninstall_log::DataKeyFileName);
 }
 
 // Whether `folder` holds a database file (a year book, an address book, the dealer's data).
@@ -58,6 +58,31 @@ bool holdsDatabase(const QString& folder) {
 void removeGuardedFolder(const RemovalGuard& guard, const QString& path) {
     if (guard.mayRemoveFolder(path))
         QDir().rmdir(path);
+}
+
+// The folders an entry of this installation may start a program from: the installation folder and the
+// Windows folder (the uninstaller). Empty without a logged installation folder: then nothing is compared.
+QStringList ownFolders(const QString& installFolder) {
+    QStringList folders;
+    if (!installFolder.isEmpty())
+        folders << installFolder << sys::WindowsFolder();
+    return folders;
+}
+
+// What stayed below `folder` after the removal, the folder itself first: folders with a closing "/".
+void listWhatStayed(const QString& folder, QStringList& stayed) {
+    const QFileInfo info(folder);
+    if (info.isSymLink() || !info.isDir())
+        return;
+    stayed << withSlash(folder);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsLast);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            listWhatStayed(entry.filePath(), stayed);
+        else
+            stayed << entry.filePath();
+    }
 }
 
 } // namespace
@@ -83,15 +108,35 @@ void RunRemovalSteps(const UninstallLog& log, RemovalProgress* progress, Removal
     DeleteSettingsFiles(guard, log.exists());
     // The settings files were the last entries of the installation folder and of "QVTSYS".
     RemoveLoggedFolders(log, guard, result);
-    DeleteDesktopShortcut(InstallFolder, UninstallString(119), UninstallString(116));
-    DeleteProgramGroup();
+    // A launcher or a menu group that starts another folder's program belongs to another installation (a log
+    // of an earlier setup may name a group and a launcher that a later run into another folder never made).
+    const QString owner = log.installFolder(QString());
+    DeleteDesktopShortcut(owner, UninstallString(119), UninstallString(116));
+    DeleteProgramGroup(owner);
     // Without a logged name the group may have either default name: the uninstaller's own, or the one the
     // setup proposes (its brand followed by the product's name).
     if (log.groupName(QString()).isEmpty() && RemovalGroupName != UninstallString(156)) {
         RemovalGroupName = UninstallString(156);
-        DeleteProgramGroup();
+        DeleteProgramGroup(owner);
     }
     RemoveMenuFolders(log);
+    ListWhatStayed(log, guard, result);
+}
+
+void ListWhatStayed(const UninstallLog& log, const RemovalGuard& guard, RemovalResult& result) {
+    result.stayed.clear();
+    if (!log.installFolder(QString()).isEmpty() && RemovalGuard::isPlausibleInstallFolder(InstallFolder))
+        listWhatStayed(RemovalGuard::plainPath(InstallFolder), result.stayed);
+    // Logged files and folders elsewhere that are still there.
+    for (const QString& path : log.files() + log.folders()) {
+        const QString plain = RemovalGuard::plainPath(path);
+        if (plain.isEmpty() || (!guard.mayDeleteFile(plain) && !guard.mayRemoveFolder(plain)))
+            continue;
+        const QFileInfo info(plain);
+        const QString shown = info.isDir() && !info.isSymLink() ? withSlash(plain) : plain;
+        if ((info.exists() || info.isSymLink()) && !result.stayed.contains(shown))
+            result.stayed << shown;
+    }
 }
 
 void RemoveMenuFolders(const UninstallLog& log) {
@@ -148,6 +193,11 @@ int DeleteLoggedFiles(const UninstallLog& log, const RemovalGuard& guard, Remova
     const QDateTime installed = log.writtenAt();
     // A data folder's key file is decided on last, once it is known which books stay beside it.
     QList<qsizetype> keyFiles;
+    // A run that completed what an earlier one began logs its files again: the last entry of a path tells
+    // what is there now.
+    QHash<QString, qsizetype> lastEntry;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        lastEntry.insert(files.at(i), i);
     const auto remove = [&](qsizetype i) {
         const QString& path = files.at(i);
         const QFileInfo info(path);
@@ -157,10 +207,7 @@ int DeleteLoggedFiles(const UninstallLog& log, const RemovalGuard& guard, Remova
         if (guard.mayDeleteFile(path) && info.isFile()) {
             // A file that is no longer what the setup put there holds the dealer's work (his own data, his
             // layouts). The log records what was written; an earlier setup's log only when it was written.
-            const QString& recorded = contents.value(i);
-            const bool changed =
-                recorded.isEmpty() ? info.lastModified() > installed : uninstall_log::ContentOf(path) != recorded;
-            if (changed)
+            if (!uninstall_log::AsInstalled(path, contents.value(i), installed))
                 result.changedFiles.append(path);
             else if (isDataKeyFile(path) && holdsDatabase(info.path()))
                 result.keptKeyFiles.append(path);
@@ -177,7 +224,7 @@ int DeleteLoggedFiles(const UninstallLog& log, const RemovalGuard& guard, Remova
     };
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString& path = files.at(i);
-        if (path.size() <= 2)
+        if (path.size() <= 2 || lastEntry.value(path) != i)
             continue;
         if (progress)
             progress->showFileName(path.mid(path.lastIndexOf(u'/') + 1));
@@ -210,7 +257,12 @@ void RemoveLoggedFolders(const UninstallLog& log, const RemovalGuard& guard, Rem
 
 void DeleteSettingsFiles(const RemovalGuard& guard, bool folderFromLog) {
     const QString settingsName = SettingsFileName(UninstallString(119));
-    deleteGuardedFile(guard, sys::WindowsFolder() + settingsName);
+    // The product's settings file names the folder of the installation that wrote it last.
+    const QString product = sys::WindowsFolder() + settingsName;
+    const QString named =
+        profile::GetPrivateProfileString(QStringLiteral("Path"), QStringLiteral("SETUP"), QString(), product);
+    if (!folderFromLog || named.isEmpty() || QDir::cleanPath(named) == QDir::cleanPath(InstallFolder))
+        deleteGuardedFile(guard, product);
     if (!RemovalGuard::isPlausibleInstallFolder(InstallFolder))
         return;
     const QString installFolder = withSlash(InstallFolder);
@@ -230,20 +282,28 @@ void DeleteSettingsFiles(const RemovalGuard& guard, bool folderFromLog) {
 }
 
 void DeleteDesktopShortcut(const QString& folder, const QString& program, const QString& name) {
-    Q_UNUSED(folder);
     Q_UNUSED(program);
     if (sys::DesktopFolder().isEmpty() || name.isEmpty())
         return;
-    removePlainFile(setup_common::DesktopShortcutPath(name));
+    const QString launcher = setup_common::DesktopShortcutPath(name);
+    if (setup_common::StartsProgramOutside(launcher, ownFolders(folder)))
+        return;
+    removePlainFile(launcher);
 }
 
-int DdeDeleteGroup(const QString& groupName) {
+int DdeDeleteGroup(const QString& groupName, const QString& installFolder) {
     const QString folder = setup_common::GroupEntryFolder(groupName).chopped(1);
     const QFileInfo info(folder);
     bool removed = !info.exists() && !info.isSymLink(); // no such group: nothing to remove
+    const QStringList entries = setup_common::GroupMenuEntries(groupName);
+    const QStringList own = ownFolders(installFolder);
+    if (!own.isEmpty() && std::any_of(entries.cbegin(), entries.cend(), [&](const QString& entry) {
+            return setup_common::StartsProgramOutside(folder + u'/' + entry, own);
+        }))
+        return 1; // another installation's group, with its menu files
     if (!removed && !info.isSymLink() && info.isDir()) {
         // Only the entries the setup made, as its menu file names them; anything else keeps the folder.
-        for (const QString& entry : setup_common::GroupMenuEntries(groupName))
+        for (const QString& entry : entries)
             removePlainFile(folder + u'/' + entry);
         removed = QDir().rmdir(folder);
     }
@@ -257,9 +317,9 @@ int DdeDeleteGroup(const QString& groupName) {
     return 1;
 }
 
-int DeleteProgramGroup() {
+int DeleteProgramGroup(const QString& installFolder) {
     try {
-        return DdeDeleteGroup(RemovalGroupName);
+        return DdeDeleteGroup(RemovalGroupName, installFolder);
     } catch (const std::bad_alloc&) {
         ui::MessageBox(nullptr, UninstallString(151), UninstallString(149), ui::MB_OK);
         return 0;

@@ -108,6 +108,56 @@ QString DesktopEntryValue(QString text) {
     return text;
 }
 
+QString DesktopEntryProgram(const QString& entryFile) {
+    QFile file(entryFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString exec;
+    bool inEntry = false;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'['))
+            inEntry = line == QLatin1String("[Desktop Entry]");
+        else if (inEntry && line.startsWith(QLatin1String("Exec")) && line.mid(4).trimmed().startsWith(u'=')) {
+            exec = line.mid(line.indexOf(u'=') + 1).trimmed();
+            break;
+        }
+    }
+    // The value's own escapes first ("\\" stands for one backslash), then the quoting of the argument.
+    QString value;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        if (exec.at(i) == u'\\' && i + 1 < exec.size()) {
+            const QChar next = exec.at(++i);
+            value += next == u's' ? QChar(u' ') : next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : next;
+        } else {
+            value += exec.at(i);
+        }
+    }
+    QString program;
+    if (value.startsWith(u'"')) {
+        for (qsizetype i = 1; i < value.size() && value.at(i) != u'"'; ++i) {
+            if (value.at(i) == u'\\' && i + 1 < value.size())
+                ++i;
+            program += value.at(i);
+        }
+    } else {
+        program = value.section(u' ', 0, 0);
+    }
+    return program.replace(QStringLiteral("%%"), QStringLiteral("%"));
+}
+
+bool StartsProgramOutside(const QString& entryFile, const QStringList& folders) {
+    const QString program = QDir::cleanPath(DesktopEntryProgram(entryFile));
+    if (!program.startsWith(u'/'))
+        return false;
+    for (const QString& folder : folders) {
+        const QString plain = QDir::cleanPath(folder);
+        if (!plain.isEmpty() && program.startsWith(plain == QLatin1String("/") ? plain : plain + u'/'))
+            return false;
+    }
+    return true;
+}
+
 bool MayBeMenuFolder(const QString& folder) {
     QString plain = folder;
     while (plain.size() > 1 && plain.endsWith(u'/'))

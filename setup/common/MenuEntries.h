@@ -33,6 +33,14 @@ QStringList GroupMenuEntries(const QString& group);
 // A value of a desktop entry file: line breaks, tabs and backslashes escaped.
 QString DesktopEntryValue(QString text);
 
+// The program that the desktop entry file `entryFile` starts: the first argument of its "Exec" key, with the
+// format's quoting and escapes undone. Empty when the file or the key cannot be read.
+QString DesktopEntryProgram(const QString& entryFile);
+
+// Whether the desktop entry file `entryFile` plainly starts a program of another installation: an absolute
+// program path that lies in none of `folders` (each ending with "/").
+bool StartsProgramOutside(const QString& entryFile, const QStringList& folders);
+
 // Whether `folder` is one the setup may have made for its menu entries: a plain absolute path below the
 // home folder or below the data or configuration folder of the menu entries, none of those folders themselves.
 bool MayBeMenuFolder(const QString& folder);

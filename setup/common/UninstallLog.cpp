@@ -76,6 +76,25 @@ QStringList Entries(const QString& logPath, const char* section) {
     return entries;
 }
 
+bool AsInstalled(const QString& path, const QString& recorded, const QDateTime& writtenAt) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile())
+        return false;
+    if (recorded.isEmpty())
+        return info.lastModified() <= writtenAt;
+    // The recorded size first: a file of another size needs no reading (the log may name any file).
+    return recorded.section(u' ', 0, 0) == QString::number(info.size()) && ContentOf(path) == recorded;
+}
+
+bool StartAnew(const QString& logPath) {
+    if (!QFileInfo::exists(logPath))
+        return true;
+    const QString ole = Value(logPath, QStringLiteral("OLEOUT"), QStringLiteral("INSTALL"));
+    if (!QFile::remove(logPath))
+        return false;
+    return ole.isEmpty() || SetValue(logPath, QStringLiteral("OLEOUT"), QStringLiteral("INSTALL"), ole);
+}
+
 QString Value(const QString& logPath, const QString& section, const QString& key, const QString& defaultValue) {
     return profile::GetPrivateProfileString(section, key, defaultValue, logPath);
 }
@@ -117,6 +136,23 @@ QString UninstallLog::installFolder(const QString& defaultFolder) const {
     if (folder.isEmpty())
         return defaultFolder;
     return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+bool UninstallLog::postInstallDone() const {
+    return !m_path.isEmpty() &&
+           !uninstall_log::Value(m_path, QStringLiteral("Anzahl"), QStringLiteral("Files")).trimmed().isEmpty();
+}
+
+bool UninstallLog::holdsInstalledFiles() const {
+    const QStringList logged = files();
+    const QStringList recorded = contents();
+    for (qsizetype i = 0; i < logged.size(); ++i) {
+        const QString& path = logged.at(i);
+        if (path.size() > 2 && QFileInfo(path).fileName() != QLatin1String(uninstall_log::DataKeyFileName) &&
+            uninstall_log::AsInstalled(path, recorded.value(i), m_writtenAt))
+            return true;
+    }
+    return false;
 }
 
 QString UninstallLog::groupName(const QString& defaultName) const {

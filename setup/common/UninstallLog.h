@@ -22,6 +22,9 @@ inline constexpr const char* ContentSection = "Inhalt";
 inline constexpr const char* KeptSection = "Behalten";
 // Folders the setup made for the menu entries (the menu folders that were missing), in the order made.
 inline constexpr const char* MenuFolderSection = "MenueOrdner";
+// The data folder's key file: the uninstaller keeps it while books stay beside it, so it outlasts the
+// installation that wrote it.
+inline constexpr const char* DataKeyFileName = "Korvalisto_Daten.key";
 
 // The log named `name` in `folder` (ending with "/"): the setup names it "uinst32kmd.ini", the uninstaller
 // "uinst32kmd.INI"; both mean the same file, so an existing file whose name differs only in case is taken.
@@ -50,6 +53,14 @@ int EntryCount(const QString& logPath, const char* section);
 // entry has a line of its own, so a damaged count larger than the file's lines is read as that many.
 QStringList Entries(const QString& logPath, const char* section);
 
+// Whether the file at `path` is still what the setup wrote: its content is `recorded` ("<size> <sha256>"), or,
+// for a file logged without a record (by an earlier setup), it is not newer than `writtenAt`, the log's time.
+bool AsInstalled(const QString& path, const QString& recorded, const QDateTime& writtenAt);
+
+// Starts the log of a new installation: the file is written anew, keeping only the start-up's record of the
+// OLE update. False when the old log cannot be removed.
+bool StartAnew(const QString& logPath);
+
 // A plain value of the log.
 QString Value(const QString& logPath, const QString& section, const QString& key, const QString& defaultValue = {});
 bool SetValue(const QString& logPath, const QString& section, const QString& key, const QString& value);
@@ -77,6 +88,13 @@ public:
     QString installFolder(const QString& defaultFolder) const;
     // "Gruppe", "Name", or `defaultName` when the log gives none.
     QString groupName(const QString& defaultName) const;
+
+    // Whether the post-install steps (menu group, launcher) ran to their end for the installation the log
+    // names: they write "Anzahl", "Files" last.
+    bool postInstallDone() const;
+    // Whether a file of the log, a data folder's key file aside, is still there as the setup wrote it: the
+    // installation the log names is (partly) still in place, and only this log can remove it.
+    bool holdsInstalledFiles() const;
 
     // When the log was last written: the setup writes it after every file it installs, so a file it
     // installed is never newer than this.

@@ -146,6 +146,11 @@ private slots:
         QCOMPARE(wizard->currentId(), pages::Finish);
         QVERIFY(!wizard->button(QWizard::BackButton)->isVisible() || !wizard->button(QWizard::BackButton)->isEnabled());
         QCOMPARE(child<QLabel>(wizard->currentPage(), 1040)->text(), QStringLiteral("Korvalisto Mervale Vela"));
+        // The program is in the desktop's menu, in the submenu the setup made, named by the group.
+        QCOMPARE(wizard->currentPage()->findChild<QLabel*>("groupLabel")->text(),
+                 QStringLiteral("finden Sie jetzt im Menü Ihres Desktops, im Untermenü:"));
+        QCOMPARE(child<QLabel>(wizard->currentPage(), 100)->text(),
+                 QStringLiteral("Ostrevan ® Korvalisto Mervale Vela"));
         QVERIFY(!child<QWidget>(wizard->currentPage(), 1036)->isVisible());
         const QStringList before = script.messages();
         wizard->button(QWizard::FinishButton)->click();
@@ -564,6 +569,40 @@ private slots:
         wizard->pressNext();
         QCOMPARE(wizard->currentId(), pages::Target);
         QCOMPARE(script.messages().last(), QStringLiteral("Wählen Sie bitte ein anderes Verzeichnis !"));
+    }
+
+    // A whole copy with inst.ini whose log shows that the post-install steps never ran (a setup stopped
+    // before the menu) is completed; another folder, while this installation is in place, is refused before
+    // anything is made there, and the message names this installation's folder.
+    void aStoppedInstallationIsCompletedAndASecondFolderRefused() {
+        InstallFolders folders;
+        QVERIFY(InstallFromMedium(BuiltMedium(), folders.target()).copyResult == 0);
+        QVERIFY(profile::WritePrivateProfileString("Anzahl", "Files", "", folders.uninstallLog()));
+        CurrentFolder current(BuiltMedium());
+        UiScript script;
+        auto wizard = startWizard();
+        QVERIFY(wizard);
+        wizard->setStartId(pages::Target);
+        wizard->restart();
+        child<QLineEdit>(wizard->currentPage(), 600)->setText(folders.target());
+        wizard->pressNext();
+        QCOMPARE(wizard->currentId(), pages::Group);
+        QVERIFY(script.messages().isEmpty());
+        wizard->back();
+        const QString other = folders.root() + "Andere/Korvalisto/";
+        child<QLineEdit>(wizard->currentPage(), 600)->setText(other);
+        wizard->pressNext();
+        QCOMPARE(wizard->currentId(), pages::Target);
+        QCOMPARE(script.messages().last(),
+                 QStringLiteral("Das Programm ist schon im Verzeichnis %1 installiert, oder seine Installation dort "
+                                "wurde nicht beendet.\nEs wird nur einmal installiert, damit Ihr Waffenbuch an einer "
+                                "Stelle geführt wird.\nWählen Sie dieses Verzeichnis, um eine nicht beendete "
+                                "Installation zu vervollständigen, oder entfernen Sie das Programm dort zuerst mit "
+                                "\"Deinstallation\" im Menü; Ihre Jahrbücher und Ihre Daten bleiben dabei erhalten.")
+                     .arg(folders.target()));
+        QCOMPARE(script.requests().last().type, unsigned(ui::MB_OK | ui::MB_ICONERROR));
+        QVERIFY(!QFileInfo::exists(folders.root() + "Andere"));
+        QCOMPARE(ini(folders.uninstallLog(), "Path", "Execute"), folders.target());
     }
 };
 

@@ -2,6 +2,9 @@
 #include "platform/profile/Profile.h"
 #include "platform/system/System.h"
 #include "resources/StringTable.h"
+#include "setup/InstallEngine.h"
+#include "setup/SetupStartUp.h"
+#include "setup/SetupState.h"
 #include "setup/common/MenuEntries.h"
 #include "setup/common/UninstallLog.h"
 #include "store/CEigentuemerDaten.h"
@@ -20,8 +23,13 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
+#include <QMap>
 #include <QProcess>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using uninstall::UninstallString;
 
@@ -74,6 +82,77 @@ RemovalResult uninstallNow() {
     RemovalResult result;
     uninstall::RunRemovalSteps(log, nullptr, result);
     return result;
+}
+
+// Runs the setup from the built medium into `target` in a child process that is killed (SIGKILL) where a
+// dealer's machine may stop it: after `names` names shown by the copy run, or, with a negative `names`, once
+// the copy run and inst.ini are done, before the post-install steps. True when the child died so.
+bool killedSetup(const QString& target, int names) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        UiScript script;
+        QDir::setCurrent(BuiltMedium());
+        setup::ResetSetupState();
+        if (!setup::StartUp(QDir::currentPath()))
+            ::_exit(2);
+        setup::UserName = QStringLiteral("Test");
+        setup::TargetFolder = target;
+        setup::GroupName = QStringLiteral("Ostrevan ® ") + setup::DisplayName;
+        struct Killing : setup::CopyView {
+            explicit Killing(int left) : left(left) {}
+            int left;
+            void showFile(const QString&) override {
+                if (left-- == 0)
+                    ::kill(::getpid(), SIGKILL);
+            }
+            ProgressField* progressField() override { return nullptr; }
+            QWidget* owner() override { return nullptr; }
+        } view(names);
+        setup::CreateTargetFolders();
+        setup::CopyAllFiles(&view);
+        setup::WriteInstIni();
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(3);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// What a setup of an earlier build left in the log when it was killed after `count` files of a run into
+// `target`: it went on writing the log as it found it, numbering from 1, and never reached its post-install
+// steps. The files are copied from the medium as that run copied them.
+void earlierBuildsKilledRun(const QString& log, const QString& target, int count) {
+    QVERIFY(uninstall_log::SetValue(log, "Path", "Execute", target));
+    QStringList missing;
+    for (QString level = QDir::cleanPath(target); !QFileInfo::exists(level); level = QFileInfo(level).path())
+        missing.prepend(level);
+    int number = 0;
+    for (const QString& level : missing) {
+        QVERIFY(QDir().mkdir(level));
+        QVERIFY(uninstall_log::WriteEntry(log, uninstall_log::DirSection, ++number, level));
+    }
+    const QFileInfoList medium = QDir(BuiltMedium() + "exe").entryInfoList(QDir::Files, QDir::Name);
+    QVERIFY(medium.size() > count);
+    for (int i = 0; i < count; ++i) {
+        const QString copied = target + medium.at(i).fileName();
+        QVERIFY(QFile::copy(medium.at(i).filePath(), copied));
+        QVERIFY(uninstall_log::WriteEntry(log, uninstall_log::FileSection, i + 1, copied));
+        QVERIFY(uninstall_log::WriteContent(log, i + 1, copied));
+    }
+}
+
+// The menu group, its menu files, the launcher and the product's settings file of the installation made
+// with the default names, each with its content.
+QMap<QString, QByteArray> menuAndLauncher(const InstallFolders& folders) {
+    const QString group = QStringLiteral("Ostrevan ® Korvalisto Mervale Vela");
+    QStringList files = FilesBelow(setup_common::GroupEntryFolder(group));
+    files << setup_common::GroupMenuFile(group) << setup_common::GroupDirectoryFile(group)
+          << setup_common::DesktopShortcutPath(UninstallString(116))
+          << folders.windows() + "Korvalisto_Mervale_Vela.ini";
+    QMap<QString, QByteArray> found;
+    for (const QString& file : files)
+        found.insert(file, QFileInfo::exists(file) ? contents(file) : QByteArray("<fehlt>"));
+    return found;
 }
 
 } // namespace
@@ -187,7 +266,13 @@ private slots:
         // The completion page counted what stayed and names the key file.
         QCOMPARE(wizard.removalResult().changedFiles, changed);
         QCOMPARE(wizard.removalResult().filesLeft, int(changed.size()) + 1);
-        QVERIFY(wizard.findChild<QLabel*>("textLeft")->text().contains(UninstallString(155).arg(dataKey)));
+        QVERIFY(wizard.findChild<QLabel*>("textKeyFile")->text().contains(UninstallString(155).arg(dataKey)));
+        // And names everything that stayed: his data, the year book, the program's folder for this computer.
+        const QStringList stayed = wizard.removalResult().stayed;
+        for (const QString& path :
+             QStringList{target, data, own, dataKey, book, settings, QFileInfo(settings).path() + u'/'})
+            QVERIFY2(stayed.contains(path), qPrintable(path));
+        QCOMPARE(stayed.size(), FilesBelow(target).size() + FoldersBelow(target).size());
     }
 
     // The dealer's books outlive the installation: installed, used, uninstalled, installed again from a medium
@@ -260,6 +345,124 @@ private slots:
         useDataFolder(other);
         QCOMPARE(weaponNumber(moved), QStringLiteral("SN-4711"));
         QCOMPARE(dealerName(otherData + "eigentum.mdb"), QStringLiteral("Waffen Muster"));
+    }
+
+    // A whole installation, then a setup into another folder: the setup refuses it before writing anything. A
+    // log that an earlier build left after it let such a setup run and be killed names the other folder and
+    // the whole installation's menu group: the uninstaller takes away what the killed run copied and leaves
+    // the whole installation, its menu, its launcher and the log in place.
+    void anUninstallAfterAKilledSetupIntoAnotherFolderLeavesTheWholeInstallation() {
+        InstallFolders folders;
+        const QString whole = folders.root() + "K/k4/";
+        const QString killed = folders.root() + "K/k5/";
+        QCOMPARE(InstallFromMedium(BuiltMedium(), whole).copyResult, 0);
+        const QString log = folders.uninstallLog();
+        const QStringList wholeFiles = FilesBelow(whole);
+        const QMap<QString, QByteArray> menu = menuAndLauncher(folders);
+        QVERIFY(!menu.values().contains("<fehlt>"));
+
+        const QByteArray logBefore = contents(log);
+        QCOMPARE(int(setup::CheckInstallationAt(killed).kind), int(setup::InstallationCheck::Elsewhere));
+        QCOMPARE(setup::CheckInstallationAt(killed).otherFolder, whole);
+        QVERIFY(!QFileInfo::exists(killed));
+        QCOMPARE(contents(log), logBefore);
+
+        earlierBuildsKilledRun(log, killed, 5);
+        const QStringList copied = FilesBelow(killed);
+        QCOMPARE(copied.size(), 5);
+        const RemovalResult removed = uninstallNow();
+        for (const QString& file : copied)
+            QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+        QVERIFY(!QFileInfo::exists(killed));
+        QCOMPARE(removed.stayed, QStringList());
+        QCOMPARE(menuAndLauncher(folders), menu);
+        QCOMPARE(FilesBelow(whole), wholeFiles);
+        for (const QString& made : uninstall_log::Entries(log, uninstall_log::MenuFolderSection))
+            QVERIFY2(QFileInfo(made).isDir(), qPrintable(made));
+        QVERIFY(QFileInfo::exists(log));
+    }
+
+    // Two folders, one after the other: while the first installation is in place, the second is refused; once
+    // it is uninstalled (twice, his changed data kept each time), the second folder installs with a log of its
+    // own that names nothing of the first, and the whole cycle leaves nothing of either behind.
+    void aSecondFolderInstallsOnlyOnceTheFirstIsRemovedAndTakesAFreshLog() {
+        InstallFolders folders;
+        const QString first = folders.root() + "K/k4/";
+        const QString second = folders.root() + "K/k5/";
+        const QString log = folders.uninstallLog();
+        QCOMPARE(InstallFromMedium(BuiltMedium(), first).copyResult, 0);
+        useDataFolder(first);
+        changeDealerData(first + "DATA/eigentum.mdb", QStringLiteral("Waffen Muster"));
+        QCOMPARE(int(setup::CheckInstallationAt(second).kind), int(setup::InstallationCheck::Elsewhere));
+        uninstallNow();
+        // His changed data keep the first folder; it holds nothing the log could still remove.
+        QVERIFY(QFileInfo::exists(first + "DATA/eigentum.mdb"));
+        QCOMPARE(int(setup::CheckInstallationAt(second).kind), int(setup::InstallationCheck::Free));
+        // Installed into the first folder once more, which keeps his data (the log lists them as kept).
+        QCOMPARE(int(setup::CheckInstallationAt(first).kind), int(setup::InstallationCheck::Free));
+        QCOMPARE(InstallFromMedium(BuiltMedium(), first).copyResult, 0);
+        QVERIFY(!uninstall_log::Entries(log, uninstall_log::KeptSection).isEmpty());
+        QCOMPARE(int(setup::CheckInstallationAt(second).kind), int(setup::InstallationCheck::Elsewhere));
+        uninstallNow();
+
+        QCOMPARE(InstallFromMedium(BuiltMedium(), second).copyResult, 0);
+        QFile text(log);
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        const QByteArray written = text.readAll();
+        QVERIFY2(!written.contains(QFile::encodeName(first)), written.constData());
+        QCOMPARE(uninstall_log::Entries(log, uninstall_log::KeptSection), QStringList());
+        QCOMPARE(uninstall_log::Value(log, "Path", "Execute"), second);
+        // The first folder is now an installation of nobody's: the setup into it is refused while the second
+        // one is in place, and the second one's uninstaller leaves the first folder's data alone.
+        QCOMPARE(int(setup::CheckInstallationAt(first).kind), int(setup::InstallationCheck::Elsewhere));
+        const QStringList firstLeft = FilesBelow(first);
+        const RemovalResult removed = uninstallNow();
+        QVERIFY(!QFileInfo::exists(second));
+        QCOMPARE(FilesBelow(first), firstLeft);
+        QCOMPARE(removed.stayed, QStringList());
+        QCOMPARE(menuAndLauncher(folders).values(), QList<QByteArray>(menuAndLauncher(folders).size(), "<fehlt>"));
+    }
+
+    // A setup killed during the copy, or between the copy and the post-install steps, is completed by the next
+    // setup into the same folder (the latter was refused as an existing installation); the completed
+    // installation has its menu and launcher, its log lists everything both runs made, and the uninstaller
+    // removes all of it.
+    void aKilledSetupIsCompletedByTheNextAndThenRemovedWhole() {
+        const struct {
+            const char* when;
+            int names;
+        } cases[] = {{"after five names of the copy", 5}, {"between the copy and the post-install steps", -1}};
+        for (const auto& c : cases) {
+            InstallFolders folders;
+            const QString target = folders.root() + "K/k5/";
+            const QString log = folders.uninstallLog();
+            QVERIFY2(killedSetup(target, c.names), c.when);
+            QCOMPARE(uninstall_log::Value(log, "Path", "Execute"), target);
+            QVERIFY2(!UninstallLog(log).postInstallDone(), c.when);
+            QVERIFY2(!QFileInfo::exists(setup_common::DesktopShortcutPath(UninstallString(116))), c.when);
+            QCOMPARE(QFileInfo::exists(target + "inst.ini"), c.names < 0);
+            const QStringList madeFolders = FoldersBelow(folders.root() + "K");
+
+            QCOMPARE(int(setup::CheckInstallationAt(target).kind), int(setup::InstallationCheck::Free));
+            const InstallOutcome completed = InstallFromMedium(BuiltMedium(), target);
+            QCOMPARE(completed.copyResult, 0);
+            QVERIFY(completed.instIni);
+            QVERIFY(UninstallLog(log).postInstallDone());
+            QVERIFY2(!menuAndLauncher(folders).values().contains("<fehlt>"), c.when);
+            QCOMPARE(int(setup::CheckInstallationAt(target).kind), int(setup::InstallationCheck::Installed));
+            const QStringList files = uninstall_log::Entries(log, uninstall_log::FileSection);
+            for (const QString& file : FilesBelow(target))
+                QVERIFY2(files.contains(file), qPrintable(file));
+            const QStringList loggedFolders = uninstall_log::Entries(log, uninstall_log::DirSection);
+            for (const QString& folder : madeFolders)
+                QVERIFY2(loggedFolders.contains(folder), qPrintable(folder));
+
+            const RemovalResult removed = uninstallNow();
+            QVERIFY2(!QFileInfo::exists(target), c.when);
+            QCOMPARE(removed.stayed, QStringList());
+            QCOMPARE(removed.changedFiles, QStringList());
+            QCOMPARE(menuAndLauncher(folders).values(), QList<QByteArray>(menuAndLauncher(folders).size(), "<fehlt>"));
+        }
     }
 
     // A copy run that stops after some files can be taken away by the uninstaller and run again.

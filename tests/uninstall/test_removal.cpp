@@ -303,3 +303,52 @@ TEST(Removal, ProgramGroupOfTheLogIsRemovedAsTheSetupMadeIt) {
         }
     }
 }
+
+// A log names a menu group and a launcher that another installation made (an earlier setup let a later run
+// into another folder take over the log): whatever starts a program of another folder stays, and so does the
+// product's settings file that names that folder. Entries that start this installation's program, or the
+// uninstaller in the Windows folder, go as before.
+TEST(Removal, TheMenuGroupAndLauncherOfAnotherInstallationStay) {
+    const struct {
+        const char* owner;
+        bool stays;
+    } cases[] = {{"other", true}, {"own", false}};
+    for (const auto& c : cases) {
+        InstalledTree tree;
+        tree.install();
+        const QString folder = c.stays ? tree.outside() + "k4/" : tree.target();
+        const QString exec = "Exec=\"" + folder + "Korvalisto_Mervale_Vela\"\nPath=" + folder + "\n";
+        const QByteArray entry = "[Desktop Entry]\nType=Application\n" + exec.toUtf8();
+        InstalledTree::put(tree.desktop() + "Korvalisto Mervale Vela.desktop", entry);
+        InstalledTree::put(tree.groupFolder() + "Korvalisto Mervale Vela.desktop", entry);
+        InstalledTree::put(tree.groupFolder() + "Deinstallation.desktop",
+                           "[Desktop Entry]\nType=Application\nExec=\"" + tree.windows().toUtf8() + "uinst32kmd\"\n");
+        InstalledTree::put(tree.windows() + "Korvalisto_Mervale_Vela.ini", "[Path]\nSETUP=" + folder.toUtf8() + "\n");
+        UiScript script;
+        uninstallNow();
+        for (const QString& path :
+             {tree.desktop() + "Korvalisto Mervale Vela.desktop",
+              tree.groupFolder() + "Korvalisto Mervale Vela.desktop", tree.groupFolder() + "Deinstallation.desktop",
+              tree.groupMenuFile(), tree.groupDirectoryFile(), tree.windows() + "Korvalisto_Mervale_Vela.ini"})
+            EXPECT_EQ(InstalledTree::exists(path), c.stays) << c.owner << ": " << qPrintable(path);
+        EXPECT_FALSE(InstalledTree::exists(tree.target() + "Korvalisto_Mervale_Vela")) << c.owner;
+        EXPECT_TRUE(script.messages().isEmpty()) << qPrintable(script.messages().join('|'));
+    }
+}
+
+// The program a desktop entry starts, as the setup quotes it and as a hand-written entry gives it.
+TEST(Removal, ProgramOfADesktopEntry) {
+    TempFolder temp;
+    const struct {
+        const char* text;
+        const char* program;
+    } cases[] = {{"[Desktop Entry]\nExec=\"/opt/a b/prog\" \"--hilfe\"\n", "/opt/a b/prog"},
+                 {"[Desktop Entry]\nExec=\"/opt/x\\\\\\\\y/100%%\"\n", "/opt/x\\y/100%"},
+                 {"[Desktop Entry]\nExec=/usr/bin/prog %f\n", "/usr/bin/prog"},
+                 {"[Other]\nExec=/elsewhere\n[Desktop Entry]\nName=x\n", ""}};
+    for (const auto& c : cases) {
+        temp.write("entry.desktop", c.text);
+        EXPECT_EQ(setup_common::DesktopEntryProgram(temp.path() + "entry.desktop"), QString::fromUtf8(c.program))
+            << c.text;
+    }
+}

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 using uninstall::UninstallString;
@@ -82,7 +83,16 @@ private slots:
         QCOMPARE(labelText(wizard.page(UninstallWizard::RemovalPageId), "id105"), QString("Users.mdb"));
         auto* finish = qobject_cast<UninstallPage*>(wizard.currentPage());
         QCOMPARE(finish->headerText(), QString("Deinstallation abgeschlossen!"));
-        QCOMPARE(labelText(finish, "textLeft"), UninstallString(154).arg(1).arg(2));
+        // What stayed is named, not only counted: the year book, the address book, his own data and the
+        // program's settings of his computer, in their folders.
+        const QString data = tree.target() + "Data/";
+        QCOMPARE(labelText(finish, "textLeft"), UninstallString(154).arg(4).arg(3));
+        auto* list = finish->findChild<QPlainTextEdit*>("listStayed");
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->toPlainText().split(u'\n'),
+                 QStringList({tree.target(), data, data + "2024.MDB", data + "Adresse_Kunde.mdb", data + "eigentum.mdb",
+                              data + "PC1/", data + "PC1/Korvalisto_Mervale_Vela.ini"}));
+        QVERIFY(!finish->findChild<QLabel*>("textKeyFile")->isVisible());
         QVERIFY(!wizard.button(QWizard::BackButton)->isVisible());
         QVERIFY(!QFileInfo::exists(tree.target() + "Korvalisto_Mervale_Vela"));
         QVERIFY(QFileInfo::exists(tree.target() + "Data/2024.MDB"));
@@ -105,6 +115,7 @@ private slots:
         wizard.button(QWizard::NextButton)->click();
         QCOMPARE(wizard.currentId(), int(UninstallWizard::FinishPageId));
         QVERIFY(!wizard.currentPage()->findChild<QLabel*>("textLeft")->isVisible());
+        QVERIFY(!wizard.currentPage()->findChild<QPlainTextEdit*>("listStayed")->isVisible());
         QVERIFY(!QFileInfo::exists(tree.target()));
     }
 
