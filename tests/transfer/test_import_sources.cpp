@@ -443,6 +443,25 @@ TEST(DbaseSource, TruncatedFileKeepsItsWholeRecords) {
               (QStringList{"Eins", "Zwei"}));
 }
 
+// A file longer than its header says (bytes put in after the header) would give junk records: refused.
+// The end mark and less than a record beyond the records are no damage.
+TEST(DbaseSource, AFileLongerThanItsHeaderSaysIsRefused) {
+    TempFolder folder;
+    const QByteArray good = dbaseFile(0x03, {"Eins", "Zwei", "Drei"});
+    const qsizetype header = 32 + 32 + 1;
+    const QString longer =
+        folder.write(QStringLiteral("lang.dbf"), good.left(header) + QByteArray(512, 'Q') + good.mid(header));
+    transfer::SourceFields result = transfer::ReadDbaseSource(longer);
+    EXPECT_EQ(result.result, -1);
+    EXPECT_EQ(result.message, resources::LoadString(5272).arg(longer).arg(3).arg(512 + 1));
+    const QString rest = folder.write(QStringLiteral("rest.dbf"), good + "abc");
+    result = transfer::ReadDbaseSource(rest);
+    EXPECT_EQ(result.result, 1) << result.message.toStdString();
+    EXPECT_TRUE(result.message.isEmpty());
+    EXPECT_EQ(recordsOf(transfer::ImportSource::Dbase, rest, {}, {QStringLiteral("NAME")}),
+              (QStringList{"Eins", "Zwei", "Drei"}));
+}
+
 // A file of another kind chosen under the dBase filter is named as no dBase file, not read as one with
 // junk field names; a dBase file cut off in its header is named as damaged.
 TEST(DbaseSource, HeaderIsCheckedBeforeTheFileIsRead) {
