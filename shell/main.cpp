@@ -1,4 +1,5 @@
 #include "base/Globals.h"
+#include "platform/dao/IsolatedRead.h"
 #include "platform/help/Help.h"
 #include "platform/system/System.h"
 #include "shell/CKorvalistoApp.h"
@@ -21,6 +22,9 @@ int runArgument(CKorvalistoApplication& application, const QStringList& argument
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Started by the import to read an outside file: a reader, no window.
+    if (dao::IsReaderCall(argc, argv))
+        return dao::RunReader(argc, argv);
     CKorvalistoApplication application(argc, argv);
     const QStringList arguments = CKorvalistoApplication::arguments();
     if (arguments.value(1) == QLatin1String("--hilfe") || arguments.value(1) == QLatin1String("--symbol"))

@@ -365,6 +365,7 @@ void CDBImport::OnSpeichern() {
         failed(resources::LoadString(5245).arg(shownPath, source.error()));
         return;
     }
+    const int missing = source.missingRecords();
     source.close();
     if (batch->size() == 0) {
         failed(resources::LoadString(5246));
@@ -386,6 +387,10 @@ void CDBImport::OnSpeichern() {
     if (dropped > 0)
         text += QStringLiteral("\n\n") +
                 (dropped == 1 ? resources::LoadString(5265) : resources::LoadString(5266).arg(dropped));
+    // A dBase file cut short: what it lost was said at the open and is said again with the result.
+    if (missing > 0)
+        text += QStringLiteral("\n\n") +
+                (missing == 1 ? resources::LoadString(5273) : resources::LoadString(5274).arg(missing));
     wait.reset();
     ui::MessageBox(this, text, caption, ui::MB_OK | ui::MB_ICONINFORMATION);
     showProgress(0, 200);

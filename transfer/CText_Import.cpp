@@ -68,8 +68,8 @@ void CText_Import::OnInitDialog() {
     if (head.isEmpty())
         return;
     m_ui->id1024->setPlainText(transfer::PreviewText(head));
-    ColumnSeparator = transfer::GuessColumnSeparator(head);
     RowSeparator = 0;
+    ColumnSeparator = transfer::GuessColumnSeparator(head, RowSeparator);
     {
         const QSignalBlocker blockColumn(m_ui->id1182);
         const QSignalBlocker blockRow(m_ui->id1183);

@@ -70,6 +70,10 @@ int ImportSource::recordCount() const {
     return m_records ? int(m_records->GetRecordCount()) : 0;
 }
 
+int ImportSource::missingRecords() const {
+    return m_dbf ? m_dbf->missingRecords() : 0;
+}
+
 bool ImportSource::next() {
     const int count = recordCount();
     while (++m_position < count) {

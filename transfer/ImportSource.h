@@ -35,6 +35,8 @@ public:
     const QStringList& fieldNames() const { return m_fieldNames; }
     // The number of records in the source (for a progress bar), skipped ones included.
     int recordCount() const;
+    // Records of a dBase file that its header counts but that are not in the file; 0 for other sources.
+    int missingRecords() const;
     // Moves to the next record that holds a value; false at the end (or when a record cannot be read:
     // error() then says why).
     bool next();

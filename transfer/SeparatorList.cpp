@@ -67,7 +67,7 @@ std::optional<char> SeparatorByte(int index) {
     return kSeparators[size_t(index)].byte;
 }
 
-int GuessColumnSeparator(const QByteArray& file) {
+int GuessColumnSeparator(const QByteArray& file, int rowSeparator) {
     // A UTF-16 text has its separators in two bytes each; counted as characters they are what they are.
     const QByteArray head = dbload::hasUtf16ByteOrderMark(file) ? dbload::decodeOutsideText(file).toUtf8() : file;
     std::array<int, SeparatorCount> counts{};
@@ -85,7 +85,7 @@ int GuessColumnSeparator(const QByteArray& file) {
     }
     int best = -1;
     for (int s = 0; s < SeparatorCount; ++s) {
-        if (counts[size_t(s)] > 0 && (best < 0 || counts[size_t(s)] > counts[size_t(best)]))
+        if (s != rowSeparator && counts[size_t(s)] > 0 && (best < 0 || counts[size_t(s)] > counts[size_t(best)]))
             best = s;
     }
     return best < 0 ? 1 : best;

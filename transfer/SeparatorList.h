@@ -24,8 +24,10 @@ std::optional<char> SeparatorByte(int index);
 
 // The column separator that occurs most often in `head` (the file's first bytes): CR LF pairs count for
 // index 0, TABs for 1, the character of each other index except ".", "!", "-" and the blank for its
-// index; on equal counts the lower index wins. When none of them occurs, index 1 (Tab).
-int GuessColumnSeparator(const QByteArray& head);
+// index; on equal counts the lower index wins. When none of them occurs, index 1 (Tab). The row
+// separator `rowSeparator` (an index; -1 for none) is never the guess, since the two may not be the same:
+// a file of two columns has as many CR LF pairs as column separators.
+int GuessColumnSeparator(const QByteArray& head, int rowSeparator = -1);
 
 // The preview of the file's first bytes: a TAB shows as "»", a CR LF pair as "¶" and the line break;
 // at most PreviewMaxCharacters characters, decoded as the text reader decodes the file.

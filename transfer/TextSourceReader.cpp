@@ -338,6 +338,17 @@ SourceFields ReadTextSource(const QString& path, const TextImportOptions& option
     result.result = int(result.fieldNames.size());
     result.sourcePath = tempDatabasePath;
     result.sourceTable = kTempTable;
+    // UTF-8 with a faulty byte was read as Windows-1252, so its umlauts came out garbled: the user is
+    // told before anything is imported, with the line of the first such byte.
+    qsizetype sequences = 0;
+    const qsizetype invalid = dbload::hasUtf16ByteOrderMark(bytes) ? -1 : dbload::firstInvalidUtf8(bytes, &sequences);
+    if (invalid >= 0 && sequences > 0) {
+        // Rows end at CR, where a lone LF ends one as well.
+        const QByteArray before = bytes.left(invalid);
+        const qsizetype lineOfByte =
+            (*row == '\r' ? std::max(before.count('\r'), before.count('\n')) : before.count(*row)) + 1;
+        result.message = resources::LoadString(5271).arg(path).arg(lineOfByte);
+    }
     if (progress)
         progress(100);
     return result;

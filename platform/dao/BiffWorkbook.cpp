@@ -316,7 +316,7 @@ struct Sheet {
 // What the workbook's first substream says for all sheets.
 struct Globals {
     QVector<Sheet> sheets;
-    QVector<QString> strings;
+    QVector<QByteArray> strings; // as UTF-8, each once however many cells show it
     QHash<quint16, QString> formats;
     QVector<quint16> cellFormats; // the number format of each cell format (XF), by index
     bool from1904 = false;
@@ -341,7 +341,7 @@ void readStrings(const QByteArray& s, Records& records, const Record& sst, Globa
         damaged(path);
     globals.strings.reserve(qsizetype(unique));
     for (quint32 i = 0; i < unique; ++i)
-        globals.strings << data.text();
+        globals.strings << data.text().toUtf8();
 }
 
 Globals readGlobals(const QByteArray& s, const QString& path) {
@@ -408,7 +408,10 @@ WorksheetCells readSheet(const QByteArray& s, const Globals& globals, const Shee
             damaged(path);
         if (value.isEmpty())
             return;
-        cells.rows[row][column] = value;
+        WorksheetCells::Cells& values = cells.rows[row];
+        if (values.size() <= column)
+            values.resize(column + 1);
+        values[column] = value;
         cells.columnCount = std::max(cells.columnCount, column + 1);
     };
     const auto text = [](const QString& value) { return value.toUtf8(); };
@@ -447,7 +450,7 @@ WorksheetCells readSheet(const QByteArray& s, const Globals& globals, const Shee
             const quint32 index = u32(s, r.at + 6);
             if (index >= quint32(globals.strings.size()))
                 damaged(path);
-            put(row, column, text(globals.strings[qsizetype(index)]));
+            put(row, column, globals.strings[qsizetype(index)]);
             break;
         }
         case kLabel:

@@ -5,14 +5,17 @@
 #include <QVector>
 
 #include <map>
+#include <optional>
 
 namespace dao {
 
-// The values of one worksheet as texts, by row and column (both from 0); a cell without a value (empty,
-// an empty text, an error) is not there.
+// The values of one worksheet as texts, by row (from 0), each row its cells by column (from 0) up to its
+// last cell with a value; a cell without a value (empty, an empty text, an error) is none. A text that
+// the workbook shares among cells is held once for all of them.
 struct WorksheetCells {
+    using Cells = QVector<std::optional<QByteArray>>;
     QString name;
-    std::map<quint32, std::map<quint16, QByteArray>> rows;
+    std::map<quint32, Cells> rows;
     // One more than the highest column that has a value; 0 for an empty sheet.
     int columnCount = 0;
 };

@@ -83,18 +83,17 @@ std::optional<QByteArray> cellText(const FreeXL_CellValue& cell) {
     }
 }
 
-// One sheet: its first row names the fields, every later row with a value is a row.
-SourceTable sheetTable(const WorksheetCells& sheet) {
+// One sheet: its first row names the fields, every later row with a value is a row. The sheet's cells
+// become the table's rows, not copied.
+SourceTable sheetTable(WorksheetCells&& sheet) {
     SourceTable table;
     table.name = sheet.name;
     const auto first = sheet.rows.find(0);
     QSet<QString> used;
     for (int c = 0; c < sheet.columnCount; ++c) {
         QString fieldName;
-        if (first != sheet.rows.end()) {
-            if (const auto header = first->second.find(quint16(c)); header != first->second.end())
-                fieldName = QString::fromUtf8(header->second).trimmed();
-        }
+        if (first != sheet.rows.end() && c < first->second.size() && first->second[c])
+            fieldName = QString::fromUtf8(*first->second[c]).trimmed();
         if (fieldName.isEmpty() || used.contains(fieldName.toCaseFolded()))
             fieldName = QStringLiteral("F%1").arg(c + 1);
         used.insert(fieldName.toCaseFolded());
@@ -107,15 +106,13 @@ SourceTable sheetTable(const WorksheetCells& sheet) {
     }
     // A row without any value is the space between blocks of a sheet, not a record: only rows with
     // values are there.
-    for (const auto& [index, cells] : sheet.rows) {
-        if (index == 0)
+    table.rows.reserve(qsizetype(sheet.rows.size()));
+    for (auto at = sheet.rows.begin(); at != sheet.rows.end(); at = sheet.rows.erase(at)) {
+        if (at->first == 0)
             continue;
-        SourceTable::Row row(sheet.columnCount);
-        for (const auto& [column, value] : cells) {
-            if (column < sheet.columnCount)
-                row[column] = value;
-        }
-        table.rows << row;
+        SourceTable::Row row = std::move(at->second);
+        row.resize(sheet.columnCount);
+        table.rows << std::move(row);
     }
     return table;
 }
@@ -135,8 +132,11 @@ WorksheetCells freeXlSheet(const void* handle, const QString& path, unsigned sho
             FreeXL_CellValue value;
             if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
                 continue;
-            if (const std::optional<QByteArray> text = cellText(value))
-                sheet.rows[r][c] = *text;
+            if (const std::optional<QByteArray> text = cellText(value)) {
+                WorksheetCells::Cells& cells = sheet.rows[r];
+                cells.resize(columnCount);
+                cells[c] = *text;
+            }
         }
     }
     return sheet;
@@ -172,7 +172,9 @@ QVector<WorksheetCells> readWithFreeXl(const QString& path) {
     return tables;
 }
 
-QVector<SourceTable> readWorkbook(const QString& path) {
+} // namespace
+
+QVector<SourceTable> ReadExcelTables(const QString& path) {
     QVector<WorksheetCells> sheets;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -186,12 +188,10 @@ QVector<SourceTable> readWorkbook(const QString& path) {
         sheets = readWithFreeXl(path);
     }
     QVector<SourceTable> tables;
-    for (const WorksheetCells& sheet : std::as_const(sheets))
-        tables << sheetTable(sheet);
+    for (WorksheetCells& sheet : sheets)
+        tables << sheetTable(std::move(sheet));
     return tables;
 }
-
-} // namespace
 
 ExcelBackend::ExcelBackend(const QString& path) : ReadOnlyBackend(path) {
     switch (workbookKind(path)) {
@@ -206,7 +206,7 @@ ExcelBackend::ExcelBackend(const QString& path) : ReadOnlyBackend(path) {
     case WorkbookKind::Other:
         CDaoException::Throw(ErrExternalFormat, path);
     }
-    setTables(IsolatedRead(path, [&path] { return readWorkbook(path); }));
+    setTables(IsolatedRead(path, QStringLiteral("excel")));
 }
 
 } // namespace dao

@@ -9,6 +9,7 @@
 #include <mdbtools.h>
 
 #include <QFile>
+#include <QSet>
 
 #include <vector>
 
@@ -80,12 +81,32 @@ bool hasWholePages(const QString& path) {
     return size >= 2 * page && size % page == 0;
 }
 
-// One table with all its rows; null when mdbtools cannot read it.
+// Jet keeps at most 255 fields in a table.
+constexpr unsigned kMostFields = 255;
+
+// Whether the fields read from a table's definition can be those of a real table: each has a name, and
+// no two the same (Jet compares names without regard to case). A damaged definition gives fields
+// without names or the same name again.
+bool fieldsCanBeTrue(const MdbTableDef* table) {
+    QSet<QString> names;
+    for (guint c = 0; c < table->columns->len; ++c) {
+        const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, c));
+        const QString name = QString::fromUtf8(column->name).trimmed().toCaseFolded();
+        if (name.isEmpty() || names.contains(name))
+            return false;
+        names.insert(name);
+    }
+    return true;
+}
+
+// One table with all its rows; false when mdbtools cannot read it or its definition cannot be true.
 bool readTable(MdbHandle* mdb, MdbCatalogEntry* entry, SourceTable& result) {
     MdbTableDef* table = mdb_read_table(entry);
     if (!table)
         return false;
-    if (!mdb_read_columns(table)) {
+    // More fields than the format allows: the count is damaged, and its fields are not read at all.
+    if (table->num_cols == 0 || table->num_cols > kMostFields || !mdb_read_columns(table) ||
+        table->columns->len != table->num_cols || !fieldsCanBeTrue(table)) {
         mdb_free_tabledef(table);
         return false;
     }
@@ -122,7 +143,9 @@ bool readTable(MdbHandle* mdb, MdbCatalogEntry* entry, SourceTable& result) {
     return true;
 }
 
-QVector<SourceTable> readAccessFile(const QString& path) {
+} // namespace
+
+QVector<SourceTable> ReadAccessTables(const QString& path) {
     MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!mdb)
         CDaoException::Throw(ErrExternalFormat, path);
@@ -145,12 +168,10 @@ QVector<SourceTable> readAccessFile(const QString& path) {
     return tables;
 }
 
-} // namespace
-
 MdbBackend::MdbBackend(const QString& path) : ReadOnlyBackend(path) {
     if (!hasWholePages(path))
         CDaoException::Throw(ErrExternalFormat, path);
-    setTables(IsolatedRead(path, [&path] { return readAccessFile(path); }));
+    setTables(IsolatedRead(path, QStringLiteral("access")));
 }
 
 } // namespace dao

@@ -190,6 +190,7 @@ void DbfFile::close() {
     m_dbf = nullptr;
     m_fields.clear();
     m_recordCount = 0;
+    m_missingRecords = 0;
     m_memo.clear();
     m_memoBlock = 0;
 }
@@ -233,8 +234,18 @@ bool DbfFile::open(const QString& path) {
     m_recordLength = dbf->nRecordLength;
     const qint64 whole = (size - dbf->nHeaderLength) / std::max(1, dbf->nRecordLength);
     m_recordCount = int(std::min<qint64>(dbf->nRecords, whole));
-    if (m_recordCount < dbf->nRecords)
+    m_missingRecords = dbf->nRecords - m_recordCount;
+    if (m_missingRecords > 0)
         m_error = resources::LoadString(5211).arg(path).arg(m_recordCount).arg(dbf->nRecords);
+    // Beyond the records the header counts there is room for the end mark and less than a record. More
+    // is damage: the records do not begin where the header says (bytes put in after the header) or the
+    // count is wrong, and reading on would give junk records.
+    const qint64 beyond = size - dbf->nHeaderLength - qint64(dbf->nRecords) * dbf->nRecordLength;
+    if (beyond > std::max(1, dbf->nRecordLength)) {
+        m_error = resources::LoadString(5272).arg(path).arg(dbf->nRecords).arg(beyond);
+        close();
+        return false;
+    }
 
     bool hasMemo = false;
     for (int i = 0; i < DBFGetFieldCount(dbf); ++i) {

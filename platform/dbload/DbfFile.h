@@ -36,6 +36,8 @@ public:
     const QVector<Field>& fields() const { return m_fields; }
     // Records that are whole in the file, deleted ones included.
     int recordCount() const { return m_recordCount; }
+    // Records the header counts that are not in the file (it was cut short).
+    int missingRecords() const { return m_missingRecords; }
     // Reads record `record` (from 0): false when it cannot be read; `deleted` tells whether it is marked
     // deleted.
     bool readRecord(int record, QStringList& values, bool* deleted = nullptr);
@@ -52,6 +54,7 @@ private:
     QString m_error;
     QVector<Field> m_fields;
     int m_recordCount = 0;
+    int m_missingRecords = 0;
     int m_recordLength = 0;
     unsigned char m_version = 0;
     QByteArray m_codePage;

@@ -41,6 +41,48 @@ bool isValidUtf8(const QByteArray& bytes) {
     return !utf8.hasError();
 }
 
+qsizetype firstInvalidUtf8(const QByteArray& bytes, qsizetype* sequences) {
+    qsizetype first = -1;
+    qsizetype valid = 0;
+    const auto at = [&bytes](qsizetype i) { return i < bytes.size() ? quint8(bytes[i]) : 0; };
+    for (qsizetype i = 0; i < bytes.size();) {
+        const quint8 lead = at(i);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The length of the sequence and the range its second byte must lie in.
+        int length = 0;
+        quint8 low = 0x80;
+        quint8 high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        bool ok = length > 0 && at(i + 1) >= low && at(i + 1) <= high && i + length <= bytes.size();
+        for (int k = 2; ok && k < length; ++k)
+            ok = at(i + k) >= 0x80 && at(i + k) <= 0xBF;
+        if (ok) {
+            ++valid;
+            i += length;
+            continue;
+        }
+        if (first < 0)
+            first = i;
+        ++i;
+    }
+    if (sequences)
+        *sequences = valid;
+    return first;
+}
+
 bool hasUtf16ByteOrderMark(const QByteArray& bytes) {
     return bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff");
 }

@@ -12,6 +12,12 @@ QString decodeWindows1252(const QByteArray& bytes);
 // Whether the bytes are valid UTF-8.
 bool isValidUtf8(const QByteArray& bytes);
 
+// Where the bytes stop being UTF-8: the offset of the first byte that belongs to no valid UTF-8
+// sequence, -1 when there is none. `sequences`, when given, gets the number of valid sequences of two
+// bytes or more in all the bytes: a file that has them beside an invalid byte is UTF-8 with a fault,
+// not a text of a single-byte code page.
+qsizetype firstInvalidUtf8(const QByteArray& bytes, qsizetype* sequences = nullptr);
+
 // Whether the bytes begin with a UTF-16 byte-order mark (little or big endian), as Windows writes
 // "Unicode" text.
 bool hasUtf16ByteOrderMark(const QByteArray& bytes);

@@ -186,6 +186,8 @@ private slots:
     void badFilesLeaveTheBookUnchanged();
     void closingMessageCountsWhatWasChanged_data();
     void closingMessageCountsWhatWasChanged();
+    void faultsOfTheFileAreNamedBeforeAndAfterTheImport_data();
+    void faultsOfTheFileAreNamedBeforeAndAfterTheImport();
     void readingAnOutsideFileCanBeCancelled();
     void snapshot();
 };
@@ -197,7 +199,9 @@ void TestImportDialogs::textOptionsGuess_data() {
     QTest::addColumn<bool>("header");
     QTest::newRow("semicolons") << QByteArray("Name;Vorname;Ort\r\nMeier;Hans;Bonn\r\nZeller;Otto;Köln\r\n") << 15 << 0
                                 << true;
-    QTest::newRow("two columns, CR LF counts the same") << QByteArray("a;b\r\nc;d\r\n") << 0 << 0 << true;
+    // As many CR LF pairs as semicolons: the row separator is never preset as the column separator.
+    QTest::newRow("two columns, CR LF counts the same") << QByteArray("Name;Ort\r\na;b\r\n") << 15 << 0 << true;
+    QTest::newRow("one column: only line breaks") << QByteArray("Name\r\nMeier\r\n") << 1 << 0 << true;
     QTest::newRow("commas before semicolons") << QByteArray("a,b;c") << 2 << 0 << true;
     QTest::newRow("blanks, points and hyphens never") << QByteArray("a b c. d-e!f g h:i") << 14 << 0 << true;
     QTest::newRow("tabs") << QByteArray("a\tb\tc\r\n1\t2\t3\r\n") << 1 << 0 << true;
@@ -691,6 +695,9 @@ void TestImportDialogs::badFilesLeaveTheBookUnchanged_data() {
     QTest::newRow("truncated mdb") << "half.mdb" << mdb.left(4096 * 3) << 2 << none << -1;
     QTest::newRow("text as mdb") << "text.mdb" << QByteArray("Name;Ort\r\nMeier;Bonn\r\n") << 2 << none << -1;
     QTest::newRow("mdb whose fields never end") << "endlos.mdb" << endlessAccessFile() << 2 << none << -1;
+    QByteArray nameless = mdb;
+    nameless[49 * 4096 + 45] = char(0xFF);
+    QTest::newRow("mdb of 255 nameless fields") << "namenlos.mdb" << nameless << 2 << none << -1;
     QTest::newRow("truncated xls") << "half.xls" << xls.left(600) << 4 << none << -1;
     QTest::newRow("mdb as xls") << "access.xls" << mdb.left(8192) << 4 << none << -1;
     QTest::newRow("dbf header only") << "head.dbf" << dbf.left(40) << 3 << none << -1;
@@ -782,6 +789,52 @@ void TestImportDialogs::closingMessageCountsWhatWasChanged() {
     clickImportTool(&dialog, 1000);
     QCOMPARE(fixture.script.messages(), QStringList{(QStringList{imported(addresses)} + notes).join("\n\n")});
     QCOMPARE(customers().size(), 2 + addresses);
+}
+
+void TestImportDialogs::faultsOfTheFileAreNamedBeforeAndAfterTheImport_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("warning");      // the string of the warning at the open
+    QTest::addColumn<QStringList>("rows"); // what the book gets
+    QTest::addColumn<QString>("note");     // the closing message's note
+    QByteArray cut = dbaseFile(0x03, {"Eins", "Zwei", "Drei", "Vier", "Fuenf"});
+    cut.chop(1 + 2 * 11 - 4); // the end mark, the last record and most of the one before
+    QTest::newRow("dBase file cut short")
+        << "kurz.dbf" << cut << 3 << 5211 << QStringList{"Eins||||||||", "Zwei||||||||", "Drei||||||||"}
+        << resources::LoadString(5274).arg(2);
+    // UTF-8 with one faulty byte is read as Windows-1252: said at the open, with the line of the byte.
+    QTest::newRow("UTF-8 with one invalid byte")
+        << "kunden.csv" << QByteArray("Name;Ort\r\nM\xc3\xbcller;K\xc3\xb6ln\r\nSchulz;Bonn\xff\r\n") << 1 << 5271
+        << QStringList{"MÃ¼ller|||||KÃ¶ln|||", "Schulz|||||Bonnÿ|||"} << QString();
+}
+
+void TestImportDialogs::faultsOfTheFileAreNamedBeforeAndAfterTheImport() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(int, filter);
+    QFETCH(int, warning);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, note);
+    CustomerImport import;
+    BookFixture& fixture = import.fixture;
+    CDBImportKunden& dialog = import.dialog;
+    const QString path = fixture.temp.write(file, content);
+    fixture.script.clear();
+    openSource(fixture.script, &dialog, {path, filter});
+    QCOMPARE(fixture.script.messages().size(), 1);
+    const QString expected = warning == 5211 ? resources::LoadString(5211).arg(path).arg(3).arg(5)
+                                             : resources::LoadString(5271).arg(path).arg(3);
+    QCOMPARE(fixture.script.messages().first(), expected);
+    const bool dbase = filter == 3;
+    assign(&dialog, QStringLiteral("Name"), dbase ? QStringLiteral("NAME") : QStringLiteral("Name"));
+    if (!dbase)
+        assign(&dialog, QStringLiteral("Ort"), QStringLiteral("Ort"));
+    fixture.script.clear();
+    clickImportTool(&dialog, 1000);
+    const QString closing = imported(int(rows.size())) + (note.isEmpty() ? QString() : QStringLiteral("\n\n") + note);
+    QCOMPARE(fixture.script.messages(), QStringList{closing});
+    QCOMPARE(customers().mid(2), rows);
 }
 
 void TestImportDialogs::readingAnOutsideFileCanBeCancelled() {

@@ -12,6 +12,7 @@
 #include "transfer/ImportSource.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 #include <memory>
@@ -103,18 +104,29 @@ TEST(AccessSource, CancelledChooserAndMissingTable) {
     EXPECT_TRUE(never.offered.isEmpty());
 }
 
-TEST(AccessSource, ADamagedFileIsStoppedAtALimit) {
+// A table definition that cannot be true is damage: more fields than Jet allows (the definition then
+// goes on over pages that are no part of it, and its fields are not read at all), or fields without
+// names. The file is refused as damaged, not read as a table of nameless fields without records.
+TEST(AccessSource, ADamagedTableDefinitionIsRefused) {
     TempFolder folder;
-    const QByteArray mdb = endlessAccessFile();
-    const QString path = folder.write(QStringLiteral("endlos.mdb"), mdb);
-    Chooser chooser{QStringLiteral("Adressen"), {}};
-    const transfer::SourceFields result = transfer::ReadAccessSource(path, chooser.function());
-    EXPECT_EQ(result.result, -1);
-    EXPECT_TRUE(chooser.offered.isEmpty());
-    const dao::ReadLimits limits = dao::ReadLimitsFor(mdb.size());
-    const QString time = resources::LoadString(63910).arg(path).arg(limits.seconds);
-    const QString memory = resources::LoadString(63911).arg(path).arg(limits.memoryBytes >> 20);
-    EXPECT_TRUE(result.message.endsWith(time) || result.message.endsWith(memory)) << result.message.toStdString();
+    QByteArray nameless = bytesOf(sample("Adressen.mdb"));
+    nameless[49 * 4096 + 45] = char(0xFF); // 255 fields where there are 7
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"endlos.mdb", endlessAccessFile()},
+        {"namenlos.mdb", nameless},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.write(QString::fromLatin1(c.name), c.content);
+        Chooser chooser{QStringLiteral("Adressen"), {}};
+        const transfer::SourceFields result = transfer::ReadAccessSource(path, chooser.function());
+        EXPECT_EQ(result.result, -1) << c.name;
+        EXPECT_TRUE(chooser.offered.isEmpty()) << c.name;
+        EXPECT_TRUE(result.message.endsWith(resources::LoadString(63274).arg(path)))
+            << c.name << ": " << result.message.toStdString();
+    }
 }
 
 TEST(AccessSource, EngineRefusesChanges) {
@@ -201,6 +213,44 @@ TEST(ExcelSource, CalcWorkbookWithUmlautsDatesAndFormulas) {
     for (int i = 1; i <= 400; ++i)
         expected << QStringLiteral("%1|Eintrag %1: Ölmühle Größe %2 %3").arg(i).arg(i * 7).arg(i % 3 == 0 ? "€" : "ß");
     EXPECT_EQ(recordsOf(transfer::ImportSource::Excel, path, entries.sourceTable, entries.fieldNames), expected);
+}
+
+// A sound workbook of 65,000 rows of 20 cells (about 30 MB, most cells texts of their own) is read
+// whole: the reader's memory grows with the file, and a text shared by many cells is kept once.
+TEST(ExcelSource, ALargeWorkbookIsReadWhole) {
+    TempFolder folder;
+    const QByteArray xls = biffWorkbook(65000, 20);
+    const QString path = folder.write(QStringLiteral("gross.xls"), xls);
+    Chooser chooser{QStringLiteral("Daten"), {}};
+    const transfer::SourceFields result = transfer::ReadExcelSource(path, chooser.function());
+    ASSERT_EQ(result.result, 20) << result.message.toStdString();
+    EXPECT_EQ(result.fieldNames.first(), QStringLiteral("Feld1"));
+    transfer::ImportSource source;
+    ASSERT_TRUE(source.open(transfer::ImportSource::Excel, path, QStringLiteral("Daten")))
+        << source.error().toStdString();
+    int records = 0;
+    QString last;
+    while (source.next()) {
+        ++records;
+        last = source.value(QStringLiteral("Feld1")) + QLatin1Char('|') + source.value(QStringLiteral("Feld3")) +
+               QLatin1Char('|') + source.value(QStringLiteral("Feld4"));
+    }
+    EXPECT_EQ(records, 65000);
+    EXPECT_EQ(last, QStringLiteral("Z65000S0|Ort 0|16253"));
+}
+
+// A text that the workbook shares among cells is held once for all of them, not once a cell.
+TEST(ExcelSource, ASharedTextIsHeldOnce) {
+    const QVector<dao::WorksheetCells> sheets = dao::ReadBiffWorkbook(biffWorkbook(120, 4), QStringLiteral("x.xls"));
+    ASSERT_EQ(sheets.size(), 1);
+    const auto& rows = sheets[0].rows;
+    ASSERT_EQ(rows.size(), 121u);
+    const auto cellOf = [&rows](quint32 row, int column) { return rows.at(row).value(column); };
+    ASSERT_EQ(cellOf(1, 2), QByteArray("Ort 1"));
+    ASSERT_EQ(cellOf(51, 2), QByteArray("Ort 1"));
+    EXPECT_EQ(cellOf(1, 2)->constData(), cellOf(51, 2)->constData());
+    EXPECT_EQ(cellOf(120, 0), QByteArray("Z120S0"));
+    EXPECT_EQ(cellOf(120, 3), QByteArray("33"));
 }
 
 // The workbook reader takes outside bytes: whatever they are, it reads a workbook or refuses it (3274, or
@@ -393,6 +443,25 @@ TEST(DbaseSource, TruncatedFileKeepsItsWholeRecords) {
               (QStringList{"Eins", "Zwei"}));
 }
 
+// A file longer than its header says (bytes put in after the header) would give junk records: refused.
+// The end mark and less than a record beyond the records are no damage.
+TEST(DbaseSource, AFileLongerThanItsHeaderSaysIsRefused) {
+    TempFolder folder;
+    const QByteArray good = dbaseFile(0x03, {"Eins", "Zwei", "Drei"});
+    const qsizetype header = 32 + 32 + 1;
+    const QString longer =
+        folder.write(QStringLiteral("lang.dbf"), good.left(header) + QByteArray(512, 'Q') + good.mid(header));
+    transfer::SourceFields result = transfer::ReadDbaseSource(longer);
+    EXPECT_EQ(result.result, -1);
+    EXPECT_EQ(result.message, resources::LoadString(5272).arg(longer).arg(3).arg(512 + 1));
+    const QString rest = folder.write(QStringLiteral("rest.dbf"), good + "abc");
+    result = transfer::ReadDbaseSource(rest);
+    EXPECT_EQ(result.result, 1) << result.message.toStdString();
+    EXPECT_TRUE(result.message.isEmpty());
+    EXPECT_EQ(recordsOf(transfer::ImportSource::Dbase, rest, {}, {QStringLiteral("NAME")}),
+              (QStringList{"Eins", "Zwei", "Drei"}));
+}
+
 // A file of another kind chosen under the dBase filter is named as no dBase file, not read as one with
 // junk field names; a dBase file cut off in its header is named as damaged.
 TEST(DbaseSource, HeaderIsCheckedBeforeTheFileIsRead) {
@@ -500,16 +569,8 @@ TEST(ImportSources, BadFilesGiveAMessage) {
     }
 }
 
-TEST(IsolatedRead, CrashesHangsAndErrorsOfTheParserStayInTheChild) {
-    const auto tables = dao::IsolatedRead(QStringLiteral("x.mdb"), [] {
-        dao::SourceTable table;
-        table.name = QStringLiteral("Kunden");
-        CDaoFieldInfo field;
-        field.m_strName = QStringLiteral("Name");
-        table.fields << field;
-        table.rows << dao::SourceTable::Row{QByteArray("Müller")} << dao::SourceTable::Row{std::nullopt};
-        return QVector<dao::SourceTable>{table};
-    });
+TEST(IsolatedRead, CrashesHangsAndErrorsOfTheParserStayInTheReader) {
+    const auto tables = dao::IsolatedRead(QStringLiteral("x.mdb"), QStringLiteral("tables"));
     ASSERT_EQ(tables.size(), 1);
     EXPECT_EQ(tables[0].name, QStringLiteral("Kunden"));
     EXPECT_EQ(tables[0].fields[0].m_strName, QStringLiteral("Name"));
@@ -517,53 +578,72 @@ TEST(IsolatedRead, CrashesHangsAndErrorsOfTheParserStayInTheChild) {
     EXPECT_EQ(tables[0].rows[0][0], QByteArray("Müller"));
     EXPECT_FALSE(tables[0].rows[1][0]);
 
+    // A reader that waits for nothing ends by the clock's guard; one that loops by its processor time,
+    // however long the machine takes to give it that time.
     const struct {
-        const char* name;
-        std::function<QVector<dao::SourceTable>()> read;
+        const char* reader;
         long error;
-        dao::ReadLimits limits = {1, 64 << 20};
+        dao::ReadLimits limits;
+        int seconds; // in the message
     } cases[] = {
-        {"crash", []() -> QVector<dao::SourceTable> { std::abort(); }, dao::ErrExternalFormat},
-        {"hang",
-         []() -> QVector<dao::SourceTable> {
-             for (;;)
-                 ::pause();
-         },
-         dao::ErrReadTimeLimit},
-        {"ever more memory",
-         []() -> QVector<dao::SourceTable> {
-             std::vector<std::unique_ptr<char[]>> blocks;
-             for (;;) {
-                 blocks.push_back(std::make_unique<char[]>(16 << 20));
-                 std::memset(blocks.back().get(), 1, 16 << 20);
-             }
-         },
-         dao::ErrReadMemoryLimit,
-         {600, 64 << 20}},
-        {"engine error", []() -> QVector<dao::SourceTable> { CDaoException::Throw(dao::ErrWorkbookVersion, "a", "b"); },
-         dao::ErrWorkbookVersion},
+        {"crash", dao::ErrExternalFormat, {600, 600, 64 << 20}, 0},
+        {"hang", dao::ErrReadTimeLimit, {600, 1, 64 << 20}, 1},
+        {"loop", dao::ErrReadTimeLimit, {1, 600, 64 << 20}, 1},
+        {"memory", dao::ErrReadMemoryLimit, {600, 600, 64 << 20}, 0},
+        {"error", dao::ErrWorkbookVersion, {600, 600, 64 << 20}, 0},
     };
     for (const auto& c : cases) {
         try {
-            dao::IsolatedRead(QStringLiteral("x.mdb"), c.read, c.limits);
-            ADD_FAILURE() << c.name;
+            dao::IsolatedRead(QStringLiteral("x.mdb"), QString::fromLatin1(c.reader), c.limits);
+            ADD_FAILURE() << c.reader;
         } catch (const CDaoException& e) {
-            EXPECT_EQ(e.GetErrorCode(), c.error) << c.name;
-            EXPECT_FALSE(e.GetDescription().isEmpty()) << c.name;
+            EXPECT_EQ(e.GetErrorCode(), c.error) << c.reader;
+            EXPECT_FALSE(e.GetDescription().isEmpty()) << c.reader;
+            if (c.error == dao::ErrReadTimeLimit) {
+                EXPECT_EQ(e.GetDescription(), resources::LoadString(63910).arg("x.mdb").arg(c.seconds)) << c.reader;
+            }
+            if (c.error == dao::ErrReadMemoryLimit) {
+                EXPECT_EQ(e.GetDescription(), resources::LoadString(63911).arg("x.mdb").arg(64)) << c.reader;
+            }
         }
     }
 }
 
+// The reader is a program started anew, not a copy of the test program with its threads.
+TEST(IsolatedRead, TheReaderIsAFreshProcess) {
+    const auto tables = dao::IsolatedRead(QStringLiteral("x.mdb"), QStringLiteral("process"));
+    ASSERT_EQ(tables.size(), 1);
+    ASSERT_EQ(tables[0].rows.size(), 2);
+    EXPECT_EQ(tables[0].rows[0][0], QByteArray::number(::getpid()));
+    EXPECT_EQ(tables[0].rows[0][1], QFile::encodeName(QFileInfo(dao::ReaderProgram()).canonicalFilePath()));
+    EXPECT_NE(tables[0].rows[0][1], QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))));
+
+    // The register program is its own reader.
+    const QString before = dao::ReaderProgram();
+    dao::SetReaderProgram(QStringLiteral(KORVALISTO_PROGRAM));
+    Chooser chooser{QStringLiteral("Adressen"), {}};
+    const transfer::SourceFields result = transfer::ReadAccessSource(sample("Adressen.mdb"), chooser.function());
+    dao::SetReaderProgram(before);
+    EXPECT_EQ(result.result, 7) << result.message.toStdString();
+}
+
+TEST(IsolatedRead, TheLimitsGrowWithTheFile) {
+    const dao::ReadLimits small = dao::ReadLimitsFor(1000);
+    EXPECT_EQ(small.seconds, 7);
+    EXPECT_GE(small.wallSeconds, 60);
+    EXPECT_GE(small.memoryBytes, qint64(256) << 20);
+    const dao::ReadLimits large = dao::ReadLimitsFor(qint64(21) << 20);
+    EXPECT_EQ(large.seconds, 5 + 2 * 21);
+    EXPECT_GT(large.wallSeconds, large.seconds);
+    EXPECT_GE(large.memoryBytes, small.memoryBytes + (qint64(21) << 20) * 8);
+}
+
 TEST(IsolatedRead, TheWatcherIsAskedAndCanStopTheRead) {
-    const auto hang = []() -> QVector<dao::SourceTable> {
-        for (;;)
-            ::pause();
-    };
     int asked = 0;
     {
         const dao::ScopedReadWatcher watcher([&asked] { return ++asked < 3; });
         try {
-            dao::IsolatedRead(QStringLiteral("x.mdb"), hang, dao::ReadLimits{600, 128 << 20});
+            dao::IsolatedRead(QStringLiteral("x.mdb"), QStringLiteral("hang"), dao::ReadLimits{600, 600, 128 << 20});
             ADD_FAILURE() << "the read was not stopped";
         } catch (const CDaoException& e) {
             EXPECT_EQ(e.GetErrorCode(), dao::ErrCancelled);
@@ -572,6 +652,6 @@ TEST(IsolatedRead, TheWatcherIsAskedAndCanStopTheRead) {
     }
     EXPECT_EQ(asked, 3);
     // Gone with its scope: a read that finishes is not asked about.
-    EXPECT_EQ(dao::IsolatedRead(QStringLiteral("x.mdb"), [] { return QVector<dao::SourceTable>{}; }).size(), 0);
+    EXPECT_EQ(dao::IsolatedRead(QStringLiteral("x.mdb"), QStringLiteral("tables")).size(), 1);
     EXPECT_EQ(asked, 3);
 }

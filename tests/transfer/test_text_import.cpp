@@ -1,6 +1,7 @@
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
+#include "platform/dbload/OutsideText.h"
 #include "resources/StringTable.h"
 #include "tests/support/TempFolder.h"
 #include "transfer/DaoRoutines.h"
@@ -103,6 +104,9 @@ TEST(SeparatorList, GuessesTheCommonestCountedCharacter) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(transfer::GuessColumnSeparator(QByteArray(c.head)), c.expected) << c.head;
+    // Without the row separator (Return, 0) among the candidates.
+    EXPECT_EQ(transfer::GuessColumnSeparator("a;b\r\n1;2\r\n", 0), kSemicolon);
+    EXPECT_EQ(transfer::GuessColumnSeparator("Name\r\nMeier\r\nSchulz\r\n", 0), 1);
 }
 
 TEST(SeparatorList, MaximumFieldLength) {
@@ -325,6 +329,44 @@ TEST(TextSourceReader, UnclosedQuoteNamesItsLineAndImportsNothing) {
                                  options(kSemicolon, true, true), temp);
     ASSERT_EQ(threeLines.result, 2) << threeLines.message.toStdString();
     EXPECT_EQ(tempRows(temp), (QList<QStringList>{{"x\r\ny\r\nz", "2"}}));
+}
+
+// A file of UTF-8 with a faulty byte is read as Windows-1252, its umlauts garbled: the reader says so
+// with the line of the first faulty byte. A file of Windows-1252 (no UTF-8 sequence in it) and valid
+// UTF-8 are read without a word.
+TEST(TextSourceReader, Utf8WithAFaultyByteIsNamed) {
+    const struct {
+        const char* name;
+        QByteArray content;
+        int line; // of the first faulty byte; 0: no warning
+        QStringList first;
+    } cases[] = {
+        {"UTF-8, one faulty byte",
+         "Name;Ort\r\nM\xc3\xbcller;K\xc3\xb6ln\r\nSchulz;Bonn\xff\r\n",
+         3,
+         {"MÃ¼ller", "KÃ¶ln"}},
+        {"cut sequence in the first line", "Na\xc3;Ort\nM\xc3\xbcller;K\xc3\xb6ln\n", 1, {"MÃ¼ller", "KÃ¶ln"}},
+        {"Windows-1252", "Name;Ort\r\nM\xfcller;K\xf6ln\r\n", 0, {"Müller", "Köln"}},
+        {"UTF-8", "Name;Ort\r\nM\xc3\xbcller;K\xc3\xb6ln\r\n", 0, {"Müller", "Köln"}},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const QString source = folder.write(QStringLiteral("in.csv"), c.content);
+        const QString temp = transfer::TempDatabasePath(folder.path());
+        const transfer::SourceFields result = transfer::ReadTextSource(source, options(kSemicolon, true), temp);
+        ASSERT_EQ(result.result, 2) << c.name << ": " << result.message.toStdString();
+        EXPECT_EQ(result.message, c.line ? resources::LoadString(5271).arg(source).arg(c.line) : QString()) << c.name;
+        EXPECT_EQ(tempRows(temp).value(0), c.first) << c.name;
+    }
+    qsizetype sequences = -1;
+    EXPECT_EQ(dbload::firstInvalidUtf8("abc", &sequences), -1);
+    EXPECT_EQ(sequences, 0);
+    EXPECT_EQ(dbload::firstInvalidUtf8("\xe2\x82\xac \xc3\xa4 \xf0\x9f\x98\x80", &sequences), -1);
+    EXPECT_EQ(sequences, 3);
+    // Overlong forms, surrogates and bytes that never begin a sequence are faults.
+    for (const char* bad : {"\xc0\x80", "\xe0\x80\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\x80", "a\xe2\x82"})
+        EXPECT_GE(dbload::firstInvalidUtf8(bad), 0) << bad;
+    EXPECT_EQ(dbload::firstInvalidUtf8("ab\xc3\xa4\xff"), 4);
 }
 
 TEST(TextSourceReader, ColumnsBeyondTheAlphabetAreRefusedByTheEngine) {
