@@ -214,7 +214,8 @@ private slots:
         const QString yearBook = store::Password(store::PasswordRole::YearBook);
         const QString oldKey = fx.folder("alt/") + "Korvalisto.key";
         QVERIFY(QFile::rename(fx.prog + "Korvalisto.key", oldKey));
-        fx.write("prog/Korvalisto.key", "[Kennwoerter]\nKatalog=" + catalogue.toUtf8() + "\n");
+        const QString newKey = fx.write("prog/Korvalisto.key", "[Kennwoerter]\nKatalog=" + catalogue.toUtf8() + "\n");
+        QVERIFY(QFile::setPermissions(newKey, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         const QString dataKey = fx.prog + "DATA/Korvalisto_Daten.key";
         UiScript script;
         script.answer(ui::IDYES);
