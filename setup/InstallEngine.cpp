@@ -3,6 +3,9 @@
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/profile/Profile.h"
+#include "platform/system/KeyFile.h"
+#include "platform/system/OwnerOnly.h"
+#include "platform/system/SafeFile.h"
 #include "platform/system/System.h"
 #include "platform/ui/Ui.h"
 #include "setup/MediumPaths.h"
@@ -50,16 +53,12 @@ using KeyValues = QMap<QString, QString>;
 
 KeyValues dataKeyValues(const QString& keyFile) {
     KeyValues values;
-    if (!QFileInfo(keyFile).isFile())
+    keyfile::Entries read;
+    if (!QFileInfo(keyFile).isFile() || !keyfile::Read(keyFile, read))
         return values;
-    for (const char* key : DataKeyNames) {
-        const QString value =
-            profile::GetPrivateProfileString(QStringLiteral("Kennwoerter"), QString::fromLatin1(key), {}, keyFile)
-                .trimmed();
-        if (!value.isEmpty())
-            values.insert(QString::fromLatin1(key), value);
-    }
-    return values.size() == qsizetype(std::size(DataKeyNames)) ? values : KeyValues();
+    for (const auto& entry : keyfile::DataValues(read))
+        values.insert(entry.first, entry.second);
+    return values;
 }
 
 // The target's data folder as the copy run finds it: the medium's passwords of the data folder's files and,
@@ -99,6 +98,9 @@ void prepareDataFolder(const QString& exeFolder) {
     if (mediumData.isEmpty())
         return;
     state.folder = WithSlash(TargetFolder) + QFileInfo(mediumData).fileName() + u'/';
+    // An earlier installation's data folder that others could read becomes its owner's alone.
+    if (QFileInfo(state.folder).isDir() && !QFileInfo(state.folder).isSymLink())
+        sys::MakeOwnerOnly(state.folder);
     const QString mediumKey = WithSlash(mediumData) + QLatin1String(DataKeyFileName);
     state.medium = dataKeyValues(mediumKey);
     const QString folderKey = state.folder + QLatin1String(DataKeyFileName);
@@ -106,14 +108,11 @@ void prepareDataFolder(const QString& exeFolder) {
         const KeyValues older = dataKeyValues(WithSlash(TargetFolder) + QLatin1String(KeyFileName));
         if (older.isEmpty() || !QFileInfo(state.folder).isDir())
             return;
-        QByteArray text = "# Kennwoerter der Datenbanken dieses Ordners; nur fuer den Eigentuemer lesbar.\n"
-                          "[Kennwoerter]\n";
-        for (auto it = older.cbegin(); it != older.cend(); ++it)
-            text += it.key().toUtf8() + '=' + it.value().toUtf8() + '\n';
-        QSaveFile out(folderKey);
-        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+        keyfile::Entries entries;
+        for (const char* key : keyfile::DataKeys)
+            entries.append({QLatin1String(key), older.value(QLatin1String(key))});
+        if (!keyfile::Write(folderKey, entries))
             return;
-        QFile::setPermissions(folderKey, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     const KeyValues folder = dataKeyValues(folderKey);
     if (!folder.isEmpty() && folder != state.medium)
@@ -191,7 +190,9 @@ bool MakeFolderLogged(const QString& path) {
     const QString folder = withoutSlash(path);
     if (QFileInfo(folder).isDir())
         return true;
-    if (!QDir().mkdir(folder))
+    // The data folder holds the dealer's work: its owner's alone, as every folder the register makes of it.
+    const bool data = !dataCopy().folder.isEmpty() && WithSlash(folder).startsWith(dataCopy().folder);
+    if (data ? !sys::CreateOwnerOnlyFolder(folder) : !QDir().mkdir(folder))
         return false;
     LogFolder(folder);
     return true;
@@ -281,20 +282,29 @@ int CopyFileLogged(const QString& source, const QString& destination, int mode) 
     // A link in the file's place is replaced, never written through.
     if (QFileInfo(destination).isSymLink())
         QFile::remove(destination);
-    QSaveFile out(destination);
     QString error;
-    if (!out.open(QIODevice::WriteOnly) || !ExpandFile(source, out, &error) || !out.commit()) {
-        out.cancelWriting();
-        LastCopyFailure = destination;
-        return -1;
+    // A key file and the files of the data folder are the installing user's alone from their creation on,
+    // however readable the medium's copy is, and are on the disk whole before they take their name.
+    if (destination.endsWith(QLatin1String(".key"), Qt::CaseInsensitive) || inTargetDataFolder(destination)) {
+        QByteArray expanded;
+        QBuffer buffer(&expanded);
+        if (!buffer.open(QIODevice::WriteOnly) || !ExpandFile(source, buffer, &error) ||
+            !sys::WriteFileSafely(destination, expanded, sys::SafeFile::OwnerOnly)) {
+            LastCopyFailure = destination;
+            return -1;
+        }
+    } else {
+        QSaveFile out(destination);
+        if (!out.open(QIODevice::WriteOnly) || !ExpandFile(source, out, &error) || !out.commit()) {
+            out.cancelWriting();
+            LastCopyFailure = destination;
+            return -1;
+        }
+        // The medium may be read-only; the installed files must stay writable for their owner (the databases).
+        QFile::setPermissions(destination, QFile::permissions(source) | QFileDevice::ReadOwner |
+                                               QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                               QFileDevice::WriteUser);
     }
-    // The medium may be read-only; the installed files must stay writable for their owner (the databases).
-    // A key file is the installing user's alone, however readable the medium's copy is.
-    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    QFile::setPermissions(destination,
-                          destination.endsWith(QLatin1String(".key"), Qt::CaseInsensitive)
-                              ? owner
-                              : QFile::permissions(source) | owner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     if (mode == 1)
         LogFile(destination);
     return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/KeyFile.h"
+
 #include <QImage>
 #include <QString>
 
@@ -61,10 +63,9 @@ QString SetupIniValue(const QString& section, const QString& key, const QString&
 namespace setup {
 
 // The key file of the medium's program folder, which holds the archive password.
-inline constexpr const char* KeyFileName = "Korvalisto.key";
-// The key file of the data folder, with the passwords of the data folder's files under these keys of section
-// "Kennwoerter" (as the register program writes it).
-inline constexpr const char* DataKeyFileName = "Korvalisto_Daten.key";
-inline constexpr const char* DataKeyNames[] = {"Jahrbuch", "Behoerden", "Kunden", "Layout"};
+inline constexpr const char* KeyFileName = keyfile::ProgramKeyFileName;
+// The key file of the data folder, with the passwords of the data folder's files (platform/system KeyFile,
+// which the register program reads and writes as well).
+inline constexpr const char* DataKeyFileName = keyfile::DataKeyFileName;
 
 } // namespace setup

@@ -78,7 +78,8 @@ bool CKorvalistoApp::InitInstance() {
 
     ProgramFolder = WithTrailingSlash(m_programFolder.isEmpty() ? sys::ExecutableFolder() : m_programFolder);
     loadPasswords();
-    findDataFolder();
+    if (!findDataFolder())
+        return true;
     controls::TakeDataFolderKey(QApplication::focusWidget());
     findComputerFolder();
     // A text import whose program died left the customers it read in a temporary folder (earlier
@@ -123,18 +124,41 @@ void CKorvalistoApp::loadPasswords() {
                        resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
 }
 
-void CKorvalistoApp::findDataFolder() {
+bool CKorvalistoApp::findDataFolder() {
     DataFolder = templateFolder();
     const QString path = ReadSetting(keys::DatenPath, InstIniPath());
     DataFolder = path.isEmpty() ? askDataFolder() : WithTrailingSlash(path);
+    if (!lockDataFolder())
+        return false;
     // A restore that a crash or a power cut stopped is put right before anything reads the folder.
     const QString restoreNote = transfer::FinishInterruptedRestore(DataFolder).text;
     if (!restoreNote.isEmpty())
         ui::MessageBox(QApplication::focusWidget(), restoreNote, resources::LoadString(3017),
                        ui::MB_OK | ui::MB_ICONWARNING);
     // A folder without the dealer's database is offered the dialog once more, then used as it is.
-    if (!QFileInfo::exists(DataFolder + QStringLiteral("eigentum.mdb")))
+    if (!QFileInfo::exists(DataFolder + QStringLiteral("eigentum.mdb"))) {
         DataFolder = askDataFolder();
+        return lockDataFolder();
+    }
+    return true;
+}
+
+// Two copies of the program on one data folder would write its books at once, and the start-up check of
+// the one could take the other's running restore for a dead one.
+bool CKorvalistoApp::lockDataFolder() {
+    sys::FolderLock lock = sys::FolderLock::Take(DataFolder);
+    if (lock.busy()) {
+        m_dataLock.release();
+        ui::MessageBox(QApplication::focusWidget(), resources::LoadString(2101).arg(DataFolder),
+                       resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
+        return false;
+    }
+    m_dataLock = std::move(lock);
+    // The data folder holds every book and password of the dealer: its owner's alone, also when an earlier
+    // setup made it open to others (its files are then out of their reach too).
+    if (QFileInfo(DataFolder).isDir() && QFileInfo(DataFolder).isWritable())
+        sys::MakeOwnerOnly(DataFolder);
+    return true;
 }
 
 void CKorvalistoApp::findComputerFolder() {

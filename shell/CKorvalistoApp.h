@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/FolderLock.h"
+
 #include <QObject>
 #include <QString>
 
@@ -18,7 +20,8 @@ public:
     ~CKorvalistoApp() override;
 
     // Runs start-up. Returns true to enter the event loop; mainFrame() is null when the agreement was
-    // refused, and the program then ends at once. False: the main window could not be created.
+    // refused or another copy of the program works with the data folder, and the program then ends at once.
+    // False: the main window could not be created.
     bool InitInstance();
 
     CMainFrame* mainFrame() const { return m_frame.get(); }
@@ -33,7 +36,9 @@ public:
 
 private:
     void loadPasswords();
-    void findDataFolder();
+    // False when another copy of the program works with the data folder: the dealer was told so.
+    bool findDataFolder();
+    bool lockDataFolder();
     void findComputerFolder();
     void placeMainWindow();
     // Shrinks or moves the frame, title bar included, into the screen's available area (first start only).
@@ -43,6 +48,8 @@ private:
 
     QString m_programFolder;
     std::unique_ptr<CMainFrame> m_frame;
+    // Held while the program works with its data folder, so that a second copy started on it stops.
+    sys::FolderLock m_dataLock;
     // The first start's fit goes on until the window manager's frame is known and the window fits.
     bool m_fitPending = false;
 };

@@ -3,57 +3,36 @@
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoConstants.h"
+#include "platform/system/KeyFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <array>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace store {
 
 namespace {
 
-constexpr std::array<const char*, 5> kKeys = {"Jahrbuch", "Behoerden", "Kunden", "Layout", "Katalog"};
+constexpr std::array<const char*, 5> kKeys = {keyfile::YearBookKey, keyfile::AuthorityBookKey, keyfile::CustomerBookKey,
+                                              keyfile::LayoutKey, keyfile::CatalogueKey};
 
 std::array<QString, 5>& passwords() {
     static std::array<QString, 5> values;
     return values;
 }
 
-} // namespace
-
-namespace {
-
 using Values = std::array<QString, 5>;
 
 // The values of a key file, by role; empty where the file names none. False when it cannot be read.
 bool readKeyFile(const QString& keyFilePath, Values& read) {
-    QFile file(keyFilePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    keyfile::Entries entries;
+    if (!keyfile::Read(keyFilePath, entries))
         return false;
-    bool inSection = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')) || trimmed.startsWith(QLatin1Char(';')))
-            continue;
-        if (trimmed.startsWith(QLatin1Char('['))) {
-            inSection = trimmed.compare(QLatin1String("[Kennwoerter]"), Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (!inSection || eq < 0)
-            continue;
-        const QString key = line.left(eq).trimmed();
-        for (size_t i = 0; i < kKeys.size(); ++i) {
-            if (key.compare(QLatin1String(kKeys[i]), Qt::CaseInsensitive) == 0)
-                read[i] = line.mid(eq + 1).trimmed();
-        }
-    }
+    for (size_t i = 0; i < kKeys.size(); ++i)
+        read[i] = keyfile::Value(entries, QLatin1String(kKeys[i]));
     return true;
 }
 
@@ -74,6 +53,90 @@ void take(const Values& values, const QList<PasswordRole>& roles) {
 Values& programFolderDataValues() {
     static Values values;
     return values;
+}
+
+// The file of the data folder that each of its roles always has.
+QString roleFileName(PasswordRole role) {
+    switch (role) {
+    case PasswordRole::YearBook:
+        return QStringLiteral("eigentum.mdb");
+    case PasswordRole::AuthorityBook:
+        return QStringLiteral("Adresse_Behörde.MDB");
+    case PasswordRole::CustomerBook:
+        return QStringLiteral("Adresse_Kunde.MDB");
+    case PasswordRole::Layout:
+        return QStringLiteral("p1.mdb");
+    case PasswordRole::Catalogue:
+    case PasswordRole::None:
+        break;
+    }
+    return {};
+}
+
+// The path of that file in `folder` (its name without regard to case); empty when the folder has none.
+QString roleFile(const QString& folder, PasswordRole role) {
+    const QStringList found = QDir(folder).entryList({roleFileName(role)}, QDir::Files);
+    return found.isEmpty() ? QString() : QDir(folder).filePath(found.first());
+}
+
+enum class Opening { Opens, Refused, NoBook };
+
+// Whether `path` opens with `password`; NoBook when it fails for another reason than its key (an empty file,
+// a file that is no database of this program).
+Opening openingWith(const QString& path, const QString& password) {
+    try {
+        CDaoDatabase database;
+        database.Open(path, false, true, QStringLiteral(";PWD=") + password);
+        database.Close();
+        return Opening::Opens;
+    } catch (const CDaoException& e) {
+        return e.GetErrorCode() == dao::ErrWrongPassword ? Opening::Refused : Opening::NoBook;
+    }
+}
+
+bool opensWith(const QString& path, const QString& password) {
+    return !password.isEmpty() && openingWith(path, password) == Opening::Opens;
+}
+
+// Whether the data folder's files open with `values`: no file of the folder that exists refuses its role's
+// value, and with `proven` at least one opens. A key file that its folder's files refuse is never taken or
+// written.
+bool fitsFolder(const QString& folder, const Values& values, bool proven = false) {
+    bool opened = false;
+    for (const PasswordRole role : DataFolderRoles()) {
+        const QString file = roleFile(folder, role);
+        if (file.isEmpty())
+            continue;
+        switch (openingWith(file, values[size_t(role)])) {
+        case Opening::Refused:
+            return false;
+        case Opening::Opens:
+            opened = true;
+            break;
+        case Opening::NoBook:
+            break;
+        }
+    }
+    return opened || !proven;
+}
+
+// Whether another of the folder's files than `except` opens with the folder's key: then the key file is
+// that folder's own.
+bool folderKeyProven(const QString& folder, const QString& except) {
+    const QString skipped = QFileInfo(except).canonicalFilePath();
+    for (const PasswordRole role : DataFolderRoles()) {
+        const QString file = roleFile(folder, role);
+        if (!file.isEmpty() && QFileInfo(file).canonicalFilePath() != skipped && opensWith(file, Password(role)))
+            return true;
+    }
+    return false;
+}
+
+// Takes `values` as the data folder's passwords and writes them into its key file.
+DataKeyState takeAndWrite(const QString& dataFolder, const Values& values) {
+    take(values, DataFolderRoles());
+    return WriteKeyFile(DataKeyFilePath(dataFolder), DataFolderRoles()) ? DataKeyState::Written
+                                                                        : DataKeyState::NotWritten;
 }
 
 } // namespace
@@ -124,24 +187,45 @@ QString DataKeyFilePath(const QString& dataFolder) {
 DataKeyState LoadDataFolderKey(const QString& dataFolder) {
     const QString keyFile = DataKeyFilePath(dataFolder);
     const auto clear = [] { take(Values(), DataFolderRoles()); };
+    const Values& older = programFolderDataValues();
+    const bool olderKnown = hasAll(older, DataFolderRoles());
     if (QFileInfo::exists(keyFile)) {
         Values read;
-        if (!readKeyFile(keyFile, read) || !hasAll(read, DataFolderRoles())) {
-            clear();
-            return DataKeyState::Incomplete;
+        if (readKeyFile(keyFile, read) && hasAll(read, DataFolderRoles())) {
+            take(read, DataFolderRoles());
+            return DataKeyState::Loaded;
         }
-        take(read, DataFolderRoles());
-        return DataKeyState::Loaded;
-    }
-    const Values& older = programFolderDataValues();
-    if (!hasAll(older, DataFolderRoles())) {
+        // A key file that a crash left empty or that was damaged: the program folder's key file of an
+        // older installation may still hold the passwords the folder's files open with.
+        if (olderKnown && fitsFolder(dataFolder, older, true))
+            return takeAndWrite(dataFolder, older);
         clear();
-        return DataKeyState::Missing;
+        return DataKeyState::Incomplete;
     }
     // The books of an installation made before the data folder had a key file of its own were keyed with
     // the program folder's values: they go into the data folder now, where they travel with the books.
-    take(older, DataFolderRoles());
-    return WriteKeyFile(keyFile, DataFolderRoles()) ? DataKeyState::Written : DataKeyState::NotWritten;
+    if (olderKnown && fitsFolder(dataFolder, older))
+        return takeAndWrite(dataFolder, older);
+    // Such a data folder moved onto a newer installation: the dealer copies the old program folder's key
+    // file into it.
+    const QStringList copied =
+        QDir(dataFolder).entryList({QLatin1String(ProgramKeyFileName)}, QDir::Files | QDir::Readable);
+    if (!copied.isEmpty()) {
+        const DataKeyState taken = TakeDataKeyFile(dataFolder, QDir(dataFolder).filePath(copied.first()));
+        if (taken == DataKeyState::Written || taken == DataKeyState::NotWritten)
+            return taken;
+    }
+    clear();
+    return DataKeyState::Missing;
+}
+
+DataKeyState TakeDataKeyFile(const QString& dataFolder, const QString& keyFilePath) {
+    Values read;
+    if (!readKeyFile(keyFilePath, read) || !hasAll(read, DataFolderRoles()))
+        return DataKeyState::Incomplete;
+    if (!fitsFolder(dataFolder, read))
+        return DataKeyState::NotFitting;
+    return takeAndWrite(dataFolder, read);
 }
 
 void OpenKeyed(CDaoDatabase& database, const QString& path, bool exclusive, bool readOnly, PasswordRole role) {
@@ -149,8 +233,13 @@ void OpenKeyed(CDaoDatabase& database, const QString& path, bool exclusive, bool
     try {
         database.Open(path, exclusive, readOnly, ConnectText(role));
     } catch (const CDaoException& e) {
-        if (e.GetErrorCode() == dao::ErrWrongPassword && IsDataFolderRole(role))
+        if (e.GetErrorCode() == dao::ErrWrongPassword && IsDataFolderRole(role)) {
+            // A damaged first page refuses every key as well; when the folder's other files open with
+            // the folder's key, the file is not another folder's but damaged.
+            if (folderKeyProven(QFileInfo(path).absolutePath(), path))
+                CDaoException::Throw(dao::ErrDamaged, path);
             CDaoException::Throw(ErrForeignDataKey, path, QLatin1String(DataKeyFileName));
+        }
         throw;
     }
 }
@@ -183,22 +272,46 @@ bool WriteKeyFile(const QString& keyFilePath) {
 }
 
 bool WriteKeyFile(const QString& keyFilePath, const QList<PasswordRole>& roles) {
-    QByteArray text = "# Kennwoerter der Datenbanken dieses Ordners; nur fuer den Eigentuemer lesbar.\n"
-                      "[Kennwoerter]\n";
+    keyfile::Entries entries;
     for (const PasswordRole role : roles)
-        text += QByteArray(kKeys[size_t(role)]) + '=' + passwords()[size_t(role)].toUtf8() + '\n';
-    // Written beside the target, owner-only from its creation on, then moved into place.
-    const QByteArray target = QFile::encodeName(keyFilePath);
-    const QByteArray temporary = target + ".neu";
-    ::unlink(temporary.constData());
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size());
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.constData(), target.constData()) != 0) {
-        ::unlink(temporary.constData());
-        return false;
+        entries.append({QLatin1String(kKeys[size_t(role)]), passwords()[size_t(role)]});
+    return keyfile::Write(keyFilePath, entries);
+}
+
+PasswordRole DataFolderFileRole(const QString& fileName) {
+    if (!fileName.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
+        return PasswordRole::None;
+    for (const PasswordRole role : {PasswordRole::AuthorityBook, PasswordRole::CustomerBook, PasswordRole::Layout}) {
+        if (fileName.compare(roleFileName(role), Qt::CaseInsensitive) == 0)
+            return role;
+    }
+    return PasswordRole::YearBook;
+}
+
+bool RekeyDataFolderFiles(const QString& folder, const QStringList& fileNames, const QString& fromKeyFile,
+                          const QString& toKeyFile, QString* failed) {
+    Values from;
+    Values to;
+    if (!readKeyFile(fromKeyFile, from) || !hasAll(from, DataFolderRoles()) || !readKeyFile(toKeyFile, to) ||
+        !hasAll(to, DataFolderRoles()))
+        return true;
+    for (const QString& name : fileNames) {
+        const PasswordRole role = DataFolderFileRole(name);
+        if (role == PasswordRole::None || from[size_t(role)] == to[size_t(role)])
+            continue;
+        const QString path = QDir(folder).filePath(name);
+        if (!opensWith(path, from[size_t(role)]))
+            continue;
+        try {
+            CDaoDatabase database;
+            database.Open(path, true, false, QStringLiteral(";pwd=") + from[size_t(role)]);
+            database.SetPassword(from[size_t(role)], to[size_t(role)]);
+            database.Close();
+        } catch (const CDaoException&) {
+            if (failed)
+                *failed = path;
+            return false;
+        }
     }
     return true;
 }

@@ -44,6 +44,10 @@ QString restoreFailure(const transfer::RestoreOutcome& outcome) {
         return resources::LoadString(5317).arg(DataFolder, outcome.path);
     case transfer::RestoreOutcome::CopyFailed:
         return resources::LoadString(5306).arg(outcome.path);
+    case transfer::RestoreOutcome::Busy:
+        return resources::LoadString(5331).arg(outcome.path);
+    case transfer::RestoreOutcome::RekeyFailed:
+        return resources::LoadString(5332).arg(outcome.path);
     case transfer::RestoreOutcome::SwapFailed:
     case transfer::RestoreOutcome::Restored:
         break;
@@ -166,7 +170,9 @@ void CSicherung::OnRestore() {
     // A backup that brought its data folder's key file with its books opens with that key from now on.
     if (QFileInfo::exists(source + QStringLiteral("Data/") + QLatin1String(store::DataKeyFileName)))
         controls::TakeDataFolderKey(this);
-    ui::MessageBox(this, withSkipped(resources::LoadString(167), outcome.skipped), resources::LoadString(kCaption),
+    const QString done =
+        resources::LoadString(167) + QStringLiteral("\n\n") + resources::LoadString(5333).arg(outcome.safetyCopy);
+    ui::MessageBox(this, withSkipped(done, outcome.skipped), resources::LoadString(kCaption),
                    ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 

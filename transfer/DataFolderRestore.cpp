@@ -3,9 +3,13 @@
 #include "base/FolderCopy.h"
 #include "base/Globals.h"
 #include "base/WholeFile.h"
+#include "platform/system/FolderLock.h"
+#include "platform/system/OwnerOnly.h"
 #include "resources/StringTable.h"
+#include "store/Passwords.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,16 +31,9 @@ struct Places {
 };
 
 Places placesOf(const QString& dataFolder) {
-    QString path = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
-    for (int i = 0; i < 16 && QFileInfo(path).isSymLink(); ++i)
-        path = QDir::cleanPath(QFileInfo(path).symLinkTarget());
-    const QFileInfo info(path);
-    QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (parent.isEmpty())
-        parent = info.absolutePath();
-    if (parent == QStringLiteral("/"))
-        parent.clear();
-    return {parent + u'/' + info.fileName(), parent, info.fileName()};
+    const QString data = sys::FolderOnDisk(dataFolder);
+    const qsizetype slash = data.lastIndexOf(u'/');
+    return {data, data.left(slash), data.mid(slash + 1)};
 }
 
 bool exists(const QString& path) {
@@ -68,6 +65,33 @@ void removeMark(const Places& at) {
     fileio::SyncFolder(at.parent);
 }
 
+std::function<void()>& swapHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// The folder and everything below it becomes its owner's alone (links are not followed).
+void makeTreeOwnerOnly(const QString& folder) {
+    sys::MakeOwnerOnly(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!it.fileInfo().isSymLink())
+            sys::MakeOwnerOnly(path);
+    }
+}
+
+// The files directly in `folder` that `backup` does not hold: what the restore keeps of the data folder.
+QStringList keptFiles(const QString& folder, const QString& backup) {
+    QStringList kept;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!QFileInfo::exists(QDir(backup).filePath(name)))
+            kept << name;
+    }
+    return kept;
+}
+
 // Drops the unfinished folder and the mark: the data folder was not touched.
 RestoreOutcome abandon(const Places& at, const QString& side, RestoreOutcome::Status status, const QString& path) {
     QDir(side).removeRecursively();
@@ -90,6 +114,11 @@ RestoreOutcome RestoreDataFolder(const QString& backupFolder, const QString& dat
         return {RestoreOutcome::NoBackup, backupFolder, {}, {}};
 
     const Places at = placesOf(dataFolder);
+    // Held until the restore is done, whatever way it ends: no second copy of the program and no start-up
+    // check works on the folder meanwhile.
+    const sys::FolderLock lock = sys::FolderLock::Take(at.data);
+    if (lock.busy())
+        return {RestoreOutcome::Busy, at.data, {}, {}};
     const QString safety = freeName(at.parent + QStringLiteral("/Recover_") + timeStamp);
     const QString side = freeName(at.parent + u'/' + at.sidePrefix() + timeStamp);
     struct stat data {};
@@ -121,11 +150,23 @@ RestoreOutcome RestoreDataFolder(const QString& backupFolder, const QString& dat
     folders::CopyOptions over;
     over.existing = folders::ExistingFile::Replace;
     over.skipped = &outcome.skipped;
+    const QStringList kept = keptFiles(at.data, backup.filePath());
     const folders::CopyResult restored = folders::CopyDirectory(backup.filePath(), QString(), side, over);
     if (!restored.ok)
         return abandon(at, side, RestoreOutcome::CopyFailed, restored.failedPath);
+    // A backup with another key file (made in another data folder) brings that key: the books it does not
+    // bring, made here under the folder's old key, are given the backup's key in the folder being built, so
+    // that every book of the restored folder opens with its key file.
+    const QString keyName = QLatin1String(store::DataKeyFileName);
+    QString notRekeyed;
+    if (QFileInfo::exists(QDir(backup.filePath()).filePath(keyName)) &&
+        !store::RekeyDataFolderFiles(side, kept, QDir(at.data).filePath(keyName), QDir(side).filePath(keyName),
+                                     &notRekeyed))
+        return abandon(at, side, RestoreOutcome::RekeyFailed, QDir(at.data).filePath(QFileInfo(notRekeyed).fileName()));
     stepped();
 
+    if (swapHook())
+        swapHook()();
     // The swap. Until the first rename the data folder is untouched; after the second the restored one is
     // in place. In between, the mark tells the next start to finish it.
     if (!renamed(at.data, safety))
@@ -136,12 +177,22 @@ RestoreOutcome RestoreDataFolder(const QString& backupFolder, const QString& dat
     }
     fileio::SyncFolder(at.parent);
     removeMark(at);
+    // The safety copy holds every password and book of the folder as it was: its owner's alone.
+    makeTreeOwnerOnly(safety);
     outcome.safetyCopy = WithTrailingSlash(safety);
     return outcome;
 }
 
+void SetRestoreSwapHook(std::function<void()> hook) {
+    swapHook() = std::move(hook);
+}
+
 InterruptedRestore FinishInterruptedRestore(const QString& dataFolder) {
     const Places at = placesOf(dataFolder);
+    // A restore that another process is running is not a dead one: nothing of it is touched.
+    const sys::FolderLock lock = sys::FolderLock::Take(at.data);
+    if (lock.busy())
+        return {InterruptedRestore::Busy, {}, resources::LoadString(5330).arg(at.data)};
     // A mark that was still being written (under the temporary name of a whole file) when the restore
     // stopped: the restore had not begun.
     const QFileInfo mark(at.mark());

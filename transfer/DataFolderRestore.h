@@ -25,6 +25,8 @@ struct RestoreOutcome {
         OwnVolume,    // the data folder is a mount point: nothing beside it lies on its volume
         CopyFailed,   // `path` could not be read or written; the data folder is unchanged
         SwapFailed,   // the rename of `path` was refused; the data folder is unchanged
+        Busy,         // another process works with the data folder `path` (a second copy of the program)
+        RekeyFailed,  // the book `path`, which the backup does not hold, could not be given the backup's key
     };
     Status status = Restored;
     QString path;
@@ -35,7 +37,10 @@ struct RestoreOutcome {
 };
 
 // Restores `backupFolder` + "Data" into `dataFolder`; the safety copy is named with `timeStamp`. `step` is
-// called after each of the three stages (the folder beside, the data folder copied, the backup copied).
+// called after each of the three stages (the folder beside, the data folder copied, the backup copied). The
+// data folder's lock (sys::FolderLock) is held for the whole restore. When the backup brings a key file other
+// than the data folder's, the books of the folder that the backup does not hold are given the backup's key
+// in the folder being built, before the swap, so the restored folder opens whole with its key file.
 RestoreOutcome RestoreDataFolder(const QString& backupFolder, const QString& dataFolder, const QString& timeStamp,
                                  const std::function<void()>& step = {});
 
@@ -45,6 +50,7 @@ struct InterruptedRestore {
         Undone,   // it stopped before the swap: the data folder is as it was, the unfinished copy is gone
         Finished, // it stopped in the swap or after it: the restored folder is in place
         Failed,   // it could not be put right; `text` says where the folders are
+        Busy,     // another process holds the data folder's lock (its restore may be running): nothing touched
     };
     Status status = None;
     // Finished: the data folder as it was before the restore.
@@ -55,5 +61,9 @@ struct InterruptedRestore {
 
 // Called at start-up with the data folder, before anything reads it.
 InterruptedRestore FinishInterruptedRestore(const QString& dataFolder);
+
+// Test hook: called by RestoreDataFolder when the restored folder is built, just before the swap; empty to
+// stop.
+void SetRestoreSwapHook(std::function<void()> hook);
 
 } // namespace transfer

@@ -86,6 +86,71 @@ int applyKey(sqlite3* db, const QString& password) {
     return rc == SQLITE_OK ? sqlite3_exec(db, kCipherPageSize, nullptr, nullptr, nullptr) : rc;
 }
 
+// The tables whose rows are not numbered from 0 in the hidden sequence column, which the natural order and
+// the row positions rely on (position n is the row numbered n). Another tool (the stock sqlcipher shell)
+// that inserts a row without a sequence number gives it SQLite's own next number: into an empty table that
+// is 1, not 0. Finding that costs one index step per table.
+QList<QByteArray> tablesNotNumberedFromZero(sqlite3* db) {
+    QList<QByteArray> tables;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE '\\_\\_%' ESCAPE '\\'"
+                           " AND instr(sql, '__seq INTEGER PRIMARY KEY') > 0",
+                           -1, &list, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(list);
+        return tables;
+    }
+    QList<QByteArray> names;
+    while (sqlite3_step(list) == SQLITE_ROW)
+        names << quoted(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0))));
+    sqlite3_finalize(list);
+    for (const QByteArray& name : std::as_const(names)) {
+        sqlite3_stmt* first = nullptr;
+        const QByteArray sql = "SELECT min(__seq) FROM " + name;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &first, nullptr) == SQLITE_OK &&
+            sqlite3_step(first) == SQLITE_ROW && sqlite3_column_type(first, 0) != SQLITE_NULL &&
+            sqlite3_column_int64(first, 0) != 0)
+            tables << name;
+        sqlite3_finalize(first);
+    }
+    return tables;
+}
+
+// Numbers the rows of `tables` 0, 1, 2, ... again in their order, in one transaction; SQLite's result code.
+int renumberRows(sqlite3* db, const QList<QByteArray>& tables) {
+    int rc = sqlite3_exec(db, "SAVEPOINT dao_renumber", nullptr, nullptr, nullptr);
+    for (const QByteArray& name : tables) {
+        if (rc != SQLITE_OK)
+            break;
+        // First out of the way (every number negative, the order reversed), then one by one into place.
+        const QByteArray away = "UPDATE " + name + " SET __seq = -1 - __seq";
+        rc = sqlite3_exec(db, away.constData(), nullptr, nullptr, nullptr);
+        QList<qint64> order;
+        sqlite3_stmt* walk = nullptr;
+        const QByteArray select = "SELECT __seq FROM " + name + " ORDER BY __seq DESC";
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db, select.constData(), -1, &walk, nullptr);
+        while (rc == SQLITE_OK && sqlite3_step(walk) == SQLITE_ROW)
+            order << sqlite3_column_int64(walk, 0);
+        sqlite3_finalize(walk);
+        sqlite3_stmt* place = nullptr;
+        const QByteArray update = "UPDATE " + name + " SET __seq = ?1 WHERE __seq = ?2";
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db, update.constData(), -1, &place, nullptr);
+        for (qsizetype i = 0; rc == SQLITE_OK && i < order.size(); ++i) {
+            sqlite3_bind_int64(place, 1, i);
+            sqlite3_bind_int64(place, 2, order[i]);
+            rc = sqlite3_step(place) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+            sqlite3_reset(place);
+        }
+        sqlite3_finalize(place);
+    }
+    if (rc == SQLITE_OK)
+        return sqlite3_exec(db, "RELEASE dao_renumber", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "ROLLBACK TO dao_renumber; RELEASE dao_renumber", nullptr, nullptr, nullptr);
+    return rc;
+}
+
 QByteArray seekTriggerName(const QString& table, const char* event) {
     return quoted(QStringLiteral("__dao_seekfill_%1_%2").arg(table, QLatin1String(event)));
 }
@@ -439,6 +504,26 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
         // One operation reads each page about once; a small cache is recycled instead of growing the
         // heap by the whole file on every open.
         exec("PRAGMA cache_size = 128");
+        // Rows that another tool added are numbered again before anything addresses a row by position. A
+        // connection that may only read has a writing one do it, as with a journal; where the file cannot
+        // be written the rows stay as they are.
+        if (const QList<QByteArray> unnumbered = tablesNotNumberedFromZero(m_db); !unnumbered.isEmpty()) {
+            if (!m_readOnly && sqlite3_db_readonly(m_db, "main") == 0) {
+                const int renumbered = renumberRows(m_db, unnumbered);
+                if (renumbered != SQLITE_OK)
+                    fail(renumbered);
+            } else {
+                sqlite3* writer = nullptr;
+                if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &writer,
+                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+                    (!encrypted || applyKey(writer, password) == SQLITE_OK) &&
+                    SqlCipherCriteria::registerFunctions(writer) == SQLITE_OK) {
+                    sqlite3_busy_timeout(writer, 1000);
+                    renumberRows(writer, unnumbered);
+                }
+                sqlite3_close(writer);
+            }
+        }
         if (!m_exclusive) {
             // A writable open takes the write lock at once (waiting up to the busy timeout for another
             // writer), so two programs never deadlock half-way through their work. A file that can

@@ -15,6 +15,7 @@
 #include "setup/common/UninstallLog.h"
 #include "tests/setup/InstallFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/UiScript.h"
 #include "tests/support/Waits.h"
 
@@ -469,6 +470,19 @@ private slots:
         QCOMPARE(setup::ProgressStep, double(view.field.contentsRect().width() - 2) / 250);
         QCOMPARE(view.field.filledWidth(), view.field.contentsRect().width());
         QVERIFY(view.shown.contains("Korvalisto_Mervale_Vela"));
+    }
+
+    // The data folder and everything the setup puts into it (the key file, eigentum.mdb, p1.mdb, the pick
+    // lists) are the installing user's alone from their creation on, whatever the umask.
+    void theDataFolderAndItsFilesAreTheOwnersAlone() {
+        const ScopedUmask umask(022);
+        InstallFolders folders;
+        const InstallOutcome outcome = InstallFromMedium(BuiltMedium(), folders.target());
+        QVERIFY(outcome.started);
+        QCOMPARE(outcome.copyResult, 0);
+        QVERIFY(QFileInfo::exists(folders.target() + "DATA/eigentum.mdb"));
+        QVERIFY(QFileInfo::exists(folders.target() + "DATA/Waffenart.ini"));
+        QCOMPARE(notOwnerOnly(folders.target() + "DATA", folders.target()), QStringList());
     }
 
     // The medium is one folder a dealer copies and runs: its setup at the root, every file readable by every

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QtTest>
 
@@ -196,10 +197,70 @@ private slots:
         const QStringList messages = script.messages();
         QCOMPARE(messages.mid(0, 2),
                  QStringList({resources::LoadString(2092).arg(fx.prog + "Korvalisto.key"),
-                              resources::LoadString(2094).arg(fx.prog + "DATA/Korvalisto_Daten.key")}));
+                              resources::LoadString(2094).arg(fx.prog + "DATA/Korvalisto_Daten.key") + "\n\n" +
+                                  resources::LoadString(2100)}));
         for (const QString& message : messages.mid(2))
             QCOMPARE(message, resources::LoadString(63902).arg(fx.prog + "DATA/Korvalisto 2006.MDB"));
         QVERIFY(!QFileInfo::exists(fx.prog + "DATA/Korvalisto 2006.MDB"));
+        QVERIFY(app.mainFrame());
+    }
+
+    // A data folder of an older installation moved onto this one: the message says where its key is, and the
+    // dealer picks that installation's program key file; the folder keeps the key from then on.
+    void aMovedOlderDataFolderTakesTheKeyFileTheDealerPicks() {
+        ShellFixture fx;
+        fx.installed("[Anfang]\nShow=1\n");
+        const QString catalogue = store::Password(store::PasswordRole::Catalogue);
+        const QString yearBook = store::Password(store::PasswordRole::YearBook);
+        const QString oldKey = fx.folder("alt/") + "Korvalisto.key";
+        QVERIFY(QFile::rename(fx.prog + "Korvalisto.key", oldKey));
+        const QString newKey = fx.write("prog/Korvalisto.key", "[Kennwoerter]\nKatalog=" + catalogue.toUtf8() + "\n");
+        QVERIFY(QFile::setPermissions(newKey, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QString dataKey = fx.prog + "DATA/Korvalisto_Daten.key";
+        UiScript script;
+        script.answer(ui::IDYES);
+        script.answerPath(oldKey);
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        QCOMPARE(script.messages(),
+                 QStringList{resources::LoadString(2094).arg(dataKey) + "\n\n" + resources::LoadString(2100)});
+        QVERIFY(resources::LoadString(2094).contains("Korvalisto.key im Programmordner"));
+        QVERIFY(app.mainFrame());
+        store::SetPassword(store::PasswordRole::YearBook, QString());
+        QVERIFY(store::LoadKeyFile(dataKey, store::DataFolderRoles()));
+        QCOMPARE(store::Password(store::PasswordRole::YearBook), yearBook);
+        QVERIFY(QFileInfo::exists(fx.prog + "DATA/Korvalisto 2006.MDB"));
+    }
+
+    // A second program started on the data folder while the first one works with it (and may be restoring a
+    // backup into it) is told so and ends at once; it touches nothing. The first one holds the folder's lock
+    // as any process may, here the stock flock tool.
+    void aSecondProgramOnTheSameDataFolderIsToldAndEnds() {
+        ShellFixture fx;
+        fx.installed("[Anfang]\nShow=1\n");
+        fx.write("prog/.DATA.Wiederherstellung", ".DATA.Wiederherstellung_1\nRecover_1\n");
+        fx.write("prog/.DATA.Wiederherstellung_1/eigentum.mdb", "halb kopiert");
+        QProcess first;
+        first.start("flock", {"-n", fx.prog + ".DATA.Sperre", "sh", "-c", "echo gesperrt; cat"});
+        QVERIFY2(first.waitForStarted(120000), "the flock tool is needed (Debian package util-linux)");
+        QVERIFY(first.waitForReadyRead(120000));
+        QCOMPARE(first.readAllStandardOutput().trimmed(), QByteArray("gesperrt"));
+        {
+            UiScript script;
+            CKorvalistoApp app(fx.prog);
+            QVERIFY(app.InitInstance());
+            QVERIFY(!app.mainFrame());
+            QCOMPARE(script.messages(), QStringList{resources::LoadString(2101).arg(fx.prog + "DATA/")});
+        }
+        // The running restore's folder and mark are as they were.
+        QVERIFY(QFileInfo::exists(fx.prog + ".DATA.Wiederherstellung"));
+        QVERIFY(QFileInfo::exists(fx.prog + ".DATA.Wiederherstellung_1/eigentum.mdb"));
+        first.closeWriteChannel();
+        QVERIFY(first.waitForFinished(120000));
+        // Once the first one has ended, the program starts.
+        UiScript script;
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
         QVERIFY(app.mainFrame());
     }
 

@@ -9,6 +9,8 @@
 #include "transfer/CSicherung.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -59,7 +61,12 @@ private slots:
             QVERIFY(action->isEnabled());
         fx.frame()->commandActions(cmd::ID_DATENSICHERUNG).first()->trigger();
         QVERIFY(*done);
-        QCOMPARE(script.messages().last(), resources::LoadString(167));
+        // The closing message names the safety copy beside the data folder.
+        const QString named = resources::LoadString(5333);
+        const QString safety = QFileInfo(QDir::cleanPath(DataFolder)).absolutePath() + "/Recover_";
+        QVERIFY2(script.messages().last().startsWith(resources::LoadString(167) + "\n\n" +
+                                                     named.left(named.indexOf("%1")) + safety),
+                 qPrintable(script.messages().last()));
         QCOMPARE(fx.column(6), QStringList{"W1"});
     }
 };

@@ -1,6 +1,7 @@
 #include "tests/support/DaoFailure.h"
 #include "tests/support/TempFolder.h"
 
+#include "platform/dao/DaoConstants.h"
 #include "resources/StringTable.h"
 #include "store/CWaffenDaten.h"
 #include "store/Passwords.h"
@@ -134,6 +135,106 @@ TEST(DataFolderKey, ABookMovedWithoutItsKeyFileNamesItselfAndTheKeyFileItNeeds) 
         QFile::copy(first + QStringLiteral("Korvalisto_Daten.key"), second + QStringLiteral("Korvalisto_Daten.key")));
     ASSERT_EQ(store::LoadDataFolderKey(second), DataKeyState::Loaded);
     EXPECT_EQ(CWaffenDaten::Count(moved), 1);
+}
+
+// A data folder "prog/DATA/" whose eigentum.mdb and year book are keyed with `stem` + role number.
+QString keyedDataFolder(const TempFolder& folder, const QString& stem) {
+    setAll(stem);
+    const QString data = folder.file(QStringLiteral("prog/DATA/"));
+    CWaffenDaten::CreateYearDatabase(data + QStringLiteral("eigentum.mdb"));
+    CWaffenDaten::CreateYearDatabase(data + QStringLiteral("Korvalisto 2024.MDB"));
+    CWaffenDaten weapon;
+    weapon.setValue(CWaffenDaten::Waffennummer, QStringLiteral("N-1"));
+    EXPECT_EQ(weapon.Write(data + QStringLiteral("Korvalisto 2024.MDB"), -1, 1, 0, 0, 0, 0), 1);
+    return data;
+}
+
+// A power cut soon after the key file was written could leave it empty; the program folder's key file of an
+// older installation still holds passwords the folder's books open with, and only then are they taken.
+TEST(DataFolderKey, AKeyFileLeftEmptyIsWrittenAgainFromValuesThatOpenTheFolder) {
+    const struct {
+        const char* name;
+        const char* booksKeyedWith;
+        DataKeyState state;
+    } cases[] = {
+        {"the older program key file opens the books", "alt", DataKeyState::Written},
+        {"the books were keyed otherwise", "anders", DataKeyState::Incomplete},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const QString data = keyedDataFolder(folder, QString::fromLatin1(c.booksKeyedWith));
+        const QString key = olderProgramKey(folder);
+        ASSERT_TRUE(store::LoadProgramKeyFile(key));
+        const QString dataKey = folder.write(QStringLiteral("prog/DATA/Korvalisto_Daten.key"), "");
+        setAll(QStringLiteral("vorher"));
+        EXPECT_EQ(store::LoadDataFolderKey(data), c.state);
+        if (c.state == DataKeyState::Written) {
+            EXPECT_EQ(store::Password(PasswordRole::YearBook), QStringLiteral("alt0"));
+            EXPECT_EQ(CWaffenDaten::Count(data + QStringLiteral("Korvalisto 2024.MDB")), 1);
+            EXPECT_TRUE(bytes(dataKey).contains("Jahrbuch=alt0\nBehoerden=alt1\nKunden=alt2\nLayout=alt3\n"));
+            EXPECT_EQ(QFile::permissions(dataKey) & 0x0ff, QFileDevice::Permissions());
+        } else {
+            EXPECT_EQ(store::Password(PasswordRole::YearBook), QString());
+            EXPECT_EQ(bytes(dataKey), QByteArray());
+        }
+    }
+}
+
+// A data folder of an installation made before data folders had key files, moved onto a newer installation:
+// its passwords are in that older installation's program key file, which the dealer copies into the data
+// folder or picks; a key file that the folder's files refuse is not taken.
+TEST(DataFolderKey, AMovedOlderDataFolderTakesTheOldProgramKeyFileCopiedIntoItOrPicked) {
+    for (const bool picked : {false, true}) {
+        SCOPED_TRACE(picked ? "picked" : "copied into the data folder");
+        TempFolder folder;
+        const QString data = keyedDataFolder(folder, QStringLiteral("alt"));
+        const QString oldKey = olderProgramKey(folder);
+        const QString elsewhere = folder.file(QStringLiteral("stick/Korvalisto.key"));
+        ASSERT_TRUE(QFile::rename(oldKey, elsewhere));
+        ASSERT_TRUE(store::LoadProgramKeyFile(programKey(folder)));
+        EXPECT_EQ(store::LoadDataFolderKey(data), DataKeyState::Missing);
+        const QString book = data + QStringLiteral("Korvalisto 2024.MDB");
+        EXPECT_EQ(daoFailureOf([&] { CWaffenDaten::Count(book); }).code, store::ErrPasswordMissing);
+
+        // Another folder's key file is refused and changes nothing.
+        const QString foreign = folder.write(QStringLiteral("fremd/Korvalisto_Daten.key"),
+                                             "[Kennwoerter]\nJahrbuch=e\nBehoerden=f\nKunden=g\nLayout=h\n");
+        EXPECT_EQ(store::TakeDataKeyFile(data, foreign), DataKeyState::NotFitting);
+        EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("Korvalisto_Daten.key")));
+
+        if (picked) {
+            EXPECT_EQ(store::TakeDataKeyFile(data, elsewhere), DataKeyState::Written);
+        } else {
+            ASSERT_TRUE(QFile::copy(elsewhere, data + QStringLiteral("Korvalisto.key")));
+            EXPECT_EQ(store::LoadDataFolderKey(data), DataKeyState::Written);
+        }
+        EXPECT_EQ(CWaffenDaten::Count(book), 1);
+        // From now on the folder has its own key file.
+        setAll(QStringLiteral("x"));
+        EXPECT_EQ(store::LoadDataFolderKey(data), DataKeyState::Loaded);
+        EXPECT_EQ(CWaffenDaten::Count(book), 1);
+    }
+}
+
+// A year book whose first page is damaged refuses every key, as a book of another folder does; when the
+// folder's other files open with its key file, the book is damaged and not another folder's.
+TEST(DataFolderKey, ABookWithADamagedFirstPageIsReportedDamagedNotForeign) {
+    TempFolder folder;
+    ASSERT_TRUE(store::LoadProgramKeyFile(programKey(folder)));
+    const QString data = keyedDataFolder(folder, QStringLiteral("hier"));
+    ASSERT_TRUE(store::WriteKeyFile(data + QStringLiteral("Korvalisto_Daten.key"), store::DataFolderRoles()));
+    ASSERT_EQ(store::LoadDataFolderKey(data), DataKeyState::Loaded);
+    const QString book = data + QStringLiteral("Korvalisto 2024.MDB");
+    {
+        QFile file(book);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(200));
+        ASSERT_EQ(file.write(QByteArray(64, 'X')), 64);
+    }
+    const DaoFailure failure = daoFailureOf([&] { CWaffenDaten::Count(book); });
+    EXPECT_EQ(failure.code, dao::ErrDamaged);
+    EXPECT_EQ(failure.text, resources::LoadString(63049).arg(book));
 }
 
 } // namespace

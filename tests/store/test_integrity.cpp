@@ -359,6 +359,58 @@ TEST_F(IntegrityTest, DatesChangedByTheStockShellAreFoundByTheirNewDate) {
     EXPECT_EQ(W::FindDuplicate(path, QStringLiteral("N3"), h, k, m), 0);
 }
 
+// Rows that the stock shell inserts without the hidden sequence number take SQLite's own numbers (1 in an
+// empty table); every row of such a book lists, read-only as the main list reads it or for writing.
+TEST_F(IntegrityTest, RowsInsertedByTheStockShellWithoutASequenceNumberAllList) {
+    const struct {
+        const char* what;
+        int rows;      // the book's rows before
+        bool readOnly; // the first open after the shell
+    } cases[] = {
+        {"empty book, then the list", 0, true},
+        {"empty book, then an entry", 0, false},
+        {"book with rows, then the list", 2, true},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = makeBook(QStringLiteral("Korvalisto %1").arg(2006 + number++), c.rows);
+        const auto [out, err] = inStockShell(path, "INSERT INTO Waffen (ID, Eingangsdatum, Waffenart, Waffennummer)"
+                                                   " VALUES (1, '01.02.2006', 'Büchse', 'N-1');\n"
+                                                   "INSERT INTO Waffen (ID, Eingangsdatum, Waffenart, Waffennummer)"
+                                                   " VALUES (2, '02.02.2006', 'Flinte', 'N-2');\n");
+        ASSERT_EQ(err, QByteArray());
+        if (!c.readOnly) {
+            W added;
+            added.setValue(W::Waffennummer, QStringLiteral("N-3"));
+            ASSERT_EQ(added.Write(path, -1, 1, 0, 0, 0, 0), 1);
+        }
+        const int expected = c.rows + 2 + (c.readOnly ? 0 : 1);
+        ASSERT_EQ(W::Count(path), expected);
+        QStringList numbers;
+        {
+            CDaoDatabase database;
+            store::OpenKeyed(database, path, false, true, store::PasswordRole::YearBook);
+            CDaoRecordset recordset(&database);
+            recordset.Open(dao::dbOpenDynaset, QStringLiteral("Select * from Waffen"));
+            for (recordset.MoveFirst(); !recordset.IsEOF(); recordset.MoveNext())
+                numbers << recordset.GetFieldValueText(QStringLiteral("Waffennummer"));
+        }
+        QStringList wanted;
+        for (int i = 0; i < c.rows; ++i)
+            wanted << QStringLiteral("N%1").arg(i);
+        wanted << QStringLiteral("N-1") << QStringLiteral("N-2");
+        if (!c.readOnly)
+            wanted << QStringLiteral("N-3");
+        EXPECT_EQ(numbers, wanted);
+        W entry;
+        ASSERT_EQ(entry.Read(path, c.rows), 1);
+        EXPECT_EQ(entry.value(W::Waffenart), QStringLiteral("Büchse"));
+        EXPECT_EQ(inStockShell(path, "SELECT min(__seq), max(__seq), count(*) FROM Waffen;\n").first,
+                  QStringLiteral("0|%1|%2").arg(expected - 1).arg(expected).toUtf8());
+    }
+}
+
 // The key column of every row holds what the date key of the stored text is, for every form of date
 // the key takes, whoever wrote the row.
 TEST_F(IntegrityTest, TheFileKeepsTheDateKeyOfEveryFormOfDate) {

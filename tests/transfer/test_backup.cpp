@@ -130,7 +130,10 @@ private slots:
         fx.script.clear();
         fx.restore(dialog, backup.chopped(1));
         QCOMPARE(BackupFixture::edit(dialog, 1274)->text(), backup);
-        QCOMPARE(fx.script.messages(), QStringList({resources::LoadString(169), resources::LoadString(167)}));
+        // The closing message names the safety copy.
+        QCOMPARE(fx.script.messages(),
+                 QStringList({resources::LoadString(169),
+                              resources::LoadString(167) + "\n\n" + resources::LoadString(5333).arg(safety)}));
         QCOMPARE(fx.script.requests().at(1).type, unsigned(ui::MB_YESNO | ui::MB_ICONQUESTION));
         QCOMPARE(fx.remark(), QString("vor der Sicherung"));
         QVERIFY(QFile::exists(DataFolder + "Korvalisto 2027.MDB"));
@@ -258,12 +261,14 @@ private slots:
         QVERIFY(QFile::link(fx.temp.path() + "nirgends", data + "kaputt.ini"));
         fx.setRemark("nach der Sicherung");
         BackupFixture::later(1);
+        const QString safety = fx.temp.path() + "daten/Recover_" + CSicherung::TimeStamp() + "/";
         fx.script.clear();
         fx.restore(dialog, backup);
         const QStringList skipped = {data + "Korvalisto 2025.MDB", data + "Ordner", data + "eigentum.mdb",
                                      data + "kaputt.ini"};
-        QCOMPARE(fx.script.messages().last(),
-                 resources::LoadString(167) + "\n\n" + resources::LoadString(5311).arg(skipped.join('\n')));
+        QCOMPARE(fx.script.messages().last(), resources::LoadString(167) + "\n\n" +
+                                                  resources::LoadString(5333).arg(safety) + "\n\n" +
+                                                  resources::LoadString(5311).arg(skipped.join('\n')));
         QCOMPARE(fx.remark(), QString("vor der Sicherung"));
         QCOMPARE(contentOf(DataFolder + "eigentum.mdb"), QByteArray("eigene Daten"));
         for (const char* name : {"Korvalisto 2025.MDB", "Ordner", "kaputt.ini"})

@@ -1,4 +1,9 @@
+#include "platform/dao/DaoKeyCache.h"
+#include "platform/system/FolderLock.h"
 #include "resources/StringTable.h"
+#include "store/CWaffenDaten.h"
+#include "store/Passwords.h"
+#include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
 #include "tests/transfer/NoFileOverride.h"
 #include "transfer/DataFolderRestore.h"
@@ -10,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 
 #include <chrono>
 #include <csignal>
@@ -71,10 +77,12 @@ struct RestoreFixture {
         }
     }
 
-    // The names beside the data folder.
+    // The names beside the data folder, but for the hidden file of its lock, which stays.
     QStringList beside() const {
-        return QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
+        QStringList names =
+            QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        names.removeAll(".DATA.Sperre");
+        return names;
     }
     QString safetyCopy() const { return parent + "Recover_15_12_2026_10_00_05/"; }
 };
@@ -301,6 +309,134 @@ TEST(DataFolderRestore, ARestoreKilledAtRandomMomentsLeavesTheOldOrTheRestoredFo
                 kRuns, seed, static_cast<long long>(wholeRun), old + restored, old, restored, mixed, undone, finished,
                 named);
     EXPECT_EQ(mixed, 0);
+}
+
+// A second start of the program while a restore runs: its start-up check runs while the restore is paused,
+// while it copies or just before its swap, some time after the pause began. The check must leave the running
+// restore alone, and the restore must end with the whole backup in the data folder.
+TEST(DataFolderRestore, ASecondStartsCheckDuringARestoreLeavesItWhole) {
+    enum Pause { WhileCopying, BeforeTheSwap };
+    const struct {
+        Pause pause;
+        int laterMs;
+    } cases[] = {
+        {BeforeTheSwap, 10}, {BeforeTheSwap, 50}, {BeforeTheSwap, 200}, {WhileCopying, 10}, {WhileCopying, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 %2 ms")
+                         .arg(c.pause == BeforeTheSwap ? "before the swap" : "while copying")
+                         .arg(c.laterMs)
+                         .toStdString());
+        RestoreFixture fx(40, 16 * 1024);
+        int paused[2];
+        int resume[2];
+        ASSERT_EQ(::pipe(paused), 0);
+        ASSERT_EQ(::pipe(resume), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto wait = [&] {
+                const char p = 'p';
+                (void)!::write(paused[1], &p, 1);
+                char go = 0;
+                (void)!::read(resume[0], &go, 1);
+            };
+            int steps = 0;
+            if (c.pause == BeforeTheSwap)
+                transfer::SetRestoreSwapHook(wait);
+            const auto outcome = transfer::RestoreDataFolder(fx.backup, fx.data, "15_12_2026_10_00_05", [&] {
+                if (c.pause == WhileCopying && ++steps == 1)
+                    wait();
+            });
+            _exit(outcome.status == transfer::RestoreOutcome::Restored ? 0 : 10 + outcome.status);
+        }
+        char p = 0;
+        ASSERT_EQ(::read(paused[0], &p, 1), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.laterMs));
+        const QStringList besideBefore = fx.beside();
+        const transfer::InterruptedRestore found = transfer::FinishInterruptedRestore(fx.data);
+        EXPECT_EQ(found.status, transfer::InterruptedRestore::Busy);
+        EXPECT_EQ(found.text, resources::LoadString(5330).arg(fx.parent + "DATA"));
+        EXPECT_EQ(fx.beside(), besideBefore);
+        EXPECT_EQ(filesIn(fx.data), fx.before);
+        // A restore of a second program on the same folder does not begin either.
+        EXPECT_EQ(transfer::RestoreDataFolder(fx.backup, fx.data, "15_12_2026_10_00_06").status,
+                  transfer::RestoreOutcome::Busy);
+        const char go = 'g';
+        ASSERT_EQ(::write(resume[1], &go, 1), 1);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(filesIn(fx.data), fx.restored);
+        EXPECT_EQ(filesIn(fx.safetyCopy()), fx.before);
+        for (int fd : {paused[0], paused[1], resume[0], resume[1]})
+            ::close(fd);
+        EXPECT_EQ(fx.beside(), QStringList({"DATA", "Recover_15_12_2026_10_00_05"}));
+        EXPECT_EQ(transfer::FinishInterruptedRestore(fx.data).status, transfer::InterruptedRestore::None);
+    }
+}
+
+// The safety copy holds every password and book of the folder as it was: the restore makes it the owner's
+// alone, however the folder was open to others before.
+TEST(DataFolderRestore, TheSafetyCopyIsTheOwnersAlone) {
+    RestoreFixture fx;
+    ASSERT_EQ(::chmod(QFile::encodeName(fx.data).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(fx.data + "eigentum.mdb").constData(), 0644), 0);
+    const auto outcome = transfer::RestoreDataFolder(fx.backup, fx.data, "15_12_2026_10_00_05");
+    ASSERT_EQ(outcome.status, transfer::RestoreOutcome::Restored);
+    EXPECT_EQ(notOwnerOnly(fx.safetyCopy().chopped(1), fx.parent), QStringList());
+    EXPECT_EQ(notOwnerOnly(fx.data.chopped(1), fx.parent), QStringList());
+}
+
+// Real books: a data folder keyed with its own key file, a year book made after the backup, and a backup
+// made by a second installation, with another key file. After the restore every book of the data folder
+// opens with the folder's key file, as the stock shell sees it too; the safety copy keeps the old state.
+TEST(DataFolderRestore, ABackupWithAnotherKeyFileLeavesEveryBookReadable) {
+    TempFolder temp;
+    const QString data = temp.file("daten/DATA/");
+    const QString backup = temp.file("stick/15_12_2026_10_00_00/");
+    const QString backupData = temp.file("stick/15_12_2026_10_00_00/Data/");
+    auto makeFolder = [](const QString& folder, const QString& stem, const QStringList& books) {
+        for (const store::PasswordRole role : store::DataFolderRoles())
+            store::SetPassword(role, stem + QString::number(int(role)));
+        EXPECT_TRUE(store::WriteKeyFile(folder + "Korvalisto_Daten.key", store::DataFolderRoles()));
+        CWaffenDaten::CreateYearDatabase(folder + "eigentum.mdb");
+        for (const QString& book : books) {
+            CWaffenDaten::CreateYearDatabase(folder + book);
+            CWaffenDaten weapon;
+            weapon.setValue(CWaffenDaten::Waffennummer, stem + book);
+            EXPECT_EQ(weapon.Write(folder + book, -1, 1, 0, 0, 0, 0), 1);
+        }
+    };
+    makeFolder(backupData, "sicherung", {"Korvalisto 2024.MDB"});
+    makeFolder(data, "hier", {"Korvalisto 2024.MDB", "Korvalisto 2025.MDB"});
+
+    const auto outcome = transfer::RestoreDataFolder(backup, data, "15_12_2026_10_00_05");
+    ASSERT_EQ(outcome.status, transfer::RestoreOutcome::Restored) << outcome.path.toStdString();
+    ASSERT_EQ(store::LoadDataFolderKey(data), store::DataKeyState::Loaded);
+    EXPECT_EQ(store::Password(store::PasswordRole::YearBook), "sicherung0");
+    for (const char* book : {"Korvalisto 2024.MDB", "Korvalisto 2025.MDB", "eigentum.mdb"})
+        EXPECT_EQ(CWaffenDaten::Count(data + book), QString(book) == "eigentum.mdb" ? 0 : 1) << book;
+    CWaffenDaten kept;
+    ASSERT_EQ(kept.Read(data + "Korvalisto 2025.MDB", 0), 1);
+    EXPECT_EQ(kept.value(CWaffenDaten::Waffennummer), "hierKorvalisto 2025.MDB");
+    // The stock shell opens the kept book with the backup's key.
+    QProcess shell;
+    shell.start("sqlcipher", {data + "Korvalisto 2025.MDB"});
+    ASSERT_TRUE(shell.waitForStarted(120000)) << "the sqlcipher shell is needed (Debian package sqlcipher)";
+    shell.write("PRAGMA key = \"" + dao::DaoKeyCache::rawKeyText("sicherung0") +
+                "\";\nPRAGMA cipher_page_size = 4096;\nSELECT Waffennummer FROM Waffen;\n");
+    shell.closeWriteChannel();
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    EXPECT_EQ(shell.readAllStandardOutput().trimmed(), QByteArray("hierKorvalisto 2025.MDB"));
+
+    // The safety copy is the folder as it was, with its own key file.
+    const QString safety = outcome.safetyCopy;
+    ASSERT_EQ(store::LoadDataFolderKey(safety), store::DataKeyState::Loaded);
+    EXPECT_EQ(store::Password(store::PasswordRole::YearBook), "hier0");
+    ASSERT_EQ(kept.Read(safety + "Korvalisto 2025.MDB", 0), 1);
+    EXPECT_EQ(kept.value(CWaffenDaten::Waffennummer), "hierKorvalisto 2025.MDB");
+    EXPECT_EQ(CWaffenDaten::Count(safety + "Korvalisto 2024.MDB"), 1);
 }
 
 } // namespace

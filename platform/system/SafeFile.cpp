@@ -1,53 +1,73 @@
-#include "base/WholeFile.h"
+#include "platform/system/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace fileio {
+namespace sys {
 namespace {
 
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// A new file under a free hidden name beside `target`. The permissions are given at creation: with an
+// exact `mode` the file is created with it (the umask can only take bits away, and the fchmod gives them
+// back at once, before anything is written), otherwise as any new file (0666 less the umask). The process
+// umask is never changed, so other threads that create files meanwhile are not affected.
+int createBeside(const QString& target, int mode, QByteArray& name) {
+    const QFileInfo info(target);
+    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.';
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString suffix;
+        for (int i = 0; i < 6; ++i)
+            suffix += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof(letters) - 1))]);
+        name = QFile::encodeName(stem + suffix);
+        const int fd =
+            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode >= 0 ? mode_t(mode) : mode_t(0666));
+        if (fd >= 0) {
+            if (mode >= 0 && ::fchmod(fd, mode_t(mode)) != 0 && errno != EPERM && errno != ENOTSUP) {
+                const int error = errno;
+                ::close(fd);
+                ::unlink(name.constData());
+                name.clear();
+                errno = error;
+                return -1;
+            }
+            return fd;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    name.clear();
+    return -1;
 }
 
 } // namespace
 
-WholeFile::WholeFile(QString target, int mode) : m_target(std::move(target)), m_mode(mode) {}
+SafeFile::SafeFile(QString target, int mode) : m_target(std::move(target)), m_mode(mode) {}
 
-WholeFile::~WholeFile() {
+SafeFile::~SafeFile() {
     discard();
 }
 
-bool WholeFile::open() {
+bool SafeFile::open() {
     if (m_target.isEmpty())
         return fail(ENOENT);
-    const QFileInfo info(m_target);
-    m_temporary =
-        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
-    if (m_fd < 0) {
-        m_temporary.clear();
-        return fail(errno);
-    }
-    mode_t mode = m_mode >= 0 ? mode_t(m_mode) : newFileMode();
+    int mode = m_mode;
     struct stat existing {};
-    if (m_mode < 0 && ::stat(QFile::encodeName(m_target).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
-        mode = existing.st_mode & 07777;
-    if (::fchmod(m_fd, mode) != 0)
+    if (mode < 0 && ::stat(QFile::encodeName(m_target).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        mode = int(existing.st_mode & 07777);
+    m_fd = createBeside(m_target, mode, m_temporary);
+    if (m_fd < 0)
         return fail(errno);
     return true;
 }
 
-bool WholeFile::write(const char* data, qint64 size) {
+bool SafeFile::write(const char* data, qint64 size) {
     if (m_fd < 0 || m_error != 0)
         return fail(m_error != 0 ? m_error : EBADF);
     while (size > 0) {
@@ -65,7 +85,7 @@ bool WholeFile::write(const char* data, qint64 size) {
     return true;
 }
 
-bool WholeFile::commit(bool replace) {
+bool SafeFile::commit(bool replace) {
     if (m_fd < 0 || m_error != 0)
         return fail(m_error != 0 ? m_error : EBADF);
     // A file system that runs full may take the bytes and refuse them only here.
@@ -98,14 +118,14 @@ bool WholeFile::commit(bool replace) {
     return true;
 }
 
-bool WholeFile::fail(int error) {
+bool SafeFile::fail(int error) {
     if (m_error == 0)
         m_error = error != 0 ? error : EIO;
     discard();
     return false;
 }
 
-void WholeFile::discard() {
+void SafeFile::discard() {
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -114,6 +134,11 @@ void WholeFile::discard() {
         ::unlink(m_temporary.constData());
         m_temporary.clear();
     }
+}
+
+bool WriteFileSafely(const QString& target, const QByteArray& bytes, int mode) {
+    SafeFile file(target, mode);
+    return file.open() && file.write(bytes) && file.commit();
 }
 
 bool SyncFolder(const QString& folder) {
@@ -125,4 +150,4 @@ bool SyncFolder(const QString& folder) {
     return synced;
 }
 
-} // namespace fileio
+} // namespace sys
