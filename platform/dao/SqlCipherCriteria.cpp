@@ -148,12 +148,12 @@ QByteArray SqlCipherCriteria::builtinKey(SeekIndex::Kind kind, const QByteArray&
     }
     // Day, month and year are cut at the first "." and the next one after it: "D.M.Y" gives YMD, "D.M"
     // gives MD, a text without "." is its own key, Null the empty one; a number is taken by its text, as
-    // CAST does. The parts are named in nested subqueries, so the value stands in the key twice: the
-    // file's triggers hold the key, and every open parses them.
-    return "(SELECT CASE WHEN f=0 THEN v WHEN s=0 THEN r||d ELSE substr(r,s+1)||substr(r,1,s-1)||d END FROM"
-           " (SELECT v,f,r,d,instr(r,'.') s FROM (SELECT v,f,substr(v,f+1) r,substr(v,1,f-1) d FROM"
-           " (SELECT coalesce(" +
-           value + "||'','') v,instr(coalesce(" + value + "||'',''),'.') f))))";
+    // CAST does. A missing "." needs no case of its own: instr() then gives 0, and substr(x, 1, -1) is
+    // empty. The parts are named in nested subqueries, so the value stands in the key once: every open
+    // parses the file's triggers that hold the key.
+    return "(SELECT substr(r,instr(r,'.')+1)||substr(r,1,instr(r,'.')-1)||d FROM"
+           " (SELECT substr(v,instr(v,'.')+1) r,substr(v,1,instr(v,'.')-1) d FROM (SELECT ifnull(" +
+           value + "||'','') v)))";
 }
 
 bool SqlCipherCriteria::builtinFoldDecides(const QString& literal) {
@@ -163,29 +163,6 @@ bool SqlCipherCriteria::builtinFoldDecides(const QString& literal) {
             return false;
     }
     return true;
-}
-
-QVariant SqlCipherCriteria::seekKey(SeekIndex::Kind kind, const QVariant& value) {
-    Value v;
-    const QByteArray utf8 = value.typeId() == QMetaType::QString ? value.toString().toUtf8() : QByteArray();
-    if (value.isNull()) {
-        v.kind = Value::Null;
-    } else if (value.typeId() == QMetaType::QString) {
-        v.kind = Value::Text;
-        v.text = utf8.constData();
-        v.length = int(utf8.size());
-    } else if (value.typeId() == QMetaType::Double) {
-        v.kind = Value::Real;
-        v.real = value.toDouble();
-    } else {
-        v.kind = Value::Integer;
-        v.integer = value.toLongLong();
-    }
-    if (kind == SeekIndex::DateKey)
-        return QVariant(dateKey(textOf(v)));
-    if (v.kind == Value::Null)
-        return QVariant();
-    return QVariant(textOf(v).toCaseFolded());
 }
 
 // The first term of the top AND chain that a seek index serves: every match satisfies it, so the

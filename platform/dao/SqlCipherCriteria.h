@@ -37,8 +37,6 @@ public:
     // The indexed value of a seek index over the quoted column: its hidden column, or the expression of
     // a book of the earlier form.
     static QByteArray seekExpression(const SeekIndex& index, const QByteArray& column);
-    // The key a seek index holds for `value` (null, qint64, double or QString), as its expression gives it.
-    static QVariant seekKey(SeekIndex::Kind kind, const QVariant& value);
     // The key of a seek index over the SQL value `value`, built only from SQLite's own functions, so that
     // the file's triggers can keep it whatever program writes the row. The date key is the one of
     // dao_datekey for every value; the folded key is SQLite's lower() with the German letters (and the
