@@ -239,12 +239,16 @@ void AttachedFile::updateRow(const QString& table, int position, const QStringLi
         keys = m_seekKeys.insert(table, found);
     }
     QByteArray sets;
+    QVariantList bound;
     for (int i = 0; i < columns.size(); ++i) {
-        const QByteArray parameter = "?" + QByteArray::number(i + 2);
-        sets += (sets.isEmpty() ? "" : ", ") + quotedName(columns[i]) + " = " + parameter;
+        sets += (sets.isEmpty() ? "" : ", ") + quotedName(columns[i]) + " = ?" + QByteArray::number(bound.size() + 2);
+        const QVariant value = values.value(i);
+        bound << value;
         for (const SeekKey& key : *keys) {
-            if (key.field == columns[i])
-                sets += ", " + quotedName(key.column) + " = " + SqlCipherCriteria::builtinKey(key.kind, parameter);
+            if (key.field == columns[i]) {
+                sets += ", " + quotedName(key.column) + " = ?" + QByteArray::number(bound.size() + 2);
+                bound << SqlCipherCriteria::builtinKeyOf(key.kind, value).value_or(QVariant());
+            }
         }
     }
     if (sets.isEmpty())
@@ -252,8 +256,8 @@ void AttachedFile::updateRow(const QString& table, int position, const QStringLi
     AttachedStatement update(backend, m_path, "UPDATE " + qualified(table) + " SET " + sets + " WHERE __seq = ?1",
                              true);
     update.bind(1, qint64(position));
-    for (int i = 0; i < columns.size(); ++i)
-        update.bind(i + 2, values.value(i));
+    for (int i = 0; i < bound.size(); ++i)
+        update.bind(i + 2, bound[i]);
     update.step();
     if (sqlite3_changes(backend.handle()) != 1)
         CDaoException::Throw(ErrNoCurrentRecord);

@@ -58,7 +58,7 @@ QByteArray coveringScanIndex(const TableSchema& table, const QVector<int>& field
 
 // The seek indexes whose field `values` sets (all of them for a new row). The engine's connection runs no
 // triggers (see SqlCipherBackend::connect), so its writes set these keys themselves, in the same statement
-// as the field and from the same expression the file's triggers use for every other program.
+// as the field: the key the file's triggers give every other program's write.
 QVector<const SeekIndex*> writtenKeys(const TableSchema& table, const QVector<std::optional<QVariant>>& values,
                                       bool newRow = false) {
     QVector<const SeekIndex*> written;
@@ -1064,14 +1064,23 @@ void SqlCipherBackend::insertRow(const TableSchema& table, int position,
         sql += ", " + quoted(table.fields[i].m_strName);
         params += ", ?" + QByteArray::number(i + 2);
     }
+    QVariantList keys;
     for (const SeekIndex* index : writtenKeys(table, values, true)) {
         sql += ", " + quoted(index->column);
-        params += ", " + SqlCipherCriteria::builtinKey(index->kind, "?" + QByteArray::number(index->field + 2));
+        const auto key = SqlCipherCriteria::builtinKeyOf(index->kind, values.value(index->field).value_or(QVariant()));
+        if (key) {
+            params += ", ?" + QByteArray::number(table.fields.size() + 2 + keys.size());
+            keys << *key;
+        } else {
+            params += ", " + SqlCipherCriteria::builtinKey(index->kind, "?" + QByteArray::number(index->field + 2));
+        }
     }
     Statement s(*this, sql + ") VALUES (" + params + ")", true);
     s.bind(1, qint64(position));
     for (int i = 0; i < table.fields.size(); ++i)
         s.bind(i + 2, values.value(i).value_or(QVariant()));
+    for (qsizetype k = 0; k < keys.size(); ++k)
+        s.bind(int(table.fields.size() + 2 + k), keys[k]);
     s.run();
 }
 
@@ -1095,14 +1104,23 @@ void SqlCipherBackend::updateRow(const TableSchema& table, int position,
             CDaoException::Throw(ErrNoCurrentRecord);
         return;
     }
+    QVariantList keys;
     for (const SeekIndex* index : writtenKeys(table, values)) {
-        const QByteArray parameter = "?" + QByteArray::number(changed.indexOf(index->field) + 2);
-        sets += ", " + quoted(index->column) + " = " + SqlCipherCriteria::builtinKey(index->kind, parameter);
+        sets += ", " + quoted(index->column) + " = ";
+        if (const auto key = SqlCipherCriteria::builtinKeyOf(index->kind, *values[index->field])) {
+            sets += "?" + QByteArray::number(changed.size() + 2 + keys.size());
+            keys << *key;
+        } else {
+            sets +=
+                SqlCipherCriteria::builtinKey(index->kind, "?" + QByteArray::number(changed.indexOf(index->field) + 2));
+        }
     }
     Statement s(*this, "UPDATE " + quoted(table.name) + " SET " + sets + " WHERE __seq = ?1");
     s.bind(1, qint64(position));
     for (int k = 0; k < changed.size(); ++k)
         s.bind(k + 2, *values[changed[k]]);
+    for (qsizetype k = 0; k < keys.size(); ++k)
+        s.bind(int(changed.size() + 2 + k), keys[k]);
     s.run();
     if (sqlite3_changes(m_db) == 0)
         CDaoException::Throw(ErrNoCurrentRecord);

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 struct sqlite3;
 
 namespace dao {
@@ -42,6 +44,10 @@ public:
     // dao_datekey for every value; the folded key is SQLite's lower() with the German letters (and the
     // few characters that fold into ASCII) folded as QString::toCaseFolded does.
     static QByteArray builtinKey(SeekIndex::Kind kind, const QByteArray& value);
+    // The key builtinKey() gives for `value` when it is Null or a text, computed here so that the engine's
+    // writes bind it (an expression in a statement costs more to prepare than the write itself); nothing
+    // for a number, whose key the expression gives.
+    static std::optional<QVariant> builtinKeyOf(SeekIndex::Kind kind, const QVariant& value);
     // True when an equality with `literal` can be sought by the builtin folded key: every text equal to
     // it without regard to case then has the key literal.toCaseFolded().
     static bool builtinFoldDecides(const QString& literal);

@@ -421,6 +421,22 @@ TEST_F(IntegrityTest, EveryKindOfOutsideWriteKeepsTheSeekKeys) {
     EXPECT_EQ(W::FindDuplicate(path, QStringLiteral("ohne datum"), h, k, m), 1);
     EXPECT_EQ(W::AppendNew(path), 5);
     EXPECT_EQ(W::CountCurrent(path), 5);
+    // The program's own write keys its row as the file would: the same key of every folded letter.
+    W entry;
+    for (const auto& [field, text] : {std::pair{W::Waffennummer, "ÖL-ſ1 K"},
+                                      {W::Waffenhersteller, "H"},
+                                      {W::Waffenkaliber, "K"},
+                                      {W::VorbesitzerName, "M"}})
+        entry.setValue(field, QString::fromUtf8(text));
+    ASSERT_EQ(entry.Write(path, 5, 1, 1, 0, 0, 0), 1);
+    EXPECT_EQ(W::FindDuplicate(path, QStringLiteral("öl-s1 k"), h, k, m), 1);
+    const auto [same, err2] =
+        inStockShell(path, "SELECT count(*) FROM Waffen WHERE __seek3 IS"
+                           " (SELECT __seek3 FROM Waffen WHERE __seq = 5);\n"
+                           "UPDATE Waffen SET Waffennummer = Waffennummer || '' WHERE __seq = 5;\n"
+                           "SELECT __seek3 FROM Waffen WHERE __seq = 5;\n");
+    ASSERT_EQ(err2, QByteArray());
+    EXPECT_EQ(same, QByteArray("1\nöl-s1 k"));
 }
 
 // A book's form is told by its format number: a new book has the current one, and a number this build
