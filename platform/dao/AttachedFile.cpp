@@ -35,13 +35,26 @@ QByteArray qualified(const QString& table) {
 // that name the attached file.
 class AttachedStatement {
 public:
-    AttachedStatement(SqlCipherBackend& backend, const QString& path, const QByteArray& sql)
-        : m_backend(backend), m_path(path) {
+    // With `reuse` the statement comes from the backend's kept ones and goes back to them.
+    AttachedStatement(SqlCipherBackend& backend, const QString& path, const QByteArray& sql, bool reuse = false)
+        : m_backend(backend), m_path(path), m_sql(reuse ? sql : QByteArray()) {
+        if (reuse)
+            m_stmt = backend.takeStatement(sql);
+        if (m_stmt)
+            return;
         const int rc = sqlite3_prepare_v2(backend.handle(), sql.constData(), int(sql.size()), &m_stmt, nullptr);
         if (rc != SQLITE_OK)
             failed(rc);
     }
-    ~AttachedStatement() { sqlite3_finalize(m_stmt); }
+    ~AttachedStatement() {
+        if (!m_sql.isEmpty() && m_stmt) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+            m_backend.keepStatement(m_sql, m_stmt);
+        } else {
+            sqlite3_finalize(m_stmt);
+        }
+    }
     AttachedStatement(const AttachedStatement&) = delete;
     AttachedStatement& operator=(const AttachedStatement&) = delete;
 
@@ -82,6 +95,7 @@ private:
 
     SqlCipherBackend& m_backend;
     QString m_path;
+    const QByteArray m_sql; // the text under which it is kept; empty when it is not
     sqlite3_stmt* m_stmt = nullptr;
 };
 
@@ -96,6 +110,46 @@ void run(SqlCipherBackend& backend, const char* sql) {
     const int rc = sqlite3_exec(backend.handle(), sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         backend.fail(rc);
+}
+
+// Attaches the file, outside a transaction, and checks that it is one of ours; its format number.
+qint64 attach(SqlCipherBackend& backend, const QString& path, bool plain, const QString& password) {
+    // The attach reads the file's first page at once, so the page size of our keyed files must be the
+    // default while it runs; the library's default is put back afterwards.
+    QString defaultPageSize;
+    if (!plain) {
+        AttachedStatement current(backend, path, "PRAGMA cipher_default_page_size");
+        if (current.step())
+            defaultPageSize = current.text(0);
+        run(backend, "PRAGMA cipher_default_page_size = 4096");
+    }
+    auto restorePageSize = [&] {
+        bool number = false;
+        const int size = defaultPageSize.toInt(&number);
+        if (number && size > 0)
+            sqlite3_exec(backend.handle(),
+                         (QByteArray("PRAGMA cipher_default_page_size = ") + QByteArray::number(size)).constData(),
+                         nullptr, nullptr, nullptr);
+        defaultPageSize.clear();
+    };
+    auto restoreOnError = qScopeGuard(restorePageSize);
+    AttachedStatement attach(backend, path, QByteArray("ATTACH DATABASE ?1 AS ") + kSchema + (plain ? "" : " KEY ?2"));
+    attach.bind(1, QString::fromLocal8Bit(QFile::encodeName(path)));
+    if (!plain)
+        attach.bind(2, QString::fromLatin1(DaoKeyCache::rawKeyText(password)));
+    attach.step();
+    restorePageSize();
+    AttachedStatement probe(
+        backend, path, QByteArray("SELECT count(*) FROM ") + kSchema + ".sqlite_master WHERE name = '__dao_field'");
+    const bool known = probe.step() && probe.text(0).toInt() == 1;
+    if (!known)
+        CDaoException::Throw(ErrUnrecognizedFormat, path);
+    AttachedStatement form(backend, path, QByteArray("PRAGMA ") + kSchema + ".user_version");
+    return form.step() ? form.text(0).toLongLong() : 0;
+}
+
+void detach(SqlCipherBackend& backend) {
+    sqlite3_exec(backend.handle(), (QByteArray("DETACH DATABASE ") + kSchema).constData(), nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -123,40 +177,18 @@ AttachedFile::AttachedFile(CDaoDatabase& database, const QString& path, const QS
     // and begun again with both files in it; the database's Close then commits both.
     run(backend, "COMMIT");
     try {
-        // The attach reads the file's first page at once, so the page size of our keyed files must be the
-        // default while it runs; the library's default is put back afterwards.
-        QString defaultPageSize;
-        if (!plain) {
-            AttachedStatement current(backend, path, "PRAGMA cipher_default_page_size");
-            if (current.step())
-                defaultPageSize = current.text(0);
-            run(backend, "PRAGMA cipher_default_page_size = 4096");
+        if (attach(backend, path, plain, password) != SqlCipherBackend::CurrentForm) {
+            // A book of an earlier form is brought to the current one by an open of its own, so that the
+            // writes here keep its seek keys as the engine's own writes do.
+            detach(backend);
+            SqlCipherBackend(path, !plain, false, false, password).commit();
+            m_current = attach(backend, path, plain, password) == SqlCipherBackend::CurrentForm;
         }
-        auto restorePageSize = [&] {
-            bool number = false;
-            const int size = defaultPageSize.toInt(&number);
-            if (number && size > 0)
-                sqlite3_exec(backend.handle(),
-                             (QByteArray("PRAGMA cipher_default_page_size = ") + QByteArray::number(size)).constData(),
-                             nullptr, nullptr, nullptr);
-            defaultPageSize.clear();
-        };
-        auto restoreOnError = qScopeGuard(restorePageSize);
-        AttachedStatement attach(backend, path,
-                                 QByteArray("ATTACH DATABASE ?1 AS ") + kSchema + (plain ? "" : " KEY ?2"));
-        attach.bind(1, QString::fromLocal8Bit(QFile::encodeName(path)));
-        if (!plain)
-            attach.bind(2, QString::fromLatin1(DaoKeyCache::rawKeyText(password)));
-        attach.step();
-        restorePageSize();
-        AttachedStatement probe(
-            backend, path, QByteArray("SELECT count(*) FROM ") + kSchema + ".sqlite_master WHERE name = '__dao_field'");
-        const bool known = probe.step() && probe.text(0).toInt() == 1;
-        if (!known)
-            CDaoException::Throw(ErrUnrecognizedFormat, path);
+        AttachedStatement seeks(
+            backend, path, QByteArray("SELECT count(*) FROM ") + kSchema + ".sqlite_master WHERE name = '__dao_seek'");
+        m_hasSeekIndexes = seeks.step() && seeks.text(0).toInt() == 1;
     } catch (const CDaoException& error) {
-        sqlite3_exec(backend.handle(), (QByteArray("DETACH DATABASE ") + kSchema).constData(), nullptr, nullptr,
-                     nullptr);
+        detach(backend);
         run(backend, "BEGIN IMMEDIATE");
         // A wrong key shows as a file that is not a database, and so does a damaged schema page.
         if (error.GetErrorCode() == ErrDamaged && !plain && !SqlCipherBackend::keyOpensFirstPage(path, password))
@@ -187,39 +219,42 @@ void AttachedFile::updateRow(const QString& table, int position, const QStringLi
                              const QStringList& values) {
     SqlCipherBackend& backend = ownBackend(m_database);
     checkWriteFault(m_path);
-    // The keys of the seek indexes live in hidden columns. The file's triggers keep those of the current
-    // form; those of the earlier form are filled here with the field (books of the earliest form index the
-    // expression itself, which SQLite keeps up on its own).
-    QHash<QString, std::pair<QString, SeekIndex::Kind>> hidden;
-    AttachedStatement hasSeek(backend, m_path,
-                              QByteArray("SELECT count(*), sum(instr(sql, 'filled INTEGER') > 0) FROM ") + kSchema +
-                                  ".sqlite_master WHERE name = '__dao_seek' AND instr(sql, 'hidden TEXT') > 0");
-    if (hasSeek.step() && hasSeek.text(0).toInt() == 1) {
-        const QByteArray filled = hasSeek.text(1).toInt() == 1 ? "filled" : "0";
-        AttachedStatement seeks(backend, m_path,
-                                "SELECT field, kind, hidden, " + filled + " FROM " + kSchema +
-                                    ".__dao_seek WHERE tbl = ?1");
-        seeks.bind(1, table);
-        while (seeks.step()) {
-            if (!seeks.isNull(2) && seeks.text(3).toInt() != 2)
-                hidden.insert(seeks.text(0), {seeks.text(2), SeekIndex::Kind(seeks.text(1).toInt())});
+    // Only a file that could not be written is left in an earlier form.
+    if (!m_current)
+        CDaoException::Throw(ErrReadOnly, m_path);
+    // The connection runs no triggers, so the keys of the seek indexes are written with their fields, from
+    // the expression the file's triggers use.
+    auto keys = m_seekKeys.constFind(table);
+    if (keys == m_seekKeys.constEnd()) {
+        QList<SeekKey> found;
+        if (m_hasSeekIndexes) {
+            AttachedStatement seeks(backend, m_path,
+                                    QByteArray("SELECT field, kind, hidden FROM ") + kSchema +
+                                        ".__dao_seek WHERE tbl = ?1 AND hidden IS NOT NULL ORDER BY rowid");
+            seeks.bind(1, table);
+            while (seeks.step())
+                found.append({seeks.text(0), seeks.text(2),
+                              seeks.text(1).toInt() == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey});
         }
+        keys = m_seekKeys.insert(table, found);
     }
     QByteArray sets;
     QVariantList bound;
     for (int i = 0; i < columns.size(); ++i) {
-        const QVariant value = values.value(i);
         sets += (sets.isEmpty() ? "" : ", ") + quotedName(columns[i]) + " = ?" + QByteArray::number(bound.size() + 2);
+        const QVariant value = values.value(i);
         bound << value;
-        const auto seek = hidden.constFind(columns[i]);
-        if (seek != hidden.constEnd()) {
-            sets += ", " + quotedName(seek->first) + " = ?" + QByteArray::number(bound.size() + 2);
-            bound << SqlCipherCriteria::seekKey(seek->second, value);
+        for (const SeekKey& key : *keys) {
+            if (key.field == columns[i]) {
+                sets += ", " + quotedName(key.column) + " = ?" + QByteArray::number(bound.size() + 2);
+                bound << SqlCipherCriteria::builtinKeyOf(key.kind, value).value_or(QVariant());
+            }
         }
     }
     if (sets.isEmpty())
         return;
-    AttachedStatement update(backend, m_path, "UPDATE " + qualified(table) + " SET " + sets + " WHERE __seq = ?1");
+    AttachedStatement update(backend, m_path, "UPDATE " + qualified(table) + " SET " + sets + " WHERE __seq = ?1",
+                             true);
     update.bind(1, qint64(position));
     for (int i = 0; i < bound.size(); ++i)
         update.bind(i + 2, bound[i]);

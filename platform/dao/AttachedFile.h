@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/dao/DaoBackend.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,8 +34,17 @@ public:
     void updateRow(const QString& table, int position, const QStringList& columns, const QStringList& values);
 
 private:
+    struct SeekKey {
+        QString field;
+        QString column;
+        SeekIndex::Kind kind;
+    };
+
     CDaoDatabase& m_database;
     QString m_path;
+    bool m_current = true; // the file is of the current form (else it could not be written)
+    bool m_hasSeekIndexes = false;
+    QHash<QString, QList<SeekKey>> m_seekKeys; // by table, read at the first write
 };
 
 } // namespace dao

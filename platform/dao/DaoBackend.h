@@ -36,11 +36,12 @@ struct SeekIndex {
     // The hidden column that holds the key. Books of the earliest form have none: their index is on the
     // expression itself, which needs the engine's functions to be read or written.
     QString column = {};
-    // The file's own triggers fill the column from SQLite's functions (SqlCipherCriteria::builtinKey) on
-    // every write, whatever program makes it; in books of the earlier form the engine wrote it itself.
-    // Such an index also holds the row number right after the key, so the rows of one key come in natural
-    // order, and a date key's index carries the key columns of the date seek indexes made before it, so
-    // that a second date term is decided from the index without the engine's function.
+    // The column holds the key SQLite's own functions give (SqlCipherCriteria::builtinKey) for every row,
+    // whatever program wrote it: the engine writes it with the field, the file's triggers for any other
+    // program. In books of an earlier form only the engine wrote it, and another program's write may have
+    // left it behind. Such an index also holds the row number right after the key, so the rows of one key come in
+    // natural order, and a date key's index carries the key columns of the date seek indexes made before it, so that a
+    // second date term is decided from the index without the engine's function.
     bool filledByFile = false;
 };
 

@@ -56,17 +56,18 @@ QByteArray coveringScanIndex(const TableSchema& table, const QVector<int>& field
     return {};
 }
 
-// The seek indexes with a hidden column that the engine fills itself (books of the earlier form) and whose
-// field `values` sets (all of them for a new row): their keys are written with the field.
-QVector<const SeekIndex*> hiddenSeekColumns(const TableSchema& table, const QVector<std::optional<QVariant>>& values,
-                                            bool newRow = false) {
-    QVector<const SeekIndex*> hidden;
+// The seek indexes whose field `values` sets (all of them for a new row). The engine's connection runs no
+// triggers (see SqlCipherBackend::connect), so its writes set these keys themselves, in the same statement
+// as the field: the key the file's triggers give every other program's write.
+QVector<const SeekIndex*> writtenKeys(const TableSchema& table, const QVector<std::optional<QVariant>>& values,
+                                      bool newRow = false) {
+    QVector<const SeekIndex*> written;
     for (const SeekIndex& index : table.seekIndexes) {
-        if (!index.column.isEmpty() && !index.filledByFile && index.field >= 0 &&
+        if (!index.column.isEmpty() && index.field >= 0 &&
             (newRow || (index.field < values.size() && values[index.field])))
-            hidden << &index;
+            written << &index;
     }
-    return hidden;
+    return written;
 }
 
 // Whether `table` has the column `column`. The name is qualified: SQLite would take a quoted name that
@@ -163,7 +164,8 @@ struct SeekKeyColumn {
 
 // The two triggers that keep the hidden key columns of `table`: after every update of a field that has a
 // key, every key column gets the key of its field's value, computed from SQLite's own functions; a new
-// row is updated so, so that a row written by any SQLite tool keeps its keys right. Every connection
+// row is updated so, so that a row written by any SQLite tool keeps its keys right (the engine's own
+// connection runs no triggers and writes the keys with the fields). Every connection
 // parses the schema when it opens the file, so each key's expression stands in it once. The trigger does
 // not watch the key columns, which also keeps its own update from starting it again where triggers
 // recurse.
@@ -439,6 +441,11 @@ void SqlCipherBackend::connect(int flags, bool encrypted, const QString& passwor
         const int registered = SqlCipherCriteria::registerFunctions(m_db);
         if (registered != SQLITE_OK)
             fail(registered);
+        // The triggers keep the seek keys for the writes of other programs. The engine writes each key with
+        // its field (see writtenKeys); the triggers would write every row a second time.
+        const int untriggered = sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        if (untriggered != SQLITE_OK)
+            fail(untriggered);
         if (encrypted) {
             if (password.isEmpty())
                 CDaoException::Throw(ErrWrongPassword, m_path);
@@ -480,9 +487,7 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
             exec("PRAGMA locking_mode = EXCLUSIVE");
         sqlite3_stmt* check = nullptr;
         rc = sqlite3_prepare_v2(m_db,
-                                "SELECT count(*), sum(name = '__dao_scan'), sum(name = '__dao_seek'),"
-                                " sum(name = '__dao_seek' AND instr(sql, 'hidden TEXT') > 0),"
-                                " sum(name = '__dao_seek' AND instr(sql, 'filled INTEGER') > 0) FROM sqlite_master"
+                                "SELECT count(*), sum(name = '__dao_scan'), sum(name = '__dao_seek') FROM sqlite_master"
                                 " WHERE name IN ('__dao_field', '__dao_scan', '__dao_seek')",
                                 -1, &check, nullptr);
         bool known = false;
@@ -491,8 +496,6 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
             known = rc == SQLITE_ROW && sqlite3_column_int(check, 0) >= 1;
             m_hasScanIndexes = rc == SQLITE_ROW && sqlite3_column_int(check, 1) == 1;
             m_hasSeekIndexes = rc == SQLITE_ROW && sqlite3_column_int(check, 2) == 1;
-            m_hasHiddenSeekColumns = rc == SQLITE_ROW && sqlite3_column_int(check, 3) == 1;
-            m_seeksFilledByFile = rc == SQLITE_ROW && sqlite3_column_int(check, 4) == 1;
         }
         sqlite3_finalize(check);
         if (rc == SQLITE_NOTADB)
@@ -501,6 +504,7 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
             fail(rc);
         if (!known)
             CDaoException::Throw(ErrUnrecognizedFormat, m_path);
+        m_form = readForm();
         // One operation reads each page about once; a small cache is recycled instead of growing the
         // heap by the whole file on every open.
         exec("PRAGMA cache_size = 128");
@@ -532,8 +536,8 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
             exec(writable ? "BEGIN IMMEDIATE" : "BEGIN");
             m_inTransaction = true;
         }
-        if (m_hasSeekIndexes && !m_seeksFilledByFile && !m_readOnly && sqlite3_db_readonly(m_db, "main") == 0)
-            fillSeeksByFile();
+        if (m_form != CurrentForm && !m_readOnly && sqlite3_db_readonly(m_db, "main") == 0)
+            upgrade();
     } catch (...) {
         close();
         throw;
@@ -647,7 +651,9 @@ void SqlCipherBackend::createFile(const QString& path, const QString& password) 
                          "CREATE TABLE __dao_index (tbl TEXT NOT NULL, name TEXT, field TEXT, descending INTEGER,"
                          " primary_ INTEGER, unique_ INTEGER, required_ INTEGER, clustered INTEGER,"
                          " ignorenulls INTEGER);"
+                         "PRAGMA user_version = 4;"
                          "COMMIT;";
+    static_assert(CurrentForm == 4, "the format number written above");
     const bool ok = rc == SQLITE_OK && sqlite3_exec(db, schema, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close_v2(db);
     if (!ok) {
@@ -735,11 +741,10 @@ std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
         }
     }
     if (m_hasSeekIndexes) {
-        Statement seeks(*this, m_seeksFilledByFile ? "SELECT field, kind, hidden, filled FROM __dao_seek"
-                                                     " WHERE tbl = ?1 ORDER BY rowid"
-                               : m_hasHiddenSeekColumns
-                                   ? "SELECT field, kind, hidden, 0 FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid"
-                                   : "SELECT field, kind, NULL, 0 FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid");
+        // Only a book opened for reading is of an earlier form here.
+        const char* filledByFile = m_form == CurrentForm ? "1" : m_form == LongTriggers ? "filled IS 2" : "0";
+        Statement seeks(*this, QByteArray("SELECT field, kind, ") + (m_form >= EngineKeys ? "hidden" : "NULL") + ", " +
+                                   filledByFile + " FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid");
         seeks.bind(1, schema.name);
         while (seeks.step()) {
             SeekIndex index;
@@ -750,7 +755,7 @@ std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
             index.kind = seeks.integer(1) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey;
             if (!seeks.isNull(2))
                 index.column = seeks.text(2);
-            index.filledByFile = seeks.integer(3) == 2;
+            index.filledByFile = seeks.integer(3) != 0;
             // A key column that only this engine filled may have been left behind by another tool's write;
             // a book that could not be brought to the current form (opened for reading only) is not sought
             // through it.
@@ -890,13 +895,11 @@ void SqlCipherBackend::addSeekIndex(const TableSchema& table, const SeekIndex& i
     // functions, so the schema holds no function of the program and any SQLite tool can check, read and
     // change the file without leaving a key behind.
     Statement(*this, "CREATE TABLE IF NOT EXISTS __dao_seek (tbl TEXT NOT NULL, field TEXT NOT NULL,"
-                     " kind INTEGER NOT NULL, hidden TEXT, filled INTEGER)")
+                     " kind INTEGER NOT NULL, hidden TEXT)")
         .run();
-    if (!m_seeksFilledByFile)
-        fillSeeksByFile(); // an earlier form's table of seek indexes gets its columns first
     const qsizetype number = table.seekIndexes.size();
     const QString column = QStringLiteral("__seek%1").arg(number);
-    Statement add(*this, "INSERT INTO __dao_seek (tbl, field, kind, hidden, filled) VALUES (?1, ?2, ?3, ?4, 2)");
+    Statement add(*this, "INSERT INTO __dao_seek (tbl, field, kind, hidden) VALUES (?1, ?2, ?3, ?4)");
     add.bind(1, table.name);
     add.bind(2, field);
     add.bind(3, qint64(index.kind));
@@ -939,85 +942,186 @@ void SqlCipherBackend::keySeekColumn(const QString& table, qsizetype number, con
                   "CREATE INDEX " + seekIndexName(table, number) + " ON " + quoted(table) + " (" + indexColumns + ")")
             .run();
     }
+    writeSeekTriggers(table);
+}
+
+void SqlCipherBackend::writeSeekTriggers(const QString& table) {
     QList<SeekKeyColumn> keys;
-    Statement s(*this,
-                "SELECT field, hidden, kind FROM __dao_seek WHERE tbl = ?1 AND hidden IS NOT NULL ORDER BY rowid");
-    s.bind(1, table);
-    while (s.step())
-        keys.append({s.text(0), s.text(1), s.integer(2) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey});
+    {
+        Statement s(*this, "SELECT field, hidden, kind FROM __dao_seek WHERE tbl = ?1 AND hidden IS NOT NULL"
+                           " ORDER BY rowid");
+        s.bind(1, table);
+        while (s.step())
+            keys.append(
+                {s.text(0), s.text(1), s.integer(2) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey});
+    }
     const int rc = sqlite3_exec(m_db, seekTriggers(table, keys).constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc);
 }
 
-void SqlCipherBackend::fillSeeksByFile() {
-    // Books of the earlier forms: the keys were indexed as expressions over the engine's own functions
-    // (which no other SQLite tool has), or kept in hidden columns that only this engine wrote. Both become
-    // hidden columns that the file's triggers fill, in one step with the rest of the operation.
+SqlCipherBackend::Form SqlCipherBackend::readForm() {
+    qint64 number = 0;
+    {
+        Statement s(*this, "PRAGMA user_version");
+        if (s.step())
+            number = s.integer(0);
+    }
+    if (number == CurrentForm)
+        return CurrentForm;
+    if (number != Unnumbered)
+        CDaoException::Throw(ErrUnrecognizedFormat, m_path); // a later form, or no file of ours
+    if (!m_hasSeekIndexes)
+        return ExpressionKeys; // nothing told the earlier forms apart
+    // The earlier forms differ in the columns of their table of seek indexes.
+    Statement s(*this, "SELECT instr(sql, 'hidden TEXT') > 0, instr(sql, 'filled INTEGER') > 0 FROM sqlite_master"
+                       " WHERE name = '__dao_seek'");
+    if (!s.step())
+        return ExpressionKeys;
+    return s.integer(1) ? LongTriggers : s.integer(0) ? EngineKeys : ExpressionKeys;
+}
+
+void SqlCipherBackend::upgrade() {
     m_schemas.clear();
     m_changed = true;
-    exec("SAVEPOINT dao_seek_form");
+    const Form before = m_form;
+    exec("SAVEPOINT dao_form");
     try {
-        if (!hasColumn(m_db, "__dao_seek", "hidden"))
-            exec("ALTER TABLE __dao_seek ADD COLUMN hidden TEXT");
-        if (!hasColumn(m_db, "__dao_seek", "filled"))
-            exec("ALTER TABLE __dao_seek ADD COLUMN filled INTEGER");
-        struct Row {
-            qint64 rowid;
-            QString table;
-            QString field;
-            SeekIndex::Kind kind;
-            QString column;
-        };
-        QList<Row> rows;
-        {
-            Statement s(*this, "SELECT rowid, tbl, field, kind, hidden FROM __dao_seek"
-                               " WHERE filled IS NOT 2 ORDER BY rowid");
-            while (s.step()) {
-                rows.append({s.integer(0), s.text(1), s.text(2),
-                             s.integer(3) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey,
-                             s.isNull(4) ? QString() : s.text(4)});
-            }
-        }
-        QHash<QString, qsizetype> counted;
-        QHash<qint64, qsizetype> numberOf;
-        {
-            Statement s(*this, "SELECT tbl, rowid FROM __dao_seek ORDER BY rowid");
-            while (s.step())
-                numberOf.insert(s.integer(1), counted[s.text(0)]++);
-        }
-        for (Row& row : rows) {
-            const qsizetype number = numberOf.value(row.rowid);
-            // The old index goes (an expression's or a key column's); the fields it carried stay with the
-            // new one.
-            QStringList carried;
-            {
-                Statement info(*this, "PRAGMA index_info(" + seekIndexName(row.table, number) + ")");
-                while (info.step()) {
-                    if (!info.isNull(2) && info.text(2) != QLatin1String("__seq") &&
-                        !info.text(2).startsWith(QLatin1String("__seek")))
-                        carried << info.text(2);
-                }
-            }
-            Statement(*this, "DROP INDEX IF EXISTS " + seekIndexName(row.table, number)).run();
-            if (row.column.isEmpty())
-                row.column = QStringLiteral("__seek%1").arg(number);
-            if (!hasColumn(m_db, row.table, row.column))
-                Statement(*this, "ALTER TABLE " + quoted(row.table) + " ADD COLUMN " + quoted(row.column)).run();
-            Statement mark(*this, "UPDATE __dao_seek SET hidden = ?1, filled = 2 WHERE rowid = ?2");
-            mark.bind(1, row.column);
-            mark.bind(2, row.rowid);
-            mark.run();
-            keySeekColumn(row.table, number, row.field, row.column, row.kind,
-                          seekIndexColumns(row.table, number, row.column, carried, row.kind));
-        }
-        exec("RELEASE dao_seek_form");
+        if (m_form == ExpressionKeys)
+            upgradeExpressionKeys();
+        if (m_form == EngineKeys)
+            upgradeEngineKeys();
+        if (m_form == LongTriggers)
+            upgradeLongTriggers();
+        exec("PRAGMA user_version = 4");
+        static_assert(CurrentForm == 4, "the format number written above");
+        exec("RELEASE dao_form");
     } catch (...) {
-        sqlite3_exec(m_db, "ROLLBACK TO dao_seek_form; RELEASE dao_seek_form", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "ROLLBACK TO dao_form; RELEASE dao_form", nullptr, nullptr, nullptr);
+        m_form = before;
+        m_schemas.clear();
         throw;
     }
-    m_hasHiddenSeekColumns = true;
-    m_seeksFilledByFile = true;
+}
+
+void SqlCipherBackend::upgradeExpressionKeys() {
+    // The keys were indexed as expressions over the engine's own functions, which no other SQLite tool
+    // has. Each gets its hidden column in place of the expression; the next step fills it.
+    if (m_hasSeekIndexes) {
+        exec("ALTER TABLE __dao_seek ADD COLUMN hidden TEXT");
+        struct Seek {
+            qint64 rowid;
+            QString table;
+        };
+        QList<Seek> seeks;
+        {
+            Statement s(*this, "SELECT rowid, tbl FROM __dao_seek ORDER BY rowid");
+            while (s.step())
+                seeks.append({s.integer(0), s.text(1)});
+        }
+        QHash<QString, qsizetype> counted;
+        for (const Seek& seek : std::as_const(seeks)) {
+            const qsizetype number = counted[seek.table]++;
+            const QString column = QStringLiteral("__seek%1").arg(number);
+            QByteArray columns = quoted(column);
+            for (const QString& field : carriedFields(seek.table, number))
+                columns += ", " + quoted(field);
+            Statement(*this, "DROP INDEX IF EXISTS " + seekIndexName(seek.table, number)).run();
+            if (!hasColumn(m_db, seek.table, column))
+                Statement(*this, "ALTER TABLE " + quoted(seek.table) + " ADD COLUMN " + quoted(column)).run();
+            Statement(*this, "CREATE INDEX " + seekIndexName(seek.table, number) + " ON " + quoted(seek.table) + " (" +
+                                 columns + ")")
+                .run();
+            Statement mark(*this, "UPDATE __dao_seek SET hidden = ?1 WHERE rowid = ?2");
+            mark.bind(1, column);
+            mark.bind(2, seek.rowid);
+            mark.run();
+        }
+    }
+    m_form = EngineKeys;
+}
+
+void SqlCipherBackend::upgradeEngineKeys() {
+    // Only this engine wrote the keys, so another tool's write may have left one behind: all are filled
+    // anew, and the file's triggers keep them from now on.
+    if (m_hasSeekIndexes) {
+        exec("ALTER TABLE __dao_seek ADD COLUMN filled INTEGER");
+        rekeySeeks("1");
+    }
+    m_form = LongTriggers;
+}
+
+void SqlCipherBackend::upgradeLongTriggers() {
+    // The keys stand; the triggers get the shorter expression of the same keys. Seek indexes that the
+    // first builds of this form left in the layout before it (not marked 2) are made anew.
+    if (m_hasSeekIndexes) {
+        rekeySeeks("filled IS NOT 2");
+        QStringList tables;
+        {
+            Statement s(*this, "SELECT DISTINCT tbl FROM __dao_seek WHERE hidden IS NOT NULL");
+            while (s.step())
+                tables << s.text(0);
+        }
+        for (const QString& table : std::as_const(tables))
+            writeSeekTriggers(table);
+    }
+    m_form = CurrentForm;
+}
+
+QStringList SqlCipherBackend::carriedFields(const QString& table, qsizetype number) {
+    QStringList carried;
+    Statement info(*this, "PRAGMA index_info(" + seekIndexName(table, number) + ")");
+    while (info.step()) {
+        // An expression has no name; the row number and the key columns are the layout's own.
+        if (!info.isNull(2) && info.text(2) != QLatin1String("__seq") &&
+            !info.text(2).startsWith(QLatin1String("__seek")))
+            carried << info.text(2);
+    }
+    return carried;
+}
+
+void SqlCipherBackend::rekeySeeks(const char* where) {
+    struct Row {
+        qint64 rowid;
+        QString table;
+        QString field;
+        SeekIndex::Kind kind;
+        QString column;
+    };
+    QList<Row> rows;
+    {
+        Statement s(*this, QByteArray("SELECT rowid, tbl, field, kind, hidden FROM __dao_seek WHERE ") + where +
+                               " ORDER BY rowid");
+        while (s.step()) {
+            rows.append({s.integer(0), s.text(1), s.text(2),
+                         s.integer(3) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey,
+                         s.isNull(4) ? QString() : s.text(4)});
+        }
+    }
+    if (rows.isEmpty())
+        return;
+    QHash<QString, qsizetype> counted;
+    QHash<qint64, qsizetype> numberOf;
+    {
+        Statement s(*this, "SELECT tbl, rowid FROM __dao_seek ORDER BY rowid");
+        while (s.step())
+            numberOf.insert(s.integer(1), counted[s.text(0)]++);
+    }
+    for (Row& row : rows) {
+        const qsizetype number = numberOf.value(row.rowid);
+        const QStringList carried = carriedFields(row.table, number);
+        Statement(*this, "DROP INDEX IF EXISTS " + seekIndexName(row.table, number)).run();
+        if (row.column.isEmpty())
+            row.column = QStringLiteral("__seek%1").arg(number);
+        if (!hasColumn(m_db, row.table, row.column))
+            Statement(*this, "ALTER TABLE " + quoted(row.table) + " ADD COLUMN " + quoted(row.column)).run();
+        Statement mark(*this, "UPDATE __dao_seek SET hidden = ?1, filled = 2 WHERE rowid = ?2");
+        mark.bind(1, row.column);
+        mark.bind(2, row.rowid);
+        mark.run();
+        keySeekColumn(row.table, number, row.field, row.column, row.kind,
+                      seekIndexColumns(row.table, number, row.column, carried, row.kind));
+    }
 }
 
 int SqlCipherBackend::rowCount(const TableSchema& table) {
@@ -1045,19 +1149,23 @@ void SqlCipherBackend::insertRow(const TableSchema& table, int position,
         sql += ", " + quoted(table.fields[i].m_strName);
         params += ", ?" + QByteArray::number(i + 2);
     }
-    const QVector<const SeekIndex*> hidden = hiddenSeekColumns(table, values, true);
-    int parameter = int(table.fields.size()) + 2;
-    for (const SeekIndex* index : hidden) {
-        sql += ", " + SqlCipherCriteria::seekExpression(*index, {});
-        params += ", ?" + QByteArray::number(parameter++);
+    QVariantList keys;
+    for (const SeekIndex* index : writtenKeys(table, values, true)) {
+        sql += ", " + quoted(index->column);
+        const auto key = SqlCipherCriteria::builtinKeyOf(index->kind, values.value(index->field).value_or(QVariant()));
+        if (key) {
+            params += ", ?" + QByteArray::number(table.fields.size() + 2 + keys.size());
+            keys << *key;
+        } else {
+            params += ", " + SqlCipherCriteria::builtinKey(index->kind, "?" + QByteArray::number(index->field + 2));
+        }
     }
     Statement s(*this, sql + ") VALUES (" + params + ")", true);
     s.bind(1, qint64(position));
     for (int i = 0; i < table.fields.size(); ++i)
         s.bind(i + 2, values.value(i).value_or(QVariant()));
-    parameter = int(table.fields.size()) + 2;
-    for (const SeekIndex* index : hidden)
-        s.bind(parameter++, SqlCipherCriteria::seekKey(index->kind, values.value(index->field).value_or(QVariant())));
+    for (qsizetype k = 0; k < keys.size(); ++k)
+        s.bind(int(table.fields.size() + 2 + k), keys[k]);
     s.run();
 }
 
@@ -1081,17 +1189,23 @@ void SqlCipherBackend::updateRow(const TableSchema& table, int position,
             CDaoException::Throw(ErrNoCurrentRecord);
         return;
     }
-    const QVector<const SeekIndex*> hidden = hiddenSeekColumns(table, values);
-    int parameter = int(changed.size()) + 2;
-    for (const SeekIndex* index : hidden)
-        sets += ", " + SqlCipherCriteria::seekExpression(*index, {}) + " = ?" + QByteArray::number(parameter++);
+    QVariantList keys;
+    for (const SeekIndex* index : writtenKeys(table, values)) {
+        sets += ", " + quoted(index->column) + " = ";
+        if (const auto key = SqlCipherCriteria::builtinKeyOf(index->kind, *values[index->field])) {
+            sets += "?" + QByteArray::number(changed.size() + 2 + keys.size());
+            keys << *key;
+        } else {
+            sets +=
+                SqlCipherCriteria::builtinKey(index->kind, "?" + QByteArray::number(changed.indexOf(index->field) + 2));
+        }
+    }
     Statement s(*this, "UPDATE " + quoted(table.name) + " SET " + sets + " WHERE __seq = ?1");
     s.bind(1, qint64(position));
     for (int k = 0; k < changed.size(); ++k)
         s.bind(k + 2, *values[changed[k]]);
-    parameter = int(changed.size()) + 2;
-    for (const SeekIndex* index : hidden)
-        s.bind(parameter++, SqlCipherCriteria::seekKey(index->kind, *values[index->field]));
+    for (qsizetype k = 0; k < keys.size(); ++k)
+        s.bind(int(changed.size() + 2 + k), keys[k]);
     s.run();
     if (sqlite3_changes(m_db) == 0)
         CDaoException::Throw(ErrNoCurrentRecord);

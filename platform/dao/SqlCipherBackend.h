@@ -16,9 +16,21 @@ class SqlCipherCursor;
 // Each table carries a hidden column __seq that numbers its rows 0, 1, 2, ... in insertion order (a
 // delete closes the gap), so a position is reached in one index step. The engine's field and index
 // descriptions live in the tables __dao_table, __dao_field and __dao_index. Nothing the callers pass
-// is ever pasted into SQL: names are checked and quoted, values are bound.
+// is ever pasted into SQL: names are checked and quoted, values are bound. The file's form is told by
+// its format number (SQLite's user_version); a file of an earlier form is brought to the current one,
+// one step per form, at its first open for writing.
 class SqlCipherBackend : public Backend {
 public:
+    // The forms of our files. Files of the builds before the format number hold 0 there; their form is
+    // read off their schema once.
+    enum Form {
+        Unnumbered = 0,
+        ExpressionKeys = 1, // seek keys indexed as expressions over the engine's functions, or no seek indexes
+        EngineKeys = 2,     // seek keys in hidden columns that only the engine filled
+        LongTriggers = 3,   // hidden key columns kept by the file's triggers, in their first, longer form
+        CurrentForm = 4,    // the same with the short triggers, and the format number
+    };
+
     // Opens the file (it exists and its header has been looked at: `encrypted` = not a plain SQLite
     // header). Raises the engine's errors.
     SqlCipherBackend(const QString& path, bool encrypted, bool exclusive, bool readOnly, const QString& password);
@@ -76,9 +88,21 @@ private:
     void exec(const char* sql);
     void beforeWrite();
     std::optional<TableSchema> loadTable(const QString& exactName);
-    // Brings the seek indexes of a book of an earlier form to hidden key columns that the file's triggers
-    // fill (see addSeekIndex).
-    void fillSeeksByFile();
+    // The form of the open file (its format number, or for an unnumbered file what its schema shows).
+    Form readForm();
+    // Brings a file of an earlier form to the current one, in one step with the rest of the operation.
+    void upgrade();
+    // The steps, one per earlier form; each leaves the file in the next form.
+    void upgradeExpressionKeys();
+    void upgradeEngineKeys();
+    void upgradeLongTriggers();
+    // Fills anew the key column of each seek index `where` picks out of __dao_seek and makes its index in
+    // the current layout, keeping the fields the old index carried.
+    void rekeySeeks(const char* where);
+    // The fields the seek index `number` of `table` carries besides its key and the row number.
+    QStringList carriedFields(const QString& table, qsizetype number);
+    // Writes the triggers that keep the key columns __dao_seek names for `table`.
+    void writeSeekTriggers(const QString& table);
     // Fills the key column of seek index `number` of `table` and makes its index over `indexColumns` (none
     // when it stands); the table's triggers then keep every key column __dao_seek names for it.
     void keySeekColumn(const QString& table, qsizetype number, const QString& field, const QString& column,
@@ -93,11 +117,10 @@ private:
     bool m_readOnly;
     bool m_encrypted = false;
     bool m_inTransaction = false;
-    bool m_changed = false;              // the open transaction has written
-    bool m_hasScanIndexes = false;       // the file has the table __dao_scan
-    bool m_hasSeekIndexes = false;       // the file has the table __dao_seek
-    bool m_hasHiddenSeekColumns = false; // its seek indexes may have hidden key columns
-    bool m_seeksFilledByFile = false;    // the file's triggers fill them
+    bool m_changed = false;        // the open transaction has written
+    bool m_hasScanIndexes = false; // the file has the table __dao_scan
+    bool m_hasSeekIndexes = false; // the file has the table __dao_seek
+    Form m_form = CurrentForm;
     sqlite3* m_db = nullptr;
     QSet<SqlCipherCursor*> m_cursors;
     QHash<QString, TableSchema> m_schemas; // loaded tables, until the next change

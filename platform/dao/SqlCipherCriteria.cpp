@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 #ifndef SQLITE_INNOCUOUS
 // Libraries before this flag do not restrict functions in the schema either.
@@ -113,6 +114,12 @@ void foldFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     }
 }
 
+// The characters the folded key folds besides ASCII: the ones that fold into ASCII or a German letter.
+// Any other character keeps its case in the key, which is why builtinFoldDecides() lets only such texts
+// seek by it.
+constexpr std::pair<char16_t, char16_t> kFolds[] = {{u'Ä', u'ä'},   {u'Ö', u'ö'},  {u'Ü', u'ü'},
+                                                    {0x1E9E, u'ß'}, {0x17F, u's'}, {0x212A, u'k'}};
+
 bool isTextField(const CDaoFieldInfo& field) {
     return field.m_nType == dbText || field.m_nType == dbMemo;
 }
@@ -135,25 +142,48 @@ QByteArray SqlCipherCriteria::seekExpression(const SeekIndex& index, const QByte
 
 QByteArray SqlCipherCriteria::builtinKey(SeekIndex::Kind kind, const QByteArray& value) {
     if (kind == SeekIndex::Folded) {
-        // lower() folds ASCII; these are the other characters that fold into ASCII or a German letter.
-        // Any other character keeps its case in the key, which is why builtinFoldDecides() lets only such
-        // texts seek by it. (SQLite's parser takes a few dozen nested calls at the most.)
-        const std::pair<char32_t, char32_t> folds[] = {{U'Ä', U'ä'},   {U'Ö', U'ö'},  {U'Ü', U'ü'},
-                                                       {0x1E9E, U'ß'}, {0x17F, U's'}, {0x212A, U'k'}};
+        // lower() folds ASCII, and kFolds the rest. (SQLite's parser takes a few dozen nested calls at the
+        // most.)
         QByteArray key = "lower(" + value + ")";
-        for (const auto& [from, to] : std::as_const(folds))
-            key = "replace(" + key + ", '" + QString::fromUcs4(&from, 1).toUtf8() + "', '" +
-                  QString::fromUcs4(&to, 1).toUtf8() + "')";
+        for (const auto& [from, to] : kFolds)
+            key =
+                "replace(" + key + ", '" + QString(QChar(from)).toUtf8() + "', '" + QString(QChar(to)).toUtf8() + "')";
         return key;
     }
     // Day, month and year are cut at the first "." and the next one after it: "D.M.Y" gives YMD, "D.M"
     // gives MD, a text without "." is its own key, Null the empty one; a number is taken by its text, as
-    // CAST does. The parts are named in nested subqueries, so the value stands in the key twice: the
-    // file's triggers hold the key, and every open parses them.
-    return "(SELECT CASE WHEN f=0 THEN v WHEN s=0 THEN r||d ELSE substr(r,s+1)||substr(r,1,s-1)||d END FROM"
-           " (SELECT v,f,r,d,instr(r,'.') s FROM (SELECT v,f,substr(v,f+1) r,substr(v,1,f-1) d FROM"
-           " (SELECT coalesce(" +
-           value + "||'','') v,instr(coalesce(" + value + "||'',''),'.') f))))";
+    // CAST does. A missing "." needs no case of its own: instr() then gives 0, and substr(x, 1, -1) is
+    // empty. The parts are named in nested subqueries, so the value stands in the key once: every open
+    // parses the file's triggers that hold the key.
+    return "(SELECT substr(r,instr(r,'.')+1)||substr(r,1,instr(r,'.')-1)||d FROM"
+           " (SELECT substr(v,instr(v,'.')+1) r,substr(v,1,instr(v,'.')-1) d FROM (SELECT ifnull(" +
+           value + "||'','') v)))";
+}
+
+std::optional<QVariant> SqlCipherCriteria::builtinKeyOf(SeekIndex::Kind kind, const QVariant& value) {
+    if (value.isNull())
+        return kind == SeekIndex::DateKey ? QVariant(QString()) : QVariant();
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = value.toString();
+    if (kind == SeekIndex::DateKey) {
+        const QByteArray utf8 = text.toUtf8();
+        QByteArray key(utf8.size(), Qt::Uninitialized);
+        key.resize(dateKeyUtf8(utf8.constData(), int(utf8.size()), key.data()));
+        return QVariant(QString::fromUtf8(key));
+    }
+    QString folded = text;
+    for (QChar& c : folded) {
+        if (c >= u'A' && c <= u'Z') {
+            c = QChar(c.unicode() + (u'a' - u'A'));
+            continue;
+        }
+        for (const auto& [from, to] : kFolds) {
+            if (c.unicode() == from)
+                c = QChar(to);
+        }
+    }
+    return QVariant(folded);
 }
 
 bool SqlCipherCriteria::builtinFoldDecides(const QString& literal) {
@@ -163,29 +193,6 @@ bool SqlCipherCriteria::builtinFoldDecides(const QString& literal) {
             return false;
     }
     return true;
-}
-
-QVariant SqlCipherCriteria::seekKey(SeekIndex::Kind kind, const QVariant& value) {
-    Value v;
-    const QByteArray utf8 = value.typeId() == QMetaType::QString ? value.toString().toUtf8() : QByteArray();
-    if (value.isNull()) {
-        v.kind = Value::Null;
-    } else if (value.typeId() == QMetaType::QString) {
-        v.kind = Value::Text;
-        v.text = utf8.constData();
-        v.length = int(utf8.size());
-    } else if (value.typeId() == QMetaType::Double) {
-        v.kind = Value::Real;
-        v.real = value.toDouble();
-    } else {
-        v.kind = Value::Integer;
-        v.integer = value.toLongLong();
-    }
-    if (kind == SeekIndex::DateKey)
-        return QVariant(dateKey(textOf(v)));
-    if (v.kind == Value::Null)
-        return QVariant();
-    return QVariant(textOf(v).toCaseFolded());
 }
 
 // The first term of the top AND chain that a seek index serves: every match satisfies it, so the

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 struct sqlite3;
 
 namespace dao {
@@ -37,13 +39,15 @@ public:
     // The indexed value of a seek index over the quoted column: its hidden column, or the expression of
     // a book of the earlier form.
     static QByteArray seekExpression(const SeekIndex& index, const QByteArray& column);
-    // The key a seek index holds for `value` (null, qint64, double or QString), as its expression gives it.
-    static QVariant seekKey(SeekIndex::Kind kind, const QVariant& value);
     // The key of a seek index over the SQL value `value`, built only from SQLite's own functions, so that
     // the file's triggers can keep it whatever program writes the row. The date key is the one of
     // dao_datekey for every value; the folded key is SQLite's lower() with the German letters (and the
     // few characters that fold into ASCII) folded as QString::toCaseFolded does.
     static QByteArray builtinKey(SeekIndex::Kind kind, const QByteArray& value);
+    // The key builtinKey() gives for `value` when it is Null or a text, computed here so that the engine's
+    // writes bind it (an expression in a statement costs more to prepare than the write itself); nothing
+    // for a number, whose key the expression gives.
+    static std::optional<QVariant> builtinKeyOf(SeekIndex::Kind kind, const QVariant& value);
     // True when an equality with `literal` can be sought by the builtin folded key: every text equal to
     // it without regard to case then has the key literal.toCaseFolded().
     static bool builtinFoldDecides(const QString& literal);

@@ -444,12 +444,80 @@ TEST_F(IntegrityTest, TheFileKeepsTheDateKeyOfEveryFormOfDate) {
         EXPECT_EQ(QString::fromUtf8(lines[i]), W::DateKey(expected[i]) + u'|') << expected[i].toStdString();
 }
 
+// Writes of every kind by another program, with the shell's recursive triggers on: replaced, inserted
+// without a date, changed to and from Null or to a number; the stock and period queries and the duplicate
+// test see each at once.
+TEST_F(IntegrityTest, EveryKindOfOutsideWriteKeepsTheSeekKeys) {
+    const QString path = makeBook(QStringLiteral("Korvalisto 2006"), 4); // in on 01.02.2006, in stock
+    const auto [out, err] = inStockShell(
+        path,
+        "PRAGMA recursive_triggers = ON;\n"
+        "INSERT OR REPLACE INTO Waffen (__seq, ID, Eingangsdatum, Waffennummer) VALUES (0, 1, '07.07.2007', 'R');\n"
+        "UPDATE Waffen SET Eingangsdatum = NULL, Ausgangsdatum = '02.02.2006' WHERE __seq = 1;\n"
+        "REPLACE INTO Waffen (__seq, ID, Waffennummer, Waffenhersteller, Waffenkaliber, \"Vorbesitzer Name\")"
+        " VALUES (4, 5, 'Ohne Datum', 'H', 'K', 'M');\n"
+        "UPDATE Waffen SET Ausgangsdatum = NULL WHERE __seq = 1;\n"
+        "UPDATE Waffen SET Ausgangsdatum = 20060303 WHERE __seq = 2;\n"
+        "PRAGMA integrity_check;\n");
+    ASSERT_EQ(err, QByteArray());
+    EXPECT_EQ(out, QByteArray("ok"));
+    const QString from2006 = QStringLiteral("01.01.2006"), to2006 = QStringLiteral("31.12.2006");
+    EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.01.2007"), QStringLiteral("31.12.2007"), 1), 1);
+    EXPECT_EQ(W::IndexInPeriod(path, 0, QStringLiteral("01.01.2007"), QStringLiteral("31.12.2007"), 1), 0);
+    EXPECT_EQ(W::CountInPeriod(path, from2006, to2006, 1), 2);
+    // The number's text is its date key.
+    EXPECT_EQ(W::CountInPeriod(path, from2006, to2006, 2), 1);
+    EXPECT_EQ(W::IndexInPeriod(path, 0, from2006, to2006, 2), 2);
+    EXPECT_EQ(W::CountCurrent(path), 4);
+    EXPECT_EQ(W::IndexOfCurrent(path, 1), 1);
+    EXPECT_EQ(W::IndexOfCurrent(path, 3), 4);
+    const QString h = QStringLiteral("h"), k = QStringLiteral("k"), m = QStringLiteral("m");
+    EXPECT_EQ(W::FindDuplicate(path, QStringLiteral("ohne datum"), h, k, m), 1);
+    EXPECT_EQ(W::AppendNew(path), 5);
+    EXPECT_EQ(W::CountCurrent(path), 5);
+    // The program's own write keys its row as the file would: the same key of every folded letter.
+    W entry;
+    for (const auto& [field, text] : {std::pair{W::Waffennummer, "ÖL-ſ1 K"},
+                                      {W::Waffenhersteller, "H"},
+                                      {W::Waffenkaliber, "K"},
+                                      {W::VorbesitzerName, "M"}})
+        entry.setValue(field, QString::fromUtf8(text));
+    ASSERT_EQ(entry.Write(path, 5, 1, 1, 0, 0, 0), 1);
+    EXPECT_EQ(W::FindDuplicate(path, QStringLiteral("öl-s1 k"), h, k, m), 1);
+    const auto [same, err2] =
+        inStockShell(path, "SELECT count(*) FROM Waffen WHERE __seek3 IS"
+                           " (SELECT __seek3 FROM Waffen WHERE __seq = 5);\n"
+                           "UPDATE Waffen SET Waffennummer = Waffennummer || '' WHERE __seq = 5;\n"
+                           "SELECT __seek3 FROM Waffen WHERE __seq = 5;\n");
+    ASSERT_EQ(err2, QByteArray());
+    EXPECT_EQ(same, QByteArray("1\nöl-s1 k"));
+}
+
+// A book's form is told by its format number: a new book has the current one, and a number this build
+// does not know (a later build's) leaves the book unread and unchanged.
+TEST_F(IntegrityTest, ABookOfALaterFormIsRefusedAndLeftAsItIs) {
+    const QString path = makeBook(QStringLiteral("Korvalisto 2006"), 2);
+    const auto [number, err] = inStockShell(path, "PRAGMA user_version;\n");
+    ASSERT_EQ(err, QByteArray());
+    EXPECT_EQ(number, QByteArray("4"));
+    ASSERT_EQ(inStockShell(path, "PRAGMA user_version = 5;\n").second, QByteArray());
+    const QByteArray before = bytes(path);
+    for (const std::function<void()>& operation : std::initializer_list<std::function<void()>>{
+             [&] { W::Count(path); }, [&] { W().Write(path, -1, 1, 0, 0, 0, 0); }, [&] { W::AppendNew(path); }}) {
+        const DaoFailure failure = daoFailureOf(operation);
+        EXPECT_EQ(failure.code, dao::ErrUnrecognizedFormat);
+        EXPECT_EQ(failure.text, resources::LoadString(63343).arg(path));
+    }
+    EXPECT_EQ(bytes(path), before);
+}
+
 } // namespace
 
 namespace {
 
 // Turns a new book into the form of the earlier build: seek indexes on expressions over the engine's
-// functions and no hidden key columns in the engine's description.
+// functions and no hidden key columns in the engine's description. The builds before the format number
+// left it at 0.
 void makeEarlierForm(const QString& path) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
@@ -472,7 +540,7 @@ void makeEarlierForm(const QString& path) {
     sqlite3_finalize(seeks);
     sql += "CREATE TABLE earlier (tbl TEXT NOT NULL, field TEXT NOT NULL, kind INTEGER NOT NULL);"
            "INSERT INTO earlier SELECT tbl, field, kind FROM __dao_seek ORDER BY rowid; DROP TABLE __dao_seek;"
-           "ALTER TABLE earlier RENAME TO __dao_seek; COMMIT;";
+           "ALTER TABLE earlier RENAME TO __dao_seek; PRAGMA user_version = 0; COMMIT;";
     char* message = nullptr;
     EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
     sqlite3_free(message);
@@ -508,6 +576,22 @@ TEST_F(IntegrityTest, BooksOfTheEarlierFormGiveTheSameAnswers) {
     EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.03.2006"), QStringLiteral("31.03.2006"), 1), 0);
 }
 
+// The carry-over writes the source book through the target's connection; a source of the earlier form is
+// brought to the current one first, so the marks it writes are found by their keys.
+TEST_F(IntegrityTest, ACarryOverFromABookOfTheEarlierFormMarksItWithItsKeys) {
+    const QString source = makeBook(QStringLiteral("Korvalisto 2006"), 3);
+    makeEarlierForm(source);
+    const QString target = m_folder.file(QStringLiteral("Korvalisto 2007.MDB"));
+    EXPECT_EQ(W::CarryOver(source, target, QStringLiteral("Korvalisto 2007"), QStringLiteral("31.12.2006"), {}), 3);
+    EXPECT_EQ(W::CountCurrent(source), 0);
+    EXPECT_EQ(W::CountInPeriod(source, QStringLiteral("01.12.2006"), QStringLiteral("31.12.2006"), 2), 3);
+    EXPECT_EQ(W::IndexInPeriod(source, 2, QStringLiteral("01.12.2006"), QStringLiteral("31.12.2006"), 2), 2);
+    EXPECT_EQ(W::CountCurrent(target), 3);
+    const auto [form, err] = inStockShell(source, "PRAGMA user_version;\nPRAGMA integrity_check;\n");
+    ASSERT_EQ(err, QByteArray());
+    EXPECT_EQ(form, QByteArray("4\nok"));
+}
+
 // A book of the build before: hidden key columns that only the program filled, so another tool's change
 // of a date left its key behind. The first open brings the keys back in line and lets the file keep them.
 TEST_F(IntegrityTest, BooksWhoseKeysTheProgramFilledAreMendedAtTheirFirstOpen) {
@@ -534,7 +618,8 @@ TEST_F(IntegrityTest, BooksWhoseKeysTheProgramFilledAreMendedAtTheirFirstOpen) {
                                "CREATE TABLE earlier (tbl TEXT NOT NULL, field TEXT NOT NULL, kind INTEGER NOT NULL,"
                                " hidden TEXT); INSERT INTO earlier SELECT tbl, field, kind, hidden FROM __dao_seek"
                                " ORDER BY rowid; DROP TABLE __dao_seek; ALTER TABLE earlier RENAME TO __dao_seek;"
-                               "UPDATE Waffen SET Eingangsdatum = '05.05.2007' WHERE __seq = 1; COMMIT;";
+                               "UPDATE Waffen SET Eingangsdatum = '05.05.2007' WHERE __seq = 1;"
+                               "PRAGMA user_version = 0; COMMIT;";
     EXPECT_EQ(sqlite3_exec(db, earlier.constData(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
     sqlite3_free(message);
     sqlite3_close_v2(db);
@@ -550,6 +635,35 @@ TEST_F(IntegrityTest, BooksWhoseKeysTheProgramFilledAreMendedAtTheirFirstOpen) {
     EXPECT_EQ(err, QByteArray());
     EXPECT_EQ(out, QByteArray("2\nok"));
     EXPECT_EQ(W::CountInPeriod(path, from, to, 1), 2);
+}
+
+// A book of the builds whose triggers first kept the keys, before the format number: the table of seek
+// indexes marks each as kept by the file. It reads as it is and gets the number at its first open for
+// writing; a seek index still in the layout before the mark is made anew.
+TEST_F(IntegrityTest, BooksOfTheFirstTriggerFormAreNumberedAtTheirFirstOpenForWriting) {
+    const QString path = makeBook(QStringLiteral("Korvalisto 2006"), 3);
+    const auto [made, err] = inStockShell(
+        path, "BEGIN; ALTER TABLE __dao_seek ADD COLUMN filled INTEGER; UPDATE __dao_seek SET filled = 2;"
+              " UPDATE __dao_seek SET filled = 1 WHERE rowid = (SELECT max(rowid) FROM __dao_seek);"
+              " DROP INDEX \"__dao_seek_Waffen_3\"; CREATE INDEX \"__dao_seek_Waffen_3\" ON Waffen (__seek3);"
+              " PRAGMA user_version = 0; COMMIT;\n");
+    ASSERT_EQ(err, QByteArray());
+    EXPECT_EQ(W::Count(path), 3);
+    EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.01.2006"), QStringLiteral("31.12.2006"), 1), 3);
+    W entry;
+    entry.setValue(W::Eingangsdatum, QStringLiteral("03.03.2007"));
+    entry.setValue(W::Waffennummer, QStringLiteral("Neu"));
+    ASSERT_EQ(entry.Write(path, -1, 1, 0, 0, 0, 0), 1);
+    const auto [form, err2] = inStockShell(
+        path, "PRAGMA user_version;\nPRAGMA index_info(\"__dao_seek_Waffen_3\");\n"
+              "UPDATE Waffen SET Eingangsdatum = '04.04.2007' WHERE __seq = 0;\nPRAGMA integrity_check;\n");
+    ASSERT_EQ(err2, QByteArray());
+    EXPECT_TRUE(form.startsWith("4\n0|")) << form.toStdString();
+    EXPECT_TRUE(form.contains("\n1|")) << form.toStdString(); // the row number follows the key
+    EXPECT_TRUE(form.endsWith("ok")) << form.toStdString();
+    EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.01.2007"), QStringLiteral("31.12.2007"), 1), 2);
+    EXPECT_EQ(W::IndexInPeriod(path, 1, QStringLiteral("01.01.2007"), QStringLiteral("31.12.2007"), 1), 3);
+    EXPECT_EQ(W::CountCurrent(path), 4);
 }
 
 } // namespace
