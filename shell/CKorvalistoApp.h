@@ -36,13 +36,15 @@ private:
     void findDataFolder();
     void findComputerFolder();
     void placeMainWindow();
-    // Shrinks or moves the frame, title bar included, into the screen's available area (first start only).
+    // Shrinks or moves the frame, title bar included, into the screen's available area (at every start).
     void fitFrameIntoScreen();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void connectCommands();
 
     QString m_programFolder;
     std::unique_ptr<CMainFrame> m_frame;
-    // The first start's fit goes on until the window manager's frame is known and the window fits.
+    // The start's fit goes on until the window manager's frame is known and the window fits.
     bool m_fitPending = false;
+    // The rectangle came from the settings (not the screen-sized one of the first start).
+    bool m_fitStored = false;
 };
