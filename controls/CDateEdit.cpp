@@ -303,6 +303,30 @@ void CDateEdit::OnChar(QChar c) {
     }
 }
 
+void CDateEdit::OnTyped(QChar c) {
+    if (isReadOnly())
+        return;
+    const int length = text().size();
+    if (!hasSelectedText() || selectionStart() + selectionLength() != length) {
+        OnChar(c);
+        return;
+    }
+    // Typing over a selection that reaches the end (the whole preset date, or its year) starts that part
+    // afresh, as in a field holding only what stands before the selection: what is shown is what was typed.
+    // Overwriting digit by digit from the selection's start would make another valid date of it.
+    const Selection selection = saveSelection();
+    const int start = selectionStart();
+    const QString removed = selectedText();
+    del();
+    const QString head = text();
+    OnChar(c);
+    if (text() == head) {
+        // A refused character leaves the date and its selection as they were.
+        write(start, 0, removed);
+        restoreSelection(selection);
+    }
+}
+
 void CDateEdit::OnBackspace(QKeyEvent* event) {
     if (isReadOnly())
         return;
@@ -397,7 +421,7 @@ void CDateEdit::OnKey(QKeyEvent* event) {
     const QString typed = event->text();
     if (isPrintable(typed) && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
         for (QChar c : typed)
-            OnChar(c);
+            OnTyped(c);
         event->accept();
         return;
     }
@@ -408,7 +432,7 @@ void CDateEdit::inputMethodEvent(QInputMethodEvent* event) {
     Busy busy(this);
     m_typed = true;
     for (QChar c : event->commitString())
-        OnChar(c);
+        OnTyped(c);
     event->accept();
 }
 

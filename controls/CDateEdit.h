@@ -10,7 +10,9 @@
 // order of the parts (a month-first field would read a stored date wrongly and write it back so).
 //
 // Every typed digit is checked against the dates that can still be reached; separators and leading zeros
-// are inserted by the field; Up and Down step the part under the caret; Backspace in the middle of the
+// are inserted by the field; typing over a selection that reaches the end of the text (a preset date
+// selected as a whole) starts the date afresh from the selection's start, as in a field that holds only
+// what stands before it; Up and Down step the part under the caret; Backspace in the middle of the
 // text only moves the caret and Delete in the middle does nothing. A text that is set (setText, also
 // through the base class or a property) or pasted becomes a complete date within the range: an empty
 // text stays empty and a text without any date becomes today's local date. Cutting and leaving the field
@@ -72,6 +74,9 @@ private:
 
     // A key press by the field's rules.
     void OnKey(QKeyEvent* event);
+    // A typed character: over a selection that reaches the end of the text it replaces the selection,
+    // otherwise it goes to OnChar at the selection's start.
+    void OnTyped(QChar c);
     void OnChar(QChar c);
     // Whether `candidate` (the text a typed digit would make) holds a day and a month that no year of
     // the range, or not the year already typed, has; such a digit is refused.

@@ -6,8 +6,12 @@
 
 #include "base/Settings.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QMouseEvent>
+#include <QPointer>
 
 void SortPickList(QStringList& entries) {
     QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
@@ -24,7 +28,62 @@ void LoadListIntoCombo(QComboBox* combo, const QString& fileName) {
     combo->addItems(entries);
 }
 
+namespace {
+
+// Passes a click outside the completion popup on to where it was aimed. The completer closes its popup on
+// such a click and swallows it, so a click into the next field (which the popup may cover) would only close
+// the popup and leave the focus, and the typing after it, in the combo box.
+class PopupClickThrough : public QObject {
+public:
+    PopupClickThrough(QAbstractItemView* popup, QComboBox* combo) : QObject(popup), m_popup(popup), m_combo(combo) {
+        popup->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_popup || event->type() != QEvent::MouseButtonPress || !m_combo)
+            return false;
+        auto* press = static_cast<QMouseEvent*>(event);
+        const QPoint global = press->globalPosition().toPoint();
+        if (m_popup->rect().contains(m_popup->mapFromGlobal(global)))
+            return false;
+        m_popup->hide();
+        QWidget* target = QApplication::widgetAt(global);
+        if (!target || target->window() != m_combo->window() || !target->isEnabled())
+            return true;
+        // The focus goes as a click gives it: to the first widget from the target up that takes it by click.
+        for (QWidget* w = target; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+                w->setFocus(Qt::MouseFocusReason);
+                break;
+            }
+        }
+        // Then the press itself, so that the caret lands where the dealer clicked or the button goes down;
+        // the release that follows reaches the target on its own.
+        QMouseEvent forwarded(QEvent::MouseButtonPress, target->mapFromGlobal(global), global, press->button(),
+                              press->buttons(), press->modifiers());
+        QCoreApplication::sendEvent(target, &forwarded);
+        return true;
+    }
+
+private:
+    QPointer<QAbstractItemView> m_popup;
+    QPointer<QComboBox> m_combo;
+};
+
+// Marks a popup that passes its outside clicks on already.
+constexpr const char* kClickThrough = "pickListClickThrough";
+
+} // namespace
+
 void CompleteByPopup(QComboBox* combo) {
-    if (combo && combo->completer())
-        combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    if (!combo || !combo->completer())
+        return;
+    QCompleter* completer = combo->completer();
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    // Installed after the completer's own filter, so it sees the click first.
+    QAbstractItemView* popup = completer->popup();
+    if (popup && !popup->property(kClickThrough).toBool()) {
+        popup->setProperty(kClickThrough, true);
+        new PopupClickThrough(popup, combo);
+    }
 }

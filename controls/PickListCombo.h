@@ -14,5 +14,6 @@ void LoadListIntoCombo(QComboBox* combo, const QString& fileName);
 void SortPickList(QStringList& entries);
 
 // An editable combo box completes typed text only in a popup list, never inline: leaving the field keeps what
-// was typed, and only a pick from the list puts an entry in.
+// was typed, and only a pick from the list puts an entry in. A click outside the open popup closes it and
+// still goes where it was aimed (into the next field, which the popup may cover).
 void CompleteByPopup(QComboBox* combo);

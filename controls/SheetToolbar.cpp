@@ -17,7 +17,10 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace controls {
 namespace {
@@ -53,14 +56,20 @@ private:
 // The picture of "Hilfe" is the question mark, the third picture of every toolbar bitmap.
 constexpr int kHelpPicture = 2;
 
-// The letters after "&" in the texts of `parent`'s labels, buttons, group boxes and tabs: the mnemonics
-// the dialog has already given away.
-QSet<QChar> takenMnemonics(const QWidget* parent) {
+// The button's text without its mnemonic.
+constexpr const char* kCaptionProperty = "sheetToolbarCaption";
+
+// The letters after "&" in the texts of `parent`'s labels, buttons, group boxes and tabs, on every page: the
+// mnemonics the dialog has already given away. The buttons of `own` (the toolbar being given its letters)
+// do not count.
+QSet<QChar> takenMnemonics(const QWidget* parent, const QToolBar* own = nullptr) {
     QStringList texts;
     for (const QLabel* label : parent->findChildren<QLabel*>())
         texts << label->text();
-    for (const QAbstractButton* button : parent->findChildren<QAbstractButton*>())
-        texts << button->text();
+    for (const QAbstractButton* button : parent->findChildren<QAbstractButton*>()) {
+        if (!own || !own->isAncestorOf(button))
+            texts << button->text();
+    }
     for (const QGroupBox* box : parent->findChildren<QGroupBox*>())
         texts << box->title();
     for (const QTabWidget* tabs : parent->findChildren<QTabWidget*>()) {
@@ -77,9 +86,9 @@ QSet<QChar> takenMnemonics(const QWidget* parent) {
     return taken;
 }
 
-// `caption` with "&" before the letter that becomes its mnemonic: the first free initial of its words,
-// else its first free letter; when every letter is taken, the first one (Alt then goes from one to the other).
-QString withMnemonic(const QString& caption, QSet<QChar>& taken) {
+// The places of `caption` that may become its mnemonic, in the order of preference: the initials of its
+// words, then its other letters.
+QList<qsizetype> mnemonicCandidates(const QString& caption) {
     QList<qsizetype> candidates;
     for (qsizetype i = 0; i < caption.size(); ++i) {
         if (caption[i].isLetter() && (i == 0 || !caption[i - 1].isLetter()))
@@ -89,19 +98,46 @@ QString withMnemonic(const QString& caption, QSet<QChar>& taken) {
         if (caption[i].isLetter() && !candidates.contains(i))
             candidates << i;
     }
-    if (candidates.isEmpty())
-        return caption;
-    qsizetype chosen = candidates.first();
-    for (qsizetype i : std::as_const(candidates)) {
-        if (!taken.contains(caption[i].toLower())) {
-            chosen = i;
-            break;
-        }
+    return candidates;
+}
+
+// Gives every button of `toolbar` made by CreateSheetToolbar its mnemonic: a letter of its text that neither
+// `taken` nor another button holds. The button with the fewest free letters chooses first, so that a long
+// text does not take the one letter a short text has left; a button whose letters are all taken gets none
+// (a letter shared with a caption would reach only one of the two; Tab still reaches it).
+void assignMnemonics(QToolBar* toolbar, QSet<QChar> taken) {
+    struct Item {
+        QAction* action;
+        QString caption;
+        QList<qsizetype> candidates;
+    };
+    QList<Item> items;
+    for (QAction* action : toolbar->actions()) {
+        const QVariant caption = action->property(kCaptionProperty);
+        if (caption.isValid())
+            items.append({action, caption.toString(), mnemonicCandidates(caption.toString())});
     }
-    taken.insert(caption[chosen].toLower());
-    QString text = caption;
-    text.insert(chosen, u'&');
-    return text;
+    const auto freeCount = [&taken](const Item& item) {
+        return std::count_if(item.candidates.begin(), item.candidates.end(),
+                             [&](qsizetype i) { return !taken.contains(item.caption[i].toLower()); });
+    };
+    while (!items.isEmpty()) {
+        qsizetype next = 0;
+        for (qsizetype k = 1; k < items.size(); ++k) {
+            if (freeCount(items[k]) < freeCount(items[next]))
+                next = k;
+        }
+        const Item item = items.takeAt(next);
+        QString text = item.caption;
+        for (qsizetype i : item.candidates) {
+            if (!taken.contains(text[i].toLower())) {
+                taken.insert(text[i].toLower());
+                text.insert(i, u'&');
+                break;
+            }
+        }
+        item.action->setIconText(text);
+    }
 }
 
 } // namespace
@@ -119,7 +155,7 @@ QToolBar* CreateSheetToolbar(QWidget* parent, const SheetToolbarTable& table) {
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     QPointer<QWidget> target(parent);
-    QSet<QChar> taken = takenMnemonics(parent);
+    const QSet<QChar> taken = takenMnemonics(parent);
     for (const SheetToolbarButton& button : table.buttons) {
         if (button.separator) {
             toolbar->addSeparator();
@@ -137,8 +173,8 @@ QToolBar* CreateSheetToolbar(QWidget* parent, const SheetToolbarTable& table) {
         action->setData(button.command);
         action->setObjectName(QStringLiteral("id%1").arg(button.command));
         // The keyboard reaches every button: Tab goes through the toolbar after the dialog's own controls,
-        // Alt and the underlined letter presses a button, F1 presses "Hilfe".
-        action->setIconText(withMnemonic(text, taken));
+        // Alt and the underlined letter presses a button (assignMnemonics), F1 presses "Hilfe".
+        action->setProperty(kCaptionProperty, text);
         if (button.picture == kHelpPicture) {
             action->setShortcut(QKeySequence(Qt::Key_F1));
             action->setShortcutContext(Qt::WindowShortcut);
@@ -151,6 +187,8 @@ QToolBar* CreateSheetToolbar(QWidget* parent, const SheetToolbarTable& table) {
         QObject::connect(action, &QAction::triggered, parent, [target, command]() { SendCommand(target, command); });
     }
 
+    assignMnemonics(toolbar, taken);
+
     if (QLayout* layout = parent->layout()) {
         layout->setMenuBar(toolbar);
         new ToolbarWidthKeeper(parent, toolbar);
@@ -160,6 +198,12 @@ QToolBar* CreateSheetToolbar(QWidget* parent, const SheetToolbarTable& table) {
     }
     toolbar->show();
     return toolbar;
+}
+
+void RenewToolbarMnemonics(QToolBar* toolbar) {
+    QWidget* parent = toolbar ? toolbar->parentWidget() : nullptr;
+    if (parent)
+        assignMnemonics(toolbar, takenMnemonics(parent, toolbar));
 }
 
 } // namespace controls

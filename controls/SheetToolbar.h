@@ -36,7 +36,8 @@ struct SheetToolbarTable {
 
 // Builds the flat toolbar of `parent` from `table`: text beside each picture, the text as tooltip. The
 // buttons follow the dialog's own controls in the tab order, each has a mnemonic (an initial or letter of its
-// text that the dialog's labels and buttons do not use yet) and "Hilfe" (the question mark) also F1. A
+// text that the dialog's labels, buttons and other toolbar buttons do not use; none when every letter of
+// its text is taken) and "Hilfe" (the question mark) also F1. A
 // click sends the button's command id to `parent` through controls::CommandTarget (SendCommand), so the
 // dialog implements CommandTarget and switches on the id. The toolbar goes along the top of the
 // parent's layout (or to the top left of a parent without one). Each button's objectName is "id" plus
@@ -44,5 +45,10 @@ struct SheetToolbarTable {
 // Returns nullptr, without any message, when the toolbar cannot be built (no parent, unknown bitmap);
 // the dialog then goes on without it.
 QToolBar* CreateSheetToolbar(QWidget* parent, const SheetToolbarTable& table);
+
+// Gives the buttons of `toolbar` (built by CreateSheetToolbar) their mnemonics anew, from what the dialog's
+// labels and buttons use now: a sheet calls it once its pages exist, so that no button takes a letter of a
+// caption on any page (Alt and that letter would reach only one of them).
+void RenewToolbarMnemonics(QToolBar* toolbar);
 
 } // namespace controls

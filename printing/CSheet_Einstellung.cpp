@@ -97,6 +97,8 @@ void CSheet_Einstellung::OnInitDialog() {
     }
     tabs->setCurrentIndex(0);
     m_building = false;
+    // The pages' captions exist only now: the toolbar takes letters that none of them uses.
+    controls::RenewToolbarMnemonics(m_toolbar);
     m_dealer->LoadEigentuemer();
     for (CEinst_Brief* page : m_letters)
         page->LoadEinstellung();

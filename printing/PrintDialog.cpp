@@ -45,7 +45,13 @@ std::unique_ptr<PrintTarget> ShowPrintDialog(const PrintRequest& request) {
         confirmed = handler(request, *printer);
         queue = answeredQueue();
     } else {
+        // The dialog proposes the job's name as the name of a PDF file, but takes everything after its last
+        // "." for an extension to replace: a name ending in a date ("... bis 16.12.2026") would lose its year.
+        // Given with ".pdf", the whole name stays; the job keeps its own name.
+        if (!request.jobName.isEmpty())
+            printer->setDocName(request.jobName + QStringLiteral(".pdf"));
         QPrintDialog dialog(printer.get(), request.owner);
+        printer->setDocName(request.jobName);
         dialog.setMinMax(minPage, maxPage);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, request.pageRange);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);

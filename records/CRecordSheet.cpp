@@ -99,6 +99,8 @@ void CRecordSheet::OnInitDialog() {
     for (const Tab& tab : m_tabList)
         m_tabs->addTab(tab.page, controls::TabPicture(tab.image), resources::LoadString(tab.textId));
     m_building = false;
+    // The pages' captions exist only now: the toolbar takes letters that none of them uses.
+    controls::RenewToolbarMnemonics(m_toolbar);
 }
 
 void CRecordSheet::selectTab(int index) {

@@ -189,17 +189,16 @@ void CKorvalistoApp::placeMainWindow() {
         h = screen ? screen->availableGeometry().height() : 768;
     m_frame->move(x, y);
     m_frame->resize(w, h);
-    if (firstStart) {
-        // The screen's size is that of the window's inside; its title bar, borders and status bar must fit
-        // too. A window manager may add its frame only after the window is mapped, so the fit is made again
-        // whenever the frame moves or changes until the frame is known.
-        m_frame->installEventFilter(this);
-        m_fitPending = true;
-    }
+    // The window with its title bar, borders and status bar must lie on the screen at every start: at the
+    // first the screen's size is that of the window's inside, and a stored rectangle may no longer fit (another
+    // screen, another scale). A window manager may add its frame only after the window is mapped, so the fit
+    // is made again whenever the frame moves or changes until the frame is known.
+    m_fitStored = !firstStart;
+    m_frame->installEventFilter(this);
+    m_fitPending = true;
     m_frame->show();
     m_frame->raise();
-    if (firstStart)
-        fitFrameIntoScreen();
+    fitFrameIntoScreen();
 }
 
 bool CKorvalistoApp::eventFilter(QObject* watched, QEvent* event) {
@@ -233,11 +232,17 @@ void CKorvalistoApp::fitFrameIntoScreen() {
         m_frame->removeEventFilter(this);
         return;
     }
-    // The window keeps the place the settings give it and loses what stands outside the screen; when
-    // that is most of it, it takes the whole available area.
-    QRect fitted = frame.intersected(available);
-    if (fitted.width() < frame.width() / 2 || fitted.height() < frame.height() / 2)
-        fitted = available;
+    QRect fitted;
+    if (m_fitStored) {
+        // A stored rectangle is moved back onto the screen first and shrinks only where it is larger.
+        fitted = ui::FitFrame(frame, available);
+    } else {
+        // The screen-sized window of the first start keeps the place the settings give it and loses what
+        // stands outside the screen; when that is most of it, it takes the whole available area.
+        fitted = frame.intersected(available);
+        if (fitted.width() < frame.width() / 2 || fitted.height() < frame.height() / 2)
+            fitted = available;
+    }
     if (fitted != frame)
         m_frame->setGeometry(fitted.marginsRemoved(decoration));
 }

@@ -41,7 +41,7 @@ private:
     bool lockDataFolder();
     void findComputerFolder();
     void placeMainWindow();
-    // Shrinks or moves the frame, title bar included, into the screen's available area (first start only).
+    // Shrinks or moves the frame, title bar included, into the screen's available area (at every start).
     void fitFrameIntoScreen();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void connectCommands();
@@ -50,6 +50,8 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     // Held while the program works with its data folder, so that a second copy started on it stops.
     sys::FolderLock m_dataLock;
-    // The first start's fit goes on until the window manager's frame is known and the window fits.
+    // The start's fit goes on until the window manager's frame is known and the window fits.
     bool m_fitPending = false;
+    // The rectangle came from the settings (not the screen-sized one of the first start).
+    bool m_fitStored = false;
 };

@@ -115,6 +115,9 @@ constexpr HelpPage kHelpPages[] = {
 constexpr unsigned kHelpContext = 1;
 // Help contexts of commands are the command id above this base; WinHelp looks at the low 16 bits only.
 constexpr unsigned long kHelpBaseCommand = 0x10000;
+// The help context of a window is its resource id above this base; the main window's resource is 128.
+constexpr unsigned long kHelpBaseResource = 0x20000;
+constexpr unsigned long kMainFrameResource = 128;
 
 // Toolbar 129; 0 stands for a separator.
 constexpr int kToolbar129[] = {cmd::ID_EINSTELLUNG_EIGENTUEMER,
@@ -181,6 +184,12 @@ int CMainFrame::OnCreate() {
     setCommandHandler(cmd::ID_CONTEXT_HELP, [this] { OnContextHelp(); });
     auto* shiftF1 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this);
     connect(shiftF1, &QShortcut::activated, this, [this] { OnContextHelp(); });
+    // F1 asks for the main window's own help, the page of its resource id.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] {
+        endContextHelp();
+        WinHelp(kHelpBaseResource + kMainFrameResource, kHelpContext);
+    });
     return 0;
 }
 

@@ -2,7 +2,9 @@
 
 #include "resources/StringTable.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -36,8 +38,35 @@ QMessageBox::Icon iconOf(unsigned type) {
 
 } // namespace
 
+namespace {
+
+// The folder of the last file or folder chosen in a dialog.
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
 void setHandler(Handler h) {
     handler() = std::move(h);
+    // A new handler starts afresh, as a new run of the program would.
+    lastFolder().clear();
+}
+
+QString DialogFolder(const QString& start) {
+    if (!start.isEmpty()) {
+        const QFileInfo info(start);
+        if (info.isAbsolute()) {
+            if (info.isDir())
+                return info.absoluteFilePath();
+            if (info.absoluteDir().exists())
+                return info.absolutePath();
+        }
+    }
+    if (!lastFolder().isEmpty() && QFileInfo(lastFolder()).isDir())
+        return lastFolder();
+    return QDir::homePath();
 }
 
 namespace {
@@ -127,35 +156,48 @@ QString askPath(Request::Kind kind, QWidget* owner, const QString& title, const 
                 int* filterIndex = nullptr) {
     const QStringList filters = filter.split(QStringLiteral(";;"));
     const int shown = filterIndex ? std::clamp(*filterIndex, 1, int(filters.size())) : 1;
+    // A start without a folder of its own (none, or a bare name) opens in the folder of the last choice, at
+    // first in the home folder, never in the folder the program happens to run from.
+    const QString folder = DialogFolder(start);
+    const QFileInfo startInfo(start);
+    const QString name = start.isEmpty() || startInfo.isDir() ? QString() : startInfo.fileName();
+    const QString opened = name.isEmpty() ? folder : QDir(folder).filePath(name);
+    const auto remember = [kind](const QString& chosen) {
+        if (!chosen.isEmpty())
+            lastFolder() =
+                kind == Request::Folder ? QFileInfo(chosen).absoluteFilePath() : QFileInfo(chosen).absolutePath();
+        return chosen;
+    };
     if (handler()) {
         Request request;
         request.kind = kind;
         request.owner = owner;
         request.caption = title;
         request.text = start;
+        request.folder = folder;
         request.filter = filter;
         request.filterIndex = filterIndex ? shown : 0;
         const Answer answer = handler()(request);
         if (filterIndex && !answer.path.isEmpty())
             *filterIndex = answer.filterIndex > 0 ? answer.filterIndex : shown;
-        return answer.path;
+        return remember(answer.path);
     }
     QString selected = filters.value(shown - 1);
     QString path;
     switch (kind) {
     case Request::Folder:
-        return QFileDialog::getExistingDirectory(owner, title, start);
+        return remember(QFileDialog::getExistingDirectory(owner, title, opened));
     case Request::OpenFile:
-        path = QFileDialog::getOpenFileName(owner, title, start, filter, &selected);
+        path = QFileDialog::getOpenFileName(owner, title, opened, filter, &selected);
         break;
     case Request::SaveFile:
-        return QFileDialog::getSaveFileName(owner, title, start, filter);
+        return remember(QFileDialog::getSaveFileName(owner, title, opened, filter));
     case Request::Message:
         break;
     }
     if (filterIndex && !path.isEmpty())
         *filterIndex = std::max(int(filters.indexOf(selected)), 0) + 1;
-    return path;
+    return remember(path);
 }
 
 } // namespace

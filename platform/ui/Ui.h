@@ -32,7 +32,8 @@ struct Request {
     enum Kind { Message, Folder, OpenFile, SaveFile };
     Kind kind = Message;
     QWidget* owner = nullptr;
-    QString text;    // the message, or the file dialog's initial folder or name
+    QString text;    // the message, or the file dialog's initial folder or name as the program gives it
+    QString folder;  // file and folder dialogs: the folder the dialog opens in
     QString caption; // the box's caption, or the dialog's title
     QString filter;  // file dialogs: the filter text
     unsigned type = MB_OK;
@@ -59,6 +60,10 @@ int DefaultAnswer(unsigned type);
 
 // A message box with the text of string `textId` and the caption of string `captionId` ("Hinweis" by default).
 int MessageBoxId(QWidget* owner, int textId, unsigned type = MB_OK | MB_ICONINFORMATION, int captionId = 1000);
+
+// The folder a file or folder dialog with the start `start` opens in: the folder that an absolute `start`
+// names (or holds), else the folder of the last file or folder chosen in a dialog, at first the home folder.
+QString DialogFolder(const QString& start);
 
 // The folder browser, opened at `start` (when given): returns the chosen folder's path, or an empty text when
 // the user cancels.

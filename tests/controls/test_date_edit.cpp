@@ -59,6 +59,8 @@ private slots:
     void locales();
     void keystrokes_data();
     void keystrokes();
+    void typingOverASelectedPresetDate_data();
+    void typingOverASelectedPresetDate();
     void setTextCorrects_data();
     void setTextCorrects();
     void textSetThroughTheBaseClassIsCorrected();
@@ -233,6 +235,61 @@ void TestDateEdit::keystrokes() {
             QVERIFY(!edit.hasSelectedText());
             QCOMPARE(edit.cursorPosition(), selStart);
         }
+    }
+}
+
+void TestDateEdit::typingOverASelectedPresetDate_data() {
+    QTest::addColumn<int>("selStart"); // the selection over the preset 16.12.2026 runs from here
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("incomplete"); // a save would refuse it
+
+    // The whole date selected, as Tab selects it: it is typed afresh, as in an emptied field.
+    QTest::newRow("7.3.26 asks for the year") << 0 << 10 << "7.3.26"
+                                              << "07.03.26" << true;
+    QTest::newRow("5.11.2026") << 0 << 10 << "5.11.2026"
+                               << "05.11.2026" << false;
+    QTest::newRow("digits only") << 0 << 10 << "07032026"
+                                 << "07.03.2026" << false;
+    QTest::newRow("day and month only") << 0 << 10 << "3112"
+                                        << "31.12" << true;
+    QTest::newRow("31 November refused") << 0 << 10 << "31112026"
+                                         << "31.12.26" << true;
+    QTest::newRow("a letter keeps the date") << 0 << 10 << "x"
+                                             << "16.12.2026" << false;
+    QTest::newRow("a separator keeps the date") << 0 << 10 << "."
+                                                << "16.12.2026" << false;
+    // A selection from the month or the year to the end: that part is typed afresh.
+    QTest::newRow("year 25 asks for the rest") << 6 << 4 << "25"
+                                               << "16.12.25" << true;
+    QTest::newRow("year 2025") << 6 << 4 << "2025"
+                               << "16.12.2025" << false;
+    QTest::newRow("month and year") << 3 << 7 << "3.2027"
+                                    << "16.03.2027" << false;
+    // A selection inside the date is overwritten in place, digit by digit.
+    QTest::newRow("month inside") << 3 << 2 << "03"
+                                  << "16.03.2026" << false;
+}
+
+// A dealer types over the preset date every day: what is shown is what he typed, completed or refused, never
+// another date made of his digits and the rest of the preset.
+void TestDateEdit::typingOverASelectedPresetDate() {
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    QFETCH(bool, incomplete);
+    CDateEdit edit;
+    edit.setText("16.12.2026");
+    edit.setSelection(selStart, selLength);
+    QTest::keyClicks(&edit, keys);
+    QCOMPARE(edit.text(), expected);
+    QCOMPARE(edit.isTypedIncomplete(), incomplete);
+    if (expected == "16.12.2026") {
+        // Refused, the date keeps its selection: the next key still types over it.
+        QCOMPARE(edit.selectionStart(), selStart);
+        QCOMPARE(edit.selectionLength(), selLength);
     }
 }
 

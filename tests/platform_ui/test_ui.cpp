@@ -3,9 +3,12 @@
 #include "tests/support/UiScript.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestUi : public QObject {
@@ -34,6 +37,50 @@ private slots:
         QCOMPARE(script.requests().last().caption, QString("Durchsuchen"));
         QVERIFY(!ui::ChooseFolder(&dialog, 1093)); // cancelled
         QCOMPARE(label->text(), QString("/srv/daten"));
+    }
+
+    // A file or folder dialog opens in the home folder at first, then in the folder of the last choice; a start
+    // with a folder of its own opens there.
+    void fileDialogsStartAtHomeThenInTheLastFolder() {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString exports = temp.filePath("Export");
+        const QString backups = temp.filePath("Sicherung");
+        QVERIFY(QDir().mkpath(exports) && QDir().mkpath(backups));
+        UiScript script;
+        script.answerPath(exports + "/Kunden.csv");
+        ui::GetSaveFileName(nullptr, QString(), QString(), "CSV (*.csv)");
+        QCOMPARE(script.requests().last().folder, QDir::homePath());
+        ui::BrowseForFolder(nullptr, QString()); // cancelled: the last folder stays
+        QCOMPARE(script.requests().last().folder, exports);
+        script.answerPath(backups);
+        ui::BrowseForFolder(nullptr, QString());
+        QCOMPARE(script.requests().last().folder, exports);
+        ui::GetOpenFileName(nullptr, QString(), "*.csv", "CSV (*.csv)");
+        QCOMPARE(script.requests().last().folder, backups);
+        QCOMPARE(script.requests().last().text, QString("*.csv"));
+        ui::GetOpenFileName(nullptr, QString(), exports + "/*.csv", "CSV (*.csv)");
+        QCOMPARE(script.requests().last().folder, exports);
+    }
+
+    // The real dialog opens in the home folder, not in the folder the program runs from.
+    void realFileDialogOpensAtHome() {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString cwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(temp.path()));
+        QString opened;
+        auto done = onModal<QFileDialog>(
+            [&](QFileDialog* dialog) {
+                opened = dialog->directory().absolutePath();
+                dialog->reject();
+            },
+            120000);
+        const QString path = ui::GetSaveFileName(nullptr, QString(), QString(), "CSV (*.csv)");
+        QDir::setCurrent(cwd);
+        QVERIFY(*done);
+        QVERIFY(path.isEmpty());
+        QCOMPARE(opened, QDir(QDir::homePath()).absolutePath());
     }
 
     void realMessageBoxIsDrivenWithoutBlocking() {

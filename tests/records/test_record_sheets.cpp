@@ -12,7 +12,9 @@
 #include "tests/support/ModalDriver.h"
 #include "tests/support/Waits.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QCompleter>
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
@@ -105,6 +107,7 @@ private slots:
     void incompleteTypedDateIsKeptAndRefusedAtSave_data();
     void incompleteTypedDateIsKeptAndRefusedAtSave();
     void pickListsCompleteOnlyByPopup();
+    void clickBesideTheOpenPopupGoesWhereItWasAimed();
     void remarkCountsLineBreaksAsStored();
     void failedStoreKeepsTheCloseCheckAsking();
     void failedFirstSaveLeavesNoRow();
@@ -762,6 +765,46 @@ void TestRecordSheets::pickListsCompleteOnlyByPopup() {
     typeInto(anrede, "He");
     typeInto(child<QLineEdit>(&sheet.vorbesitzer(), 1009), "Lindqvist");
     QCOMPARE(anrede->currentText(), QString("He"));
+}
+
+// A click into the next field while a pick list's popup is open goes into that field: the popup closes, the
+// focus moves, and what is typed next lands there, not behind the text of the combo box.
+void TestRecordSheets::clickBesideTheOpenPopupGoesWhereItWasAimed() {
+    SheetFixture f;
+    SheetFixture::pickList(QStringLiteral("Waffenart.ini"), {QStringLiteral("Pistole"), QStringLiteral("Revolver")});
+    CSheetEingabe sheet;
+    activate(&sheet);
+    CWaffe* waffe = &sheet.waffe();
+    auto* art = child<QComboBox>(waffe, 1050);
+    auto* model = child<QLineEdit>(waffe, 1039);
+    typeInto(art, "Pi");
+    QAbstractItemView* popup = art->completer()->popup();
+    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 120000);
+    // A point of the next field that the popup leaves free (the popup may cover Modellbezeichnung whole; then
+    // the Waffennummer below it is the field clicked).
+    const QRect covered = popup->geometry();
+    const auto freePoint = [&covered](QWidget* field) {
+        for (int y = 2; y < field->height(); y += 4) {
+            for (int x = 2; x < field->width(); x += 8) {
+                if (!covered.contains(field->mapToGlobal(QPoint(x, y))))
+                    return QPoint(x, y);
+            }
+        }
+        return QPoint();
+    };
+    QPoint aim = freePoint(model);
+    if (aim.isNull()) {
+        model = child<QLineEdit>(waffe, 1000);
+        aim = freePoint(model);
+    }
+    QVERIFY2(!aim.isNull(), "the popup covers the fields");
+    // Through the window, as the desktop delivers a click: the open popup sees it first.
+    QTest::mouseClick(sheet.windowHandle(), Qt::LeftButton, Qt::NoModifier, model->mapTo(&sheet, aim));
+    QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 120000);
+    QCOMPARE(QApplication::focusWidget(), model);
+    QTest::keyClicks(QApplication::focusWidget(), "P226");
+    QCOMPARE(model->text(), QString("P226"));
+    QCOMPARE(art->currentText(), QString("Pi"));
 }
 
 // The remark's limit counts what the book stores: a line break is CR LF, two characters.

@@ -264,6 +264,19 @@ private slots:
         }
     }
 
+    // F1 opens the main window's own help page, as it opens the page of a dialog.
+    void f1OpensTheMainWindowsHelp() {
+        MainWindowFixture fx;
+        fx.write("prog/Korvalisto.chm", "chm");
+        CMainFrame* frame = fx.start();
+        QVERIFY(frame);
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame, 120000));
+        QTest::keyClick(frame, Qt::Key_F1);
+        QCOMPARE(fx.shown, QStringList{fx.prog + "Korvalisto.chm|Korvalisto.htm"});
+        QVERIFY(!frame->inContextHelpMode());
+    }
+
     void contextHelpOnAMenuCommandChosenByKeyboardAndEscape() {
         MainWindowFixture fx;
         fx.write("prog/Korvalisto.chm", "chm");

@@ -141,6 +141,28 @@ private slots:
         QVERIFY(dialog.suchstr1.isEmpty());
     }
 
+    // F1 opens the search page, as the "Hilfe" button does, and leaves the dialog open.
+    void f1OpensTheHelpPage() {
+        SearchFixture fx;
+        fx.write("prog/Korvalisto.chm", "chm");
+        QVERIFY(fx.start());
+        UiScript script;
+        bool stillOpen = false;
+        auto done = onModal<CSuche>(
+            [&](CSuche* dialog) {
+                dialog->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(dialog, 120000));
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_F1);
+                stillOpen = dialog->isVisible();
+                dialog->reject();
+            },
+            120000);
+        fx.frame()->SendCommand(cmd::ID_SUCHEN);
+        QVERIFY(*done);
+        QVERIFY(stillOpen);
+        QCOMPARE(fx.shown, QStringList{fx.prog + "Korvalisto.chm|Suche.htm"});
+    }
+
     void checksKeepTheDialogOpen() {
         SearchFixture fx;
         QVERIFY(fx.start());

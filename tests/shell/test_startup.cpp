@@ -390,6 +390,47 @@ private slots:
         }
     }
 
+    // A stored rectangle that no longer fits (stored on a larger screen or at a smaller scale) is fitted at
+    // every start, not only the first: the window with its frame lies inside the screen, moved back before it
+    // is made smaller, and a size that fits is kept.
+    void storedRectangleIsFittedIntoTheScreen_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QSize>("size"); // of the window's inside; empty: as large as the screen lets it be
+        QTest::newRow("larger than the screen") << "XPos=181\nYPos=100\nW=1500\nH=974" << QSize();
+        QTest::newRow("wider than the screen") << "XPos=0\nYPos=0\nW=1600\nH=600" << QSize();
+        QTest::newRow("beyond the right bottom corner") << "XPos=1100\nYPos=700\nW=640\nH=480" << QSize(640, 480);
+        QTest::newRow("above and left of the screen") << "XPos=-300\nYPos=-200\nW=640\nH=480" << QSize(640, 480);
+    }
+
+    void storedRectangleIsFittedIntoTheScreen() {
+        QFETCH(QString, start);
+        QFETCH(QSize, size);
+        ShellFixture fx;
+        fx.installed(("[Anfang]\nShow=1\n[Start]\n" + start).toUtf8());
+        CKorvalistoApp app(fx.prog);
+        QVERIFY(app.InitInstance());
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(available.size(), QSize(1280, 800));
+        CMainFrame* frame = app.mainFrame();
+        QTRY_VERIFY2_WITH_TIMEOUT(available.contains(frame->frameGeometry()),
+                                  qPrintable(QString("%1,%2 %3x%4")
+                                                 .arg(frame->frameGeometry().x())
+                                                 .arg(frame->frameGeometry().y())
+                                                 .arg(frame->frameGeometry().width())
+                                                 .arg(frame->frameGeometry().height())),
+                                  120000);
+        const QSize decoration = frame->frameGeometry().size() - frame->geometry().size();
+        if (size.isEmpty()) {
+            // Too large in a direction: as large as the screen there.
+            const QSize stored(start.section("W=", 1).section('\n', 0, 0).toInt(),
+                               start.section("H=", 1).section('\n', 0, 0).toInt());
+            const QSize room = available.size() - decoration;
+            QCOMPARE(frame->size(), stored.boundedTo(room));
+        } else {
+            QCOMPARE(frame->size(), size);
+        }
+    }
+
     void exitStoresTheRectangleCloseBoxDoesNot() {
         ShellFixture fx;
         const QString settings = fx.installed("[Anfang]\nShow=1\n[Start]\nXPos=1\nYPos=2\nW=300\nH=200\n");
