@@ -467,16 +467,23 @@ bool LetterPage::DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int positio
         };
         auto drawLines = [&](const std::vector<LabelLine>& lines, int blockX, const Element& e, int lastKeep) {
             const int step = e.place.found ? e.place.hoehe : 5;
+            // What follows the block keeps the block's own shift: the lines' growth reaches it only where
+            // they end lower than its place.
+            int blockPush = pushed;
             for (size_t i = 0; i < lines.size(); ++i) {
                 const LabelLine& line = lines[i];
                 const int needed = lineNeeded(line, e);
+                const int sheetBefore = current;
                 const int top = place(e.place.posY + int(i) * step, needed, i + 1 == lines.size() ? lastKeep : 0);
+                if (i == 0 || current != sheetBefore)
+                    blockPush = pushed;
                 if (drawing())
                     DrawLabelValue(dc, line.label, line.value, blockX + int(originX / scale),
                                    int(originY / scale) + top, scale, e.place.breite,
                                    std::max(line.remark ? 15 : e.place.hoehe, needed), e.font.face, e.font.size,
                                    e.font.weight, form.valueColumn);
             }
+            pushed = blockPush;
         };
         // A text that leads into a block goes with the block's first line.
         auto leadIn = [&](const std::vector<LabelLine>& lines, const Element& e) {
