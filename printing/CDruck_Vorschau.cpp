@@ -9,6 +9,7 @@
 #include "printing/PageNumberFormat.h"
 #include "printing/PageRendererRegistry.h"
 #include "printing/PreviewKind.h"
+#include "printing/SheetLabel.h"
 #include "resources/StringTable.h"
 
 #include <QCoreApplication>
@@ -168,13 +169,14 @@ void CDruck_Vorschau::DrawPreviewPage(gdi::CDC& dc, int width, int height, int z
 
     // The same flags as on paper, so that the preview shows the lines the printer makes.
     bool more = false;
-    DrawFormPage(dc, PreviewKind, inputs(), g.originX, g.originY, g.scale, TextFlagsOf(PreviewKind), &more);
-    if (!IsEntryForm(PreviewKind) && more != m_moreSheets) {
+    int count = 1;
+    DrawFormPage(dc, PreviewKind, inputs(), g.originX, g.originY, g.scale, TextFlagsOf(PreviewKind), &more, &count);
+    count = std::max(count, m_sheet + (more ? 2 : 1));
+    if (more != m_moreSheets || count != m_sheetCount) {
         // The page goes on on a further sheet: "&Nächste" shows it.
         m_moreSheets = more;
-        if (more)
-            m_ui->id333->setEnabled(true);
-        updatePageLabel();
+        m_sheetCount = count;
+        updateSheetControls();
     }
 
     dc.SelectClipRgn(nullptr);
@@ -251,11 +253,33 @@ void CDruck_Vorschau::OnHScroll(int action) {
 }
 
 void CDruck_Vorschau::updatePageLabel() {
-    QString label = FormatPageOf(resources::LoadString(528), Position + 1, PageCount);
-    // A page of more than one sheet names the sheet shown.
-    if (m_sheet > 0 || m_moreSheets)
-        label += QStringLiteral(", ") + FormatText(resources::LoadString(534), {(long long)(m_sheet + 1)});
+    QString label;
+    if (IsEntryForm(PreviewKind)) {
+        label = SheetOfText(m_sheet, m_sheetCount);
+    } else {
+        label = FormatPageOf(resources::LoadString(528), Position + 1, PageCount);
+        // A page of more than one sheet names the sheet shown.
+        if (m_sheetCount > 1)
+            label += QStringLiteral(", ") + SheetOfText(m_sheet, m_sheetCount);
+    }
     m_ui->id1084->setText(label);
+    // The label is as wide as its text, whatever it is set to after the dialog was laid out.
+    m_ui->id1084->setMinimumWidth(std::max(LabelMinimumWidth, m_ui->id1084->sizeHint().width()));
+}
+
+void CDruck_Vorschau::updateSheetControls() {
+    if (IsEntryForm(PreviewKind)) {
+        // A receipt or letter of one sheet has no paging; one of more sheets pages through them.
+        const bool paged = m_sheetCount > 1;
+        m_ui->id1084->setVisible(paged);
+        m_ui->id333->setVisible(paged);
+        m_ui->id444->setVisible(paged);
+        m_ui->id333->setEnabled(m_moreSheets);
+        m_ui->id444->setEnabled(m_sheet > 0);
+    } else if (m_moreSheets) {
+        m_ui->id333->setEnabled(true);
+    }
+    updatePageLabel();
 }
 
 void CDruck_Vorschau::OnNaechste() {
@@ -264,10 +288,11 @@ void CDruck_Vorschau::OnNaechste() {
         ++m_sheet;
         m_moreSheets = false;
         m_ui->id444->setEnabled(true);
-        m_ui->id333->setEnabled(Position < PageCount - 1);
-    } else if (Position < PageCount - 1) {
+        m_ui->id333->setEnabled(!IsEntryForm(PreviewKind) && Position < PageCount - 1);
+    } else if (!IsEntryForm(PreviewKind) && Position < PageCount - 1) {
         ++Position;
         m_sheet = 0;
+        m_sheetCount = 1;
         if (Position != 0)
             m_ui->id444->setEnabled(true);
         if (Position >= PageCount - 1)
@@ -284,10 +309,11 @@ void CDruck_Vorschau::OnVorherige() {
         --m_sheet;
         m_moreSheets = true;
         m_ui->id333->setEnabled(true);
-        m_ui->id444->setEnabled(Position != 0 || m_sheet > 0);
-    } else if (Position > 0) {
+        m_ui->id444->setEnabled((!IsEntryForm(PreviewKind) && Position != 0) || m_sheet > 0);
+    } else if (!IsEntryForm(PreviewKind) && Position > 0) {
         --Position;
         m_moreSheets = false;
+        m_sheetCount = 1;
         if (Position < PageCount - 1)
             m_ui->id333->setEnabled(true);
         if (Position == 0)

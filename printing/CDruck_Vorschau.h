@@ -70,10 +70,12 @@ public:
     // form's page. Nothing before the dialog is initialised.
     void DrawPreviewPage(gdi::CDC& dc, int width, int height, int zoomIndex);
 
-    // Lists: the sheet of the page shown (a page of long values goes on on further sheets, which "&Nächste"
-    // shows before the next page), and whether the page drawn last has a sheet after it.
+    // The sheet of the page shown (a page of long values goes on on further sheets, which "&Nächste" shows
+    // before a list's next page; a receipt or letter of more than one sheet shows the page controls for its
+    // sheets), whether the page drawn last has a sheet after it, and how many sheets it has.
     int sheet() const { return m_sheet; }
     bool moreSheets() const { return m_moreSheets; }
+    int sheetCount() const { return m_sheetCount; }
 
     int zoomIndex() const { return m_zoom; }
     int horizontalPosition() const { return m_hPos; }
@@ -96,7 +98,11 @@ protected:
 private:
     int scrolled(int position, int action, const QScrollBar* bar, int maximum) const;
     void updatePageLabel();
+    void updateSheetControls();
     void redrawPage();
+
+    // The page label's width in the template, which a longer text widens.
+    static constexpr int LabelMinimumWidth = 105;
 
     std::unique_ptr<Ui::CDruck_Vorschau> m_ui;
     bool m_initPending = true; // set until OnInitDialog; painting does nothing meanwhile
@@ -105,4 +111,5 @@ private:
     int m_vPos = 0;
     int m_sheet = 0;
     bool m_moreSheets = false;
+    int m_sheetCount = 1;
 };

@@ -8,6 +8,7 @@
 #include "printing/SettingsPictures.h"
 #include "resources/StringTable.h"
 #include "store/CEigentuemerDaten.h"
+#include "store/CWaffenDaten.h"
 #include "ui_CEinst_Brief.h"
 
 #include <QKeyEvent>
@@ -56,7 +57,8 @@ void CEinst_Brief::create() {
     if (m_form.footnoteLimit > 0)
         printing::settings::LimitPlainText(m_ui->fusszeile, m_form.footnoteLimit);
     if (m_form.authorityAddress)
-        printing::settings::LimitPlainText(m_ui->id1091, 255);
+        // The default address goes into the entry's address field as the letter sheet shows it.
+        printing::settings::LimitPlainText(m_ui->id1091, CWaffenDaten::FieldSize(CWaffenDaten::Temp1));
 }
 
 void CEinst_Brief::LoadEinstellung() {

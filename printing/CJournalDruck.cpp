@@ -97,9 +97,23 @@ void CJournalDruck::showCount() {
 void CJournalDruck::OnSelchangeVon() {
     if (m_ui->id1071->currentIndex() < 0 || m_ui->id1071->count() < 2)
         return;
-    JournalBookName = m_ui->id1071->currentText();
-    JournalBookPath = bookPath(JournalBookName);
-    EntryCount = CWaffenDaten::Count(JournalBookPath);
+    const QString name = m_ui->id1071->currentText();
+    const QString path = bookPath(name);
+    int count = 0;
+    try {
+        count = CWaffenDaten::Count(path);
+    } catch (...) {
+        // A book that cannot be read (its file is missing) does not become the journal book: the list goes back
+        // to the book the dialog counts and prints, and the error is reported.
+        int shown = m_ui->id1071->findText(JournalBookName, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (shown < 0)
+            shown = findPrefix(m_ui->id1071, JournalBookName);
+        m_ui->id1071->setCurrentIndex(shown);
+        throw;
+    }
+    JournalBookName = name;
+    JournalBookPath = path;
+    EntryCount = count;
     showCount();
 }
 
@@ -136,7 +150,9 @@ void CJournalDruck::OnUebernehmen() {
     // Weapons that the target held already were marked as carried over as well; they are counted apart.
     QString report = printing::FormatText(resources::LoadString(530), {(long long)copied});
     if (alreadyThere > 0)
-        report += u'\n' + printing::FormatText(resources::LoadString(533), {(long long)alreadyThere});
+        report +=
+            u'\n' + (alreadyThere == 1 ? resources::LoadString(535)
+                                       : printing::FormatText(resources::LoadString(533), {(long long)alreadyThere}));
     ui::MessageBox(this, report, resources::LoadString(1000), ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 

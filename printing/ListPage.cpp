@@ -7,6 +7,7 @@
 #include "platform/gdi/CFont.h"
 #include "printing/FormatText.h"
 #include "printing/PageNumberFormat.h"
+#include "printing/SheetLabel.h"
 #include "printing/TextOutput.h"
 #include "resources/StringTable.h"
 #include "store/CDruckFeld.h"
@@ -122,7 +123,7 @@ void ListPage::DrawLabelValue(gdi::CDC& dc, const QString& label, const QString&
 }
 
 bool ListPage::DrawPrintPage(gdi::CDC& dc, const ListPageForm& form, int originX, int originY, double scale,
-                             int textFlags, int sheet) {
+                             int textFlags, int sheet, int* sheetCount) {
     Eigentuemer = {};
     Eintrag = CWaffenDaten();
     CEigentuemerDaten::ReadEigentuemer(DataFolder + QStringLiteral("eigentum.mdb"), Eigentuemer, 0);
@@ -194,30 +195,52 @@ bool ListPage::DrawPrintPage(gdi::CDC& dc, const ListPageForm& form, int originX
 
     // The page flows from top to bottom: an element stands at its layout place, or lower when the one above
     // it took more room than the layout gives it. What does not fit above the footer goes on to a further
-    // sheet of the same entry, under the title and the sender line again and the heading of its block.
+    // sheet of the same entry, under the title and the sender line again, the entry's running number and
+    // Waffennummer, and the heading of its block. Every sheet of an entry of more than one says which of how
+    // many it is, so the flow runs twice: once to count the sheets, once to draw the one asked for.
     int current = 0;
+    int target = -1; // the sheet drawn; -1 while counting
+    int total = 1;
     auto drawText = [&](const Element& e, const QString& text, const QString& textFace, int posY, int needed) {
-        if (current != sheet)
+        if (current != target)
             return;
         DrawTextInFont(dc, text, int((x0 + e.posX) * scale), int((y0 + posY) * scale), int(e.breite * scale),
                        int(std::max(e.hoehe, needed) * scale), flags, textFace, characterHeight(e.fontSize), e.weight);
     };
     // Title and sender line at the top of a sheet; returns the bottom of the sender line.
     auto drawTop = [&]() {
+        if (current == target)
+            DrawSheetOf(dc, current, total, originX, originY, scale);
         const int titleHeight = elementHeight(title, form.title, titleFace);
         drawText(title, form.title, titleFace, title.posY, titleHeight);
         const int senderTop = std::max(sender.posY, title.posY + titleHeight);
         const QString senderText = SenderLine(Eigentuemer);
         const int senderHeight =
             heightOf(senderText, sender.breite, senderFace, characterHeight(sender.fontSize), sender.weight);
-        if (current == sheet)
+        if (current == target)
             DrawSenderLine(dc, originX + int(sender.posX * scale), originY + int(senderTop * scale), scale,
                            sender.breite, std::max(sender.hoehe, senderHeight), senderFace, sender.fontSize,
                            sender.weight);
         return senderTop + senderHeight;
     };
+    // Under the sender line of a further sheet: the entry's running number and Waffennummer, as label lines
+    // at the blocks' left edge. Returns their bottom.
+    const std::array<std::pair<QString, QString>, 2> entryLines = {
+        std::pair{resources::LoadString(1), QString::number(form.runningNumber)},
+        std::pair{resources::LoadString(512), Eintrag.value(F::Waffennummer)}};
+    auto drawEntryLines = [&](int top) {
+        int y = top;
+        for (const auto& [label, value] : entryLines) {
+            const int needed = std::max(heightOf(label, 60, DefaultFace, valueHeight, 900),
+                                        heightOf(value, 120, DefaultFace, valueHeight, 400));
+            if (current == target)
+                DrawLabelValue(dc, label, value, x0 + blocks[0].heading.posX, int(y0) + y, scale, std::max(6, needed));
+            y += std::max(5, needed);
+        }
+        return y;
+    };
     const int limit = footer.posY; // content ends above the footer
-    int bottom = drawTop();
+    int bottom = 0;
     int push = 0; // how far the current sheet's elements stand below their layout places
     auto drawHeading = [&](const Block& block, size_t index, int top) {
         const Element& e = block.heading;
@@ -229,7 +252,7 @@ bool ListPage::DrawPrintPage(gdi::CDC& dc, const ListPageForm& form, int originX
             const QString number = resources::LoadString(1) + u' ' + QString::number(form.runningNumber);
             const int numberHeight =
                 heightOf(number, e.breite, block.headingFace, characterHeight(e.fontSize + 2), 400);
-            if (current == sheet)
+            if (current == target)
                 DrawTextInFont(dc, number, int((x0 + e.posX) * scale) + int(RunningNumberOffset * scale),
                                int((y0 + top + 1.0) * scale), int(e.breite * scale),
                                int(std::max(e.hoehe, numberHeight) * scale), flags, block.headingFace,
@@ -241,47 +264,59 @@ bool ListPage::DrawPrintPage(gdi::CDC& dc, const ListPageForm& form, int originX
     auto drawFooter = [&]() {
         drawText(footer, footerText, footerFace, footer.posY, elementHeight(footer, footerText, footerFace));
     };
-    for (size_t b = 0; b < blocks.size(); ++b) {
-        const Block& block = blocks[b];
-        const int gap = block.lines.posY - block.heading.posY; // from the heading to the first line
-        std::vector<const ListLine*> lines;
-        for (const ListLine& line : *block.table) {
-            if (!line.remark || !Eintrag.value(line.field).isEmpty())
-                lines.push_back(&line);
-        }
-        int headingTop = std::max(block.heading.posY + push, bottom);
-        // A heading goes with its first line.
-        const int firstNeeded = lines.empty() ? 0 : lineHeight(*lines.front());
-        if (headingTop + gap + firstNeeded > limit) {
-            drawFooter();
-            ++current;
-            bottom = drawTop();
-            headingTop = std::max(blocks[0].heading.posY, bottom);
-        }
-        push = headingTop - block.heading.posY;
-        bottom = std::max(bottom, drawHeading(block, b, headingTop));
-        int y = std::max(headingTop + gap, bottom);
-        for (const ListLine* line : lines) {
-            const int needed = lineHeight(*line);
-            if (y + needed > limit) {
-                // The block goes on on the next sheet, under its heading again.
-                drawFooter();
-                ++current;
-                bottom = drawTop();
-                headingTop = std::max(blocks[0].heading.posY, bottom);
-                push = headingTop - block.heading.posY;
-                bottom = drawHeading(block, b, headingTop);
-                y = std::max(headingTop + gap, bottom);
+    // Ends the sheet and starts the next one; returns where the block heading stands on it.
+    auto nextSheet = [&]() {
+        drawFooter();
+        ++current;
+        bottom = drawEntryLines(drawTop() + 1);
+        return std::max(blocks[0].heading.posY, bottom + 1);
+    };
+    auto flow = [&]() {
+        current = 0;
+        push = 0;
+        bottom = drawTop();
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            const Block& block = blocks[b];
+            const int gap = block.lines.posY - block.heading.posY; // from the heading to the first line
+            std::vector<const ListLine*> lines;
+            for (const ListLine& line : *block.table) {
+                if (!line.remark || !Eintrag.value(line.field).isEmpty())
+                    lines.push_back(&line);
             }
-            if (current == sheet)
-                DrawLabelValue(dc, resources::LoadString(line->label), Eintrag.value(line->field),
-                               x0 + block.heading.posX, int(y0) + y, scale, std::max(line->remark ? 18 : 6, needed));
-            bottom = std::max(bottom, y + needed);
-            y += std::max(block.lines.hoehe, needed);
+            int headingTop = std::max(block.heading.posY + push, bottom);
+            // A heading goes with its first line.
+            const int firstNeeded = lines.empty() ? 0 : lineHeight(*lines.front());
+            if (headingTop + gap + firstNeeded > limit)
+                headingTop = nextSheet();
+            push = headingTop - block.heading.posY;
+            bottom = std::max(bottom, drawHeading(block, b, headingTop));
+            int y = std::max(headingTop + gap, bottom);
+            for (const ListLine* line : lines) {
+                const int needed = lineHeight(*line);
+                if (y + needed > limit) {
+                    // The block goes on on the next sheet, under its heading again.
+                    headingTop = nextSheet();
+                    push = headingTop - block.heading.posY;
+                    bottom = drawHeading(block, b, headingTop);
+                    y = std::max(headingTop + gap, bottom);
+                }
+                if (current == target)
+                    DrawLabelValue(dc, resources::LoadString(line->label), Eintrag.value(line->field),
+                                   x0 + block.heading.posX, int(y0) + y, scale,
+                                   std::max(line->remark ? 18 : 6, needed));
+                bottom = std::max(bottom, y + needed);
+                y += std::max(block.lines.hoehe, needed);
+            }
         }
-    }
-    drawFooter();
-    return current > sheet;
+        drawFooter();
+        return current + 1;
+    };
+    total = flow();
+    target = sheet;
+    flow();
+    if (sheetCount)
+        *sheetCount = total;
+    return sheet < total - 1;
 }
 
 } // namespace printing

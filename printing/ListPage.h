@@ -43,10 +43,12 @@ public:
     // device units per millimetre; `textFlags` are the DrawTextRect flags of the title, the headings, the
     // running number and the footer, which break into lines in any case. The page flows: a text that needs
     // more lines than its box gets them and pushes what follows down; what no longer fits above the footer
-    // goes on on a further sheet (under the title, the sender line and its block's heading again). Returns
-    // whether the entry has a sheet after this one. Database errors are not caught.
+    // goes on on a further sheet (under the title, the sender line, the entry's running number and Waffennummer
+    // and its block's heading again); each sheet of such an entry carries "Blatt n von m" at its top right.
+    // Returns whether the entry has a sheet after this one; `sheetCount`, when given, gets how many it has.
+    // Database errors are not caught.
     bool DrawPrintPage(gdi::CDC& dc, const ListPageForm& form, int originX, int originY, double scale, int textFlags,
-                       int sheet = 0);
+                       int sheet = 0, int* sheetCount = nullptr);
     // The sender line from the dealer's data read last, in the box at left, top (device units) of width x
     // height millimetres.
     void DrawSenderLine(gdi::CDC& dc, int left, int top, double scale, int width, int height, const QString& faceName,

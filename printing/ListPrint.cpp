@@ -42,7 +42,7 @@ public:
             break;
         }
         ListPage page;
-        MoreSheets = page.DrawPrintPage(dc, form, originX, originY, scale, textFlags, Sheet);
+        MoreSheets = page.DrawPrintPage(dc, form, originX, originY, scale, textFlags, Sheet, &SheetCount);
     }
 
 private:

@@ -34,8 +34,9 @@ public:
     QString PeriodTo;
     int PeriodMode = 0;
     int Sheet = 0; // lists: the sheet of the page
-    // Output of DrawPrintPage: whether the page goes on on a further sheet.
+    // Output of DrawPrintPage: whether the page goes on on a further sheet, and how many sheets it takes.
     bool MoreSheets = false;
+    int SheetCount = 1;
 };
 
 } // namespace printing

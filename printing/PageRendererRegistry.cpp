@@ -3,6 +3,7 @@
 #include "printing/PreviewKind.h"
 #include "printing/TextOutput.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -32,7 +33,7 @@ int TextFlagsOf(int previewKind) {
 }
 
 bool DrawFormPage(gdi::CDC& dc, int previewKind, const PageInputs& inputs, int originX, int originY, double scale,
-                  int textFlags, bool* moreSheets) {
+                  int textFlags, bool* moreSheets, int* sheetCount) {
     std::unique_ptr<PageRenderer> renderer = createPageRenderer(previewKind);
     if (!renderer)
         return false;
@@ -45,6 +46,8 @@ bool DrawFormPage(gdi::CDC& dc, int previewKind, const PageInputs& inputs, int o
     renderer->DrawPrintPage(dc, originX, originY, scale, textFlags);
     if (moreSheets)
         *moreSheets = renderer->MoreSheets;
+    if (sheetCount)
+        *sheetCount = std::max(1, renderer->SheetCount);
     return true;
 }
 

@@ -21,9 +21,10 @@ std::unique_ptr<PageRenderer> createPageRenderer(int previewKind);
 
 // Draws one page (the sheet `inputs.Sheet` of it) of the kind's form: a renderer made for it gets the inputs (its
 // EntryCount is the page count), draws, and is destroyed; `moreSheets`, when given, tells whether the page goes
-// on on a further sheet. Returns false, drawing nothing, when the form has no renderer.
+// on on a further sheet, `sheetCount` how many sheets it takes. Returns false, drawing nothing, when the form
+// has no renderer.
 bool DrawFormPage(gdi::CDC& dc, int previewKind, const PageInputs& inputs, int originX, int originY, double scale,
-                  int textFlags, bool* moreSheets = nullptr);
+                  int textFlags, bool* moreSheets = nullptr, int* sheetCount = nullptr);
 
 // The text flags a form is drawn with, on paper and in the preview alike: a receipt's or letter's fixed
 // texts break into lines; the list pages take none.

@@ -26,19 +26,39 @@ int number(const QString& text) {
 
 } // namespace
 
+int StoredLength(const QString& text) {
+    // A LF alone becomes CR LF; a CR LF stays as it is.
+    int length = int(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            ++length;
+    }
+    return length;
+}
+
 void LimitPlainText(QPlainTextEdit* edit, int limit) {
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, limit]() {
         const QString text = edit->toPlainText();
-        if (text.size() <= limit)
+        const int stored = StoredLength(text);
+        if (stored <= limit)
             return;
         // Cut what went beyond the limit where it was typed or pasted: just before the caret, or at the end
-        // when the text was set as a whole.
-        const int excess = int(text.size()) - limit;
+        // when the text was set as a whole; a line break cut counts two.
+        auto startOfCut = [&](int end) {
+            int excess = stored - limit;
+            int start = end;
+            while (start > 0 && excess > 0)
+                excess -= text[--start] == u'\n' ? 2 : 1;
+            return excess > 0 ? -1 : start;
+        };
         QTextCursor cursor = edit->textCursor();
         int end = cursor.position();
-        if (end < excess)
+        int start = startOfCut(end);
+        if (start < 0) {
             end = int(text.size());
-        cursor.setPosition(end - excess);
+            start = std::max(0, startOfCut(end));
+        }
+        cursor.setPosition(start);
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
         edit->setTextCursor(cursor);

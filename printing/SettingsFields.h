@@ -10,7 +10,11 @@ class QPlainTextEdit;
 // keeps and the calendar's start date (Enter and the postal-code completion are controls/AddressFields).
 namespace printing::settings {
 
-// Keeps a multi-line edit to `limit` characters: what goes beyond is cut where it was typed or pasted.
+// A multi-line text's length as the files store it: each line break is CR LF, two characters.
+int StoredLength(const QString& text);
+
+// Keeps a multi-line edit to `limit` characters as the files store them (StoredLength: a line break counts
+// two): what goes beyond is cut where it was typed or pasted.
 void LimitPlainText(QPlainTextEdit* edit, int limit);
 // Limits the edit of a combo box; its typed text never becomes an item of the list.
 void LimitCombo(QComboBox* combo, int limit);

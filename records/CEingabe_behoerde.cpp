@@ -22,13 +22,15 @@ void CEingabe_behoerde::LoadRecord() {
     if (Position == -1)
         return;
     Adresse = readRow().value(m_field);
-    if (Adresse.isEmpty()) {
+    const bool byDefault = Adresse.isEmpty();
+    if (byDefault) {
         QString kopf, kopfEinstellung, betreff, betreffEinstellung, fusszeile, fusszeileEinstellung;
         CEigentuemerDaten::ReadEinstellungen(DataFolder + QStringLiteral("eigentum.mdb"), kopf, kopfEinstellung,
                                              betreff, betreffEinstellung, fusszeile, fusszeileEinstellung, Adresse,
                                              m_briefArt);
     }
     setControlText(m_edit, Adresse);
+    m_defaultShown = byDefault ? controlText(m_edit) : QString();
 }
 
 void CEingabe_behoerde::SaveRecord() {
@@ -36,6 +38,11 @@ void CEingabe_behoerde::SaveRecord() {
         return;
     Adresse = controlText(m_edit);
     if (Position == -1)
+        return;
+    // The default address shown for an entry without one of its own is stored with the entry; a default stored
+    // longer than the entry's field holds (as earlier settings pages let it be, counting a line break as one
+    // character) stays the default, which the letter prints whole, instead of blocking the sheet and its print.
+    if (!m_defaultShown.isEmpty() && Adresse == m_defaultShown && Adresse.size() > CWaffenDaten::FieldSize(m_field))
         return;
     CWaffenDaten row;
     row.setValue(m_field, Adresse);

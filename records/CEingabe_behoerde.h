@@ -35,4 +35,5 @@ private:
     CWaffenDaten::Field m_field;
     int m_briefArt;
     QPlainTextEdit* m_edit = nullptr;
+    QString m_defaultShown; // the default address as shown, while the entry has none of its own
 };

@@ -6,12 +6,14 @@
 #include "platform/gdi/CFont.h"
 #include "printing/LetterFit.h"
 #include "printing/PreviewKind.h"
+#include "printing/SheetLabel.h"
 #include "printing/TextOutput.h"
 #include "records/CRecordPage.h"
 #include "resources/StringTable.h"
 #include "store/CDruckFeld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace records {
@@ -278,8 +280,8 @@ void LetterPage::DrawLabelValue(gdi::CDC& dc, const QString& label, const QStrin
                printing::DT_WORDBREAK, faceName, fontSize, weight, scale);
 }
 
-void LetterPage::DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int position, int originX, int originY,
-                               double scale, int textFlags) {
+bool LetterPage::DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int position, int originX, int originY,
+                               double scale, int textFlags, int sheet, int* sheetCount) {
     // Everything is read afresh; what a read leaves untouched stays empty.
     Eigentuemer = {};
     for (QString* text :
@@ -302,125 +304,235 @@ void LetterPage::DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int positio
     const unsigned footFlags =
         printing::DT_WORDBREAK | (IsCentred(FusszeileEinstellung) ? unsigned(printing::DT_CENTER) : 0u);
 
+    // The layout rows in the order the page draws them: a row found sets the font of its element and of every
+    // later one whose row is missing.
     const QString layout = DataFolder + QStringLiteral("p1.mdb");
     FontInForce font{DefaultFace};
-    auto field = [&](int row, Field builtIn) { return readField(layout, form.layoutTable, row, builtIn, font); };
-    // Rows 0 to 5 are placed from the origin in device units, the texts 6, 8 and 10 from the origin in millimetres.
-    auto box = [&](const Field& f) {
-        return Box{originX + int(f.posX * scale), originY + int(f.posY * scale), int(f.breite * scale),
-                   int(f.hoehe * scale)};
+    struct Element {
+        Field place;
+        FontInForce font;
     };
-    auto textBox = [&](const Field& f) {
-        return Box{int((f.posX + int(originX / scale)) * scale), int((f.posY + originY / scale) * scale),
-                   int(f.breite * scale), int(f.hoehe * scale)};
+    auto field = [&](int row, Field builtIn) {
+        const Field found = readField(layout, form.layoutTable, row, builtIn, font);
+        return Element{found, font};
     };
-    auto draw = [&](const QString& text, const Box& b, unsigned flags) {
-        drawInFont(dc, text, b, flags, font.face, font.size, font.weight, scale);
-    };
+    font.size = -8;
+    font.weight = 900;
+    const Element sender = field(0, at(22, 45, 120, 4));
+    font.size = -12;
+    font.weight = 400;
+    const Element address = field(2, at(22, 49, 90, 39));
+    const Element date = field(3, at(148, 60, 50, 9));
+    const Element head = field(1, at(148, 20, 60, 29));
+    const Element subject = field(4, at(22, 90, 166, 30));
+    const Element foot = field(5, at(22, 252, 166, 35));
+    const Element opening = field(6, at(22, 120, 90, 6));
+    const Element weapon = field(7, at(0, 129, 60, 6));
+    const Element sentence = field(8, at(22, 178, 120, 6));
+    const Element person = field(9, at(0, form.personTop, 60, 6));
+    const Element closing = field(10, at(22, form.closingTop, 120, form.closingHeight));
+
+    const QString senderLine = FillSenderFormat(sender.place.found ? sender.place.text : resources::LoadString(541),
+                                                SenderAddress(Eigentuemer), SenderPermit(Eigentuemer));
     auto fixedText = [](const Field& f, int builtInText) {
         return f.found ? f.text : resources::LoadString(builtInText);
     };
-    // The label lines start below each other under the text drawn before them; a row found for them sets
-    // the line box and the step alike. A label or value of more lines than its box gets the room it needs,
-    // and everything below moves down by as much: no text is printed across another. Returns the bottom of
-    // the block's text, in millimetres from the page's top.
-    auto drawLines = [&](const std::vector<LabelLine>& lines, int blockX, const Field& f, int pushed) {
-        const int step = f.found ? f.hoehe : 5;
-        const int left = blockX + int(originX / scale);
-        int top = int(originY / scale) + f.posY + pushed;
-        int bottom = top;
-        for (const LabelLine& line : lines) {
-            if (line.remark && line.value.isEmpty())
-                continue;
-            const int needed =
-                std::max(heightInFont(dc, line.label, f.breite, font.face, font.size, font.weight, scale),
-                         heightInFont(dc, line.value, form.valueColumn, font.face, font.size, font.weight, scale));
-            const int boxHeight = std::max(line.remark ? 15 : f.hoehe, needed);
-            DrawLabelValue(dc, line.label, line.value, left, top, scale, f.breite, boxHeight, font.face, font.size,
-                           font.weight, form.valueColumn);
-            bottom = std::max(bottom, top + needed);
-            top += std::max(step, needed);
-        }
-        return bottom - int(originY / scale);
+    const QString openingText = fixedText(opening.place, form.openingText);
+    const QString sentenceText = fixedText(sentence.place, form.sentenceText);
+    const QString closingText = fixedText(closing.place, form.closingText);
+
+    // Rows 0 to 5 are placed from the origin in device units, the texts 6, 8 and 10 from the origin in
+    // millimetres; `top` is the element's top in millimetres from the page's top.
+    auto box = [&](const Field& f, int top) {
+        return Box{originX + int(f.posX * scale), originY + int(top * scale), int(f.breite * scale),
+                   int(f.hoehe * scale)};
     };
-    // The opening text, the sentence and the closing text in the flags the caller gives: with line breaks a
-    // text of more lines than its box gets them. Returns the bottom of its lines in mm.
-    auto drawFixed = [&](const QString& text, const Field& f) {
-        const int needed = heightInFont(dc, text, f.breite, font.face, font.size, font.weight, scale);
-        Box b = textBox(f);
-        b.height = std::max(b.height, int(needed * scale));
-        draw(text, b, unsigned(textFlags));
-        return f.posY + needed;
+    auto textBox = [&](const Field& f, int top) {
+        return Box{int((f.posX + int(originX / scale)) * scale), int((top + originY / scale) * scale),
+                   int(f.breite * scale), int(f.hoehe * scale)};
     };
-    // How far an element at `posY` (mm) must move down to start below `above` (mm), at least `pushed`.
-    auto pushFor = [](int posY, int pushed, int above) { return std::max(pushed, above - posY); };
+    auto measure = [&](const QString& text, int width, const FontInForce& f) {
+        return heightInFont(dc, text, width, f.face, f.size, f.weight, scale);
+    };
+
+    // The page flows: what no longer fits above the sheet's end goes on on a further sheet, which names the
+    // entry again (its running number and Waffennummer); each sheet of a page of more than one says which of
+    // how many it is. So the flow runs twice: once to count the sheets, once to draw the one asked for.
+    constexpr int sheetEnd = 287; // mm: no text reaches lower on a sheet
+    int current = 0;
+    int target = -1; // the sheet drawn; -1 while counting
+    int total = 1;
+    auto drawing = [&]() { return current == target; };
 
     // The boxes of the letter's head stand where the letter paper and the envelope window want them: a text
     // too long for its box is set smaller, down to the floor, and only a text too long even then takes more
     // room (pushing what follows down) or, in the head, is cut at the box. Returns the box's bottom in mm.
     const int floorHeight = int(printing::FitFloorFontSize * scale) / 3;
-    auto drawFitted = [&](const QString& text, Box b, unsigned flags, bool mayGrow, int posY) {
-        const printing::FittedText fitted = printing::FitText(dc, text, b.width, b.height, flags, font.face,
-                                                              int(font.size * scale) / 3, floorHeight, font.weight);
+    auto fit = [&](const QString& text, const Box& b, unsigned flags, const FontInForce& f) {
+        return printing::FitText(dc, text, b.width, b.height, flags, f.face, int(f.size * scale) / 3, floorHeight,
+                                 f.weight);
+    };
+    auto drawFitted = [&](const Element& e, const QString& text, unsigned flags, bool mayGrow, int top) {
+        Box b = box(e.place, top);
+        const printing::FittedText fitted = fit(text, b, flags, e.font);
         if (mayGrow)
             b.height = std::max(b.height, fitted.textHeight);
-        printing::DrawTextInFont(dc, text, b.left, b.top, b.width, b.height, flags, font.face, fitted.characterHeight,
-                                 font.weight);
-        return posY + int(std::ceil(b.height / scale));
+        if (drawing())
+            printing::DrawTextInFont(dc, text, b.left, b.top, b.width, b.height, flags, e.font.face,
+                                     fitted.characterHeight, e.font.weight);
+        return top + int(std::ceil(b.height / scale));
     };
 
-    font.size = -8;
-    font.weight = 900;
-    const Field sender = field(0, at(22, 45, 120, 4));
-    const Box senderBox = box(sender);
-    const QString senderLine = FillSenderFormat(sender.found ? sender.text : resources::LoadString(541),
-                                                SenderAddress(Eigentuemer), SenderPermit(Eigentuemer));
-    const int senderBottom = drawFitted(senderLine, senderBox, printing::DT_WORDBREAK, true, sender.posY);
+    // The top of a further sheet: the entry's running number and Waffennummer as label lines at the opening
+    // text's left edge. Returns where the sheet's text goes on, in mm.
+    const std::array<LabelLine, 2> entryLines = {LabelLine{resources::LoadString(1), QString::number(position + 1)},
+                                                 LabelLine{resources::LoadString(512), Eintrag.value(F::Waffennummer)}};
+    auto startFurtherSheet = [&]() {
+        ++current;
+        if (drawing())
+            printing::DrawSheetOf(dc, current, total, originX, originY, scale);
+        int y = 20;
+        for (const LabelLine& line : entryLines) {
+            const int needed = std::max(measure(line.label, weapon.place.breite, weapon.font),
+                                        measure(line.value, form.valueColumn, weapon.font));
+            if (drawing())
+                DrawLabelValue(dc, line.label, line.value, opening.place.posX + int(originX / scale),
+                               int(originY / scale) + y, scale, weapon.place.breite, std::max(6, needed),
+                               weapon.font.face, weapon.font.size, weapon.font.weight, form.valueColumn);
+            y += std::max(5, needed);
+        }
+        return y + 5;
+    };
 
-    font.size = -12;
-    font.weight = 400;
-    Field address = field(2, at(22, 49, 90, 39));
-    address.posY += std::max(0, senderBottom - address.posY);
-    const int addressBottom = drawFitted(addressText(form), box(address), printing::DT_WORDBREAK, true, address.posY);
-    draw(TodayUtcText(), box(field(3, at(148, 60, 50, 9))), printing::DT_WORDBREAK);
-    // The head keeps its box (the date stands below it): what does not fit even at the floor is cut, and the
-    // settings page that edits the head says so.
-    const Field head = field(1, at(148, 20, 60, 29));
-    drawFitted(Kopf, box(head), printing::DT_WORDBREAK, false, head.posY);
-    Field subject = field(4, at(22, 90, 166, 30));
-    subject.posY += std::max(0, addressBottom - subject.posY);
-    const int subjectBottom = drawFitted(Betreff, box(subject), subjectFlags, true, subject.posY);
-    // The footnote is drawn last, below the closing text should that have moved down; its font is the
-    // one in force at its row.
-    Field foot = field(5, at(22, 252, 166, 35));
-    const FontInForce footFont = font;
+    // `carryClosing` takes the last person line and the closing text onto a further sheet, for a footnote that
+    // does not fit below them on their own; `footnoteAlone` tells whether the footnote went on a sheet by itself.
+    auto flow = [&](bool carryClosing, bool& footnoteAlone) {
+        current = 0;
+        footnoteAlone = false;
+        if (drawing())
+            printing::DrawSheetOf(dc, 0, total, originX, originY, scale);
+        const int senderBottom = drawFitted(sender, senderLine, printing::DT_WORDBREAK, true, sender.place.posY);
+        const int addressTop = std::max(address.place.posY, senderBottom);
+        const int addressBottom = drawFitted(address, addressText(form), printing::DT_WORDBREAK, true, addressTop);
+        if (drawing())
+            drawInFont(dc, TodayUtcText(), box(date.place, date.place.posY), printing::DT_WORDBREAK, date.font.face,
+                       date.font.size, date.font.weight, scale);
+        // The head keeps its box (the date stands below it): what does not fit even at the floor is cut, and the
+        // settings page that edits the head says so.
+        drawFitted(head, Kopf, printing::DT_WORDBREAK, false, head.place.posY);
+        const int subjectTop = std::max(subject.place.posY, addressBottom);
+        int bottom = drawFitted(subject, Betreff, subjectFlags, true, subjectTop);
 
-    Field opening = field(6, at(22, 120, 90, 6));
-    int pushed = pushFor(opening.posY, 0, subjectBottom);
-    opening.posY += pushed;
-    const int openingBottom = drawFixed(fixedText(opening, form.openingText), opening);
-    Field weapon = field(7, at(0, 129, 60, 6));
-    pushed = pushFor(weapon.posY, pushed, openingBottom);
-    const int weaponBottom = drawLines(weaponLines(form), opening.posX, weapon, pushed);
+        // From the opening text on, an element stands at its layout place, or lower when the one above it took
+        // more room than the layout gives it, and no text is printed across another. `pushed` is how far the
+        // sheet's elements stand below their layout places (above them on a further sheet).
+        int pushed = 0;
+        int sheetTop = -1; // where a further sheet's text begins; -1 on the first sheet
+        // The top of an element `needed` mm high at layout top `posY`, with `keep` mm more that must follow it
+        // on the same sheet; a further sheet is begun when they do not fit (unless this one has just begun).
+        auto place = [&](int posY, int needed, int keep) {
+            int top = std::max(posY + pushed, bottom);
+            if (top + needed + keep > sheetEnd && top != sheetTop) {
+                sheetTop = startFurtherSheet();
+                top = sheetTop;
+            }
+            pushed = top - posY;
+            bottom = top + needed;
+            return top;
+        };
+        // The opening text, the sentence and the closing text in the flags the caller gives: with line breaks a
+        // text of more lines than its box gets them.
+        auto drawFixed = [&](const Element& e, const QString& text, int keep) {
+            const int needed = measure(text, e.place.breite, e.font);
+            const int top = place(e.place.posY, needed, keep);
+            if (drawing()) {
+                Box b = textBox(e.place, top);
+                b.height = std::max(b.height, int(needed * scale));
+                drawInFont(dc, text, b, unsigned(textFlags), e.font.face, e.font.size, e.font.weight, scale);
+            }
+        };
+        // The label lines start below each other under the text drawn before them (at its left edge); a row
+        // found for them sets the line box and the step alike. A label or value of more lines than its box gets
+        // the room it needs, and everything below moves down by as much.
+        auto shown = [](const std::vector<LabelLine>& lines) {
+            std::vector<LabelLine> kept;
+            for (const LabelLine& line : lines) {
+                if (!line.remark || !line.value.isEmpty())
+                    kept.push_back(line);
+            }
+            return kept;
+        };
+        auto lineNeeded = [&](const LabelLine& line, const Element& e) {
+            return std::max(measure(line.label, e.place.breite, e.font), measure(line.value, form.valueColumn, e.font));
+        };
+        auto drawLines = [&](const std::vector<LabelLine>& lines, int blockX, const Element& e, int lastKeep) {
+            const int step = e.place.found ? e.place.hoehe : 5;
+            // What follows the block keeps the block's own shift: the lines' growth reaches it only where
+            // they end lower than its place.
+            int blockPush = pushed;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const LabelLine& line = lines[i];
+                const int needed = lineNeeded(line, e);
+                const int sheetBefore = current;
+                const int top = place(e.place.posY + int(i) * step, needed, i + 1 == lines.size() ? lastKeep : 0);
+                if (i == 0 || current != sheetBefore)
+                    blockPush = pushed;
+                if (drawing())
+                    DrawLabelValue(dc, line.label, line.value, blockX + int(originX / scale),
+                                   int(originY / scale) + top, scale, e.place.breite,
+                                   std::max(line.remark ? 15 : e.place.hoehe, needed), e.font.face, e.font.size,
+                                   e.font.weight, form.valueColumn);
+            }
+            pushed = blockPush;
+        };
+        // A text that leads into a block goes with the block's first line.
+        auto leadIn = [&](const std::vector<LabelLine>& lines, const Element& e) {
+            return lines.empty() ? 0 : 1 + lineNeeded(lines.front(), e);
+        };
 
-    Field sentence = field(8, at(22, 178, 120, 6));
-    pushed = pushFor(sentence.posY, pushed, weaponBottom);
-    sentence.posY += pushed;
-    const int sentenceBottom = drawFixed(fixedText(sentence, form.sentenceText), sentence);
-    Field person = field(9, at(0, form.personTop, 60, 6));
-    pushed = pushFor(person.posY, pushed, sentenceBottom);
-    const int personBottom = drawLines(personLines(form), sentence.posX, person, pushed);
+        const std::vector<LabelLine> weaponBlock = shown(weaponLines(form));
+        const std::vector<LabelLine> personBlock = shown(personLines(form));
+        drawFixed(opening, openingText, leadIn(weaponBlock, weapon));
+        drawLines(weaponBlock, opening.place.posX, weapon, 0);
+        drawFixed(sentence, sentenceText, leadIn(personBlock, person));
+        // The closing text finishes the sentence: the last person line goes with it.
+        drawLines(personBlock, sentence.place.posX, person,
+                  1 + measure(closingText, closing.place.breite, closing.font) + (carryClosing ? sheetEnd : 0));
+        drawFixed(closing, closingText, 0);
 
-    Field closing = field(10, at(22, form.closingTop, 120, form.closingHeight));
-    pushed = pushFor(closing.posY, pushed, personBottom);
-    closing.posY += pushed;
-    const int closingBottom = drawFixed(fixedText(closing, form.closingText), closing);
-    foot.posY = std::max(foot.posY, closingBottom);
-    font = footFont;
-    // Pushed down, the footnote has the rest of the sheet at most.
-    Box footBox = box(foot);
-    footBox.height = std::min(footBox.height, std::max(0, int((297 - foot.posY) * scale)));
-    drawFitted(Fusszeile, footBox, footFlags, false, foot.posY);
+        // The footnote is drawn last, below the closing text should that have moved down, in its box or in what
+        // is left of the sheet, in a smaller font when it must; where even that leaves it cut while its own box
+        // would hold it, it goes on a further sheet, at its layout place.
+        auto footBox = [&](int top) {
+            Box b = box(foot.place, top);
+            b.height = std::min(b.height, std::max(0, int((sheetEnd - top) * scale)));
+            return b;
+        };
+        int footTop = std::max(foot.place.posY, bottom);
+        if (!Fusszeile.isEmpty() && !fit(Fusszeile, footBox(footTop), footFlags, foot.font).fits &&
+            fit(Fusszeile, box(foot.place, foot.place.posY), footFlags, foot.font).fits && bottom != sheetTop) {
+            sheetTop = startFurtherSheet();
+            footTop = std::max(foot.place.posY, sheetTop);
+            footnoteAlone = true;
+        }
+        const Box b = footBox(footTop);
+        const printing::FittedText fitted = fit(Fusszeile, b, footFlags, foot.font);
+        if (drawing())
+            printing::DrawTextInFont(dc, Fusszeile, b.left, b.top, b.width, b.height, footFlags, foot.font.face,
+                                     fitted.characterHeight, foot.font.weight);
+        return current + 1;
+    };
+    // A footnote is not left on a sheet of its own: the end of the letter goes with it.
+    bool footnoteAlone = false;
+    total = flow(false, footnoteAlone);
+    const bool carryClosing = footnoteAlone;
+    if (carryClosing)
+        total = flow(true, footnoteAlone);
+    target = sheet;
+    flow(carryClosing, footnoteAlone);
+    if (sheetCount)
+        *sheetCount = total;
+    return sheet < total - 1;
 }
 
 } // namespace records

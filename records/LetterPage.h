@@ -49,11 +49,14 @@ class LetterPage {
 public:
     static inline const QString DefaultFace = QStringLiteral("Times New Roman");
 
-    // Draws the page of the entry at `position` of the current book: the page's corner at originX, originY
-    // (device units), `scale` device units per millimetre; `textFlags` are the DrawTextRect flags of the
-    // opening text, the sentence and the closing text. Database errors are not caught.
-    void DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int position, int originX, int originY, double scale,
-                       int textFlags);
+    // Draws sheet `sheet` (0-based) of the page of the entry at `position` of the current book: the page's
+    // corner at originX, originY (device units), `scale` device units per millimetre; `textFlags` are the
+    // DrawTextRect flags of the opening text, the sentence and the closing text. Whatever is stored prints:
+    // what no longer fits on the sheet goes on on a further one, under the entry's running number and
+    // Waffennummer, and each sheet of such a page carries "Blatt n von m". Returns whether the page has a sheet
+    // after this one; `sheetCount`, when given, gets how many it has. Database errors are not caught.
+    bool DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int position, int originX, int originY, double scale,
+                       int textFlags, int sheet = 0, int* sheetCount = nullptr);
 
     // A label at left, top (mm, page origin included) in a column `labelColumn` wide and its value right of it in
     // a column `valueColumn` wide, both in a box `boxHeight` high, each broken into lines.

@@ -14,7 +14,8 @@ public:
     explicit LetterPageRenderer(int kind) : m_kind(kind) {}
     void DrawPrintPage(gdi::CDC& dc, int originX, int originY, double scale, int textFlags) override {
         LetterPage page;
-        page.DrawPrintPage(dc, FormOf(m_kind), Position, originX, originY, scale, textFlags);
+        MoreSheets =
+            page.DrawPrintPage(dc, FormOf(m_kind), Position, originX, originY, scale, textFlags, Sheet, &SheetCount);
     }
 
 private:

@@ -168,6 +168,10 @@ bool keyWithin(const QByteArray& from, const QString& date, const QByteArray& to
 
 CWaffenDaten::CWaffenDaten() = default;
 
+int CWaffenDaten::FieldSize(Field field) {
+    return int(sizeOf(ColumnName(field)));
+}
+
 QString CWaffenDaten::ColumnName(Field field) {
     return kColumns.at(size_t(field));
 }

@@ -59,6 +59,8 @@ public:
 
     // The column name of a value ("Vorbesitzer ORT", "Austragung Gültigkeit EWB", ...).
     static QString ColumnName(Field field);
+    // How many characters the field's column holds.
+    static int FieldSize(Field field);
     const QString& value(Field field) const { return m_values[field]; }
     void setValue(Field field, const QString& text) { m_values[field] = text; }
     // By column name (exact spelling); an unknown name reads as empty and is not set.

@@ -163,7 +163,9 @@ private slots:
     void carryOverRefusesWithoutOrSameTarget_data();
     void carryOverRefusesWithoutOrSameTarget();
     void carryOverCopiesAndReports();
+    void carryOverMarksWeaponsTheTargetHolds_data();
     void carryOverMarksWeaponsTheTargetHolds();
+    void journalSourceWithoutFileStaysAtItsBook();
     void emptyJournalBookShows554();
     void stockDialogCountsAndPrints();
     void periodDialogDefaultsAndChoice();
@@ -446,32 +448,79 @@ void TestListPrints::carryOverCopiesAndReports() {
     QCOMPARE(CJahrDaten::Count(ProgramFolder + "Korvalisto.mdb"), 2);
 }
 
+void TestListPrints::carryOverMarksWeaponsTheTargetHolds_data() {
+    QTest::addColumn<int>("held");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("one held") << 1
+                              << QString(
+                                     "Es wurden 2 Einträge übernommen!\n1 Eintrag war im Zielbuch bereits vorhanden "
+                                     "und ist als bereits übernommen ausgetragen!");
+    QTest::newRow("two held") << 2
+                              << QString("Es wurden 1 Einträge übernommen!\n2 Einträge waren im Zielbuch bereits "
+                                         "vorhanden und sind als bereits übernommen ausgetragen!");
+}
+
 void TestListPrints::carryOverMarksWeaponsTheTargetHolds() {
+    QFETCH(int, held);
+    QFETCH(QString, report);
     ListFixture f;
     f.catalogue({"Korvalisto 2026", "Korvalisto 2027"});
-    entries({{"A", "01.02.2026"}, {"B", "01.02.2026"}});
-    // The target holds B already (same number, maker, calibre and previous owner).
+    entries({{"A", "01.02.2026"}, {"B", "01.02.2026"}, {"C", "01.02.2026"}});
+    // The target holds B, or B and C, already (same number, maker, calibre and previous owner).
     const QString target = DataFolder + "Korvalisto 2027.MDB";
     CWaffenDaten::CreateYearDatabase(target);
-    CWaffenDaten b;
-    b.Read(CurrentBookPath, 1);
-    b.Write(target, -1, 1, 1, 1, 0, 0);
+    for (int position = 1; position <= held; ++position) {
+        CWaffenDaten b;
+        b.Read(CurrentBookPath, position);
+        b.Write(target, -1, 1, 1, 1, 0, 0);
+    }
     CJournalDruck dialog;
     dialog.show();
     auto* nach = dialog.findChild<QComboBox*>("id1086");
     nach->setCurrentIndex(nach->findText("Korvalisto 2027"));
     dialog.findChild<QPushButton*>("id1087")->click();
-    QCOMPARE(f.script.messages(),
-             QStringList{"Es wurden 1 Einträge übernommen!\n1 Einträge waren im Zielbuch bereits vorhanden und sind "
-                         "als bereits übernommen ausgetragen!"});
+    QCOMPARE(f.script.messages(), QStringList{report});
     QVERIFY(dialog.CarriedOver);
-    QCOMPARE(CWaffenDaten::Count(target), 2);
-    // Neither weapon is left in stock in the old book.
+    QCOMPARE(CWaffenDaten::Count(target), 3);
+    // No weapon is left in stock in the old book.
     QCOMPARE(CWaffenDaten::CountCurrent(CurrentBookPath), 0);
     CWaffenDaten marked;
     marked.Read(CurrentBookPath, 1);
     QCOMPARE(marked.value(CWaffenDaten::Ausgangsdatum), SheetFixture::kTodayText);
     QCOMPARE(marked.value(CWaffenDaten::AustragungName), QStringLiteral("Korvalisto 2027"));
+}
+
+// A catalogue book without a file chosen under "von": the error is reported, and the dialog is back at the
+// book it counts and prints, in the list, in the count text and in the preview's pages.
+void TestListPrints::journalSourceWithoutFileStaysAtItsBook() {
+    ListFixture f;
+    f.catalogue({"Korvalisto 2025", "Korvalisto 2026"});
+    fullEntry();
+    fullEntry();
+    CJournalDruck dialog;
+    dialog.show();
+    auto* von = dialog.findChild<QComboBox*>("id1071");
+    const QString countText = dialog.findChild<QLabel*>("id1083")->text();
+    // As the user picks it: the dialog's error report shows the engine's message.
+    von->setCurrentIndex(von->findText("Korvalisto 2025"));
+    emit von->activated(von->currentIndex());
+    QCOMPARE(f.script.messages().size(), 1);
+    QVERIFY2(f.script.messages().constFirst().contains("Korvalisto 2025"), qPrintable(f.script.messages().join('\n')));
+    QCOMPARE(von->currentText(), CurrentBookName);
+    QCOMPARE(JournalBookName, CurrentBookName);
+    QCOMPARE(JournalBookPath, CurrentBookPath);
+    QCOMPARE(dialog.EntryCount, 2);
+    QCOMPARE(dialog.findChild<QLabel*>("id1083")->text(), countText);
+    int pages = -1;
+    const auto previewed = onModal<CDruck_Vorschau>([&pages](CDruck_Vorschau* shown) {
+        pages = shown->PageCount;
+        shown->reject();
+    });
+    clickListTool(&dialog, controls::ListPrintCommand::DruckVorschau);
+    QTRY_VERIFY_WITH_TIMEOUT(*previewed, 120000);
+    QCOMPARE(pages, 2);
+    QCOMPARE(f.script.messages().size(), 1);
+    QVERIFY(!QFile::exists(DataFolder + "Korvalisto 2025.MDB"));
 }
 
 // A book without entries chosen as the journal book: its preview and its print say so (message 554) instead

@@ -257,6 +257,7 @@ private slots:
             void DrawPrintPage(gdi::CDC&, int, int, double, int) override {
                 drawn->append({Position, Sheet});
                 MoreSheets = Position == 0 && Sheet == 0;
+                SheetCount = Position == 0 ? 2 : 1;
             }
         };
         QList<std::pair<int, int>> drawn;
@@ -265,14 +266,14 @@ private slots:
         {
             ShownPreview p(JournalPage, 0, 2);
             p.area()->repaint();
-            QCOMPARE(p.label()->text(), QString("Seite 1 von 2, Blatt 1"));
+            QCOMPARE(p.label()->text(), QString("Seite 1 von 2, Blatt 1 von 2"));
             QVERIFY(p.next()->isEnabled());
             QVERIFY(!p.previous()->isEnabled());
             QTest::mouseClick(p.next(), Qt::LeftButton);
             p.area()->repaint();
             QCOMPARE(p.dialog.Position, 0);
             QCOMPARE(p.dialog.sheet(), 1);
-            QCOMPARE(p.label()->text(), QString("Seite 1 von 2, Blatt 2"));
+            QCOMPARE(p.label()->text(), QString("Seite 1 von 2, Blatt 2 von 2"));
             QVERIFY(p.previous()->isEnabled());
             QVERIFY(p.next()->isEnabled());
             QTest::mouseClick(p.next(), Qt::LeftButton);
@@ -289,6 +290,85 @@ private slots:
             QVERIFY(drawn.contains(std::pair{0, 1}));
         }
         registerPageRenderer(JournalPage, std::move(previous));
+    }
+
+    // A receipt or letter of one sheet has no page controls; one of three sheets shows them for its sheets,
+    // "Blatt n von m" in the label, and never moves to another entry.
+    void letterOfSeveralSheetsPagesThroughThem() {
+        struct Sheets : PageRenderer {
+            QList<std::pair<int, int>>* drawn;
+            int count;
+            Sheets(QList<std::pair<int, int>>* d, int c) : drawn(d), count(c) {}
+            void DrawPrintPage(gdi::CDC&, int, int, double, int) override {
+                drawn->append({Position, Sheet});
+                SheetCount = count;
+                MoreSheets = Sheet < count - 1;
+            }
+        };
+        QList<std::pair<int, int>> drawn;
+        int count = 1;
+        PageRendererFactory previous =
+            registerPageRenderer(SaleLetter, [&drawn, &count] { return std::make_unique<Sheets>(&drawn, count); });
+        {
+            ShownPreview p(SaleLetter, 7, 0);
+            p.area()->repaint();
+            QVERIFY(!p.label()->isVisible());
+            QVERIFY(!p.next()->isVisible());
+            QVERIFY(!p.previous()->isVisible());
+        }
+        count = 3;
+        {
+            ShownPreview p(SaleLetter, 7, 0);
+            p.area()->repaint();
+            QVERIFY(p.label()->isVisible());
+            QCOMPARE(p.label()->text(), QString("Blatt 1 von 3"));
+            QVERIFY(p.next()->isVisible() && p.next()->isEnabled());
+            QVERIFY(p.previous()->isVisible() && !p.previous()->isEnabled());
+            for (int sheet = 1; sheet < 3; ++sheet) {
+                QTest::mouseClick(p.next(), Qt::LeftButton);
+                p.area()->repaint();
+                QCOMPARE(p.dialog.Position, 7);
+                QCOMPARE(p.dialog.sheet(), sheet);
+                QCOMPARE(p.label()->text(), QString("Blatt %1 von 3").arg(sheet + 1));
+                QVERIFY(p.previous()->isEnabled());
+            }
+            QVERIFY(!p.next()->isEnabled());
+            QTest::mouseClick(p.previous(), Qt::LeftButton);
+            QTest::mouseClick(p.previous(), Qt::LeftButton);
+            p.area()->repaint();
+            QCOMPARE(p.dialog.sheet(), 0);
+            QCOMPARE(p.dialog.Position, 7);
+            QVERIFY(!p.previous()->isEnabled());
+            QVERIFY(p.next()->isEnabled());
+            for (const auto& [position, sheet] : drawn)
+                QCOMPARE(position, 7);
+        }
+        registerPageRenderer(SaleLetter, std::move(previous));
+    }
+
+    // The page label shows its whole text, however many pages and sheets it counts.
+    void pageLabelIsNeverCut_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("page 2 of 10000") << 1 << 10000;
+        QTest::newRow("page 99999 of 99999") << 99998 << 99999;
+    }
+    void pageLabelIsNeverCut() {
+        QFETCH(int, position);
+        QFETCH(int, pages);
+        ScopedTestRenderer journal(JournalPage, "Journal");
+        ShownPreview p(JournalPage, position, pages);
+        p.area()->repaint();
+        QCoreApplication::processEvents();
+        QLabel* label = p.label();
+        QCOMPARE(label->text(), QString("Seite %1 von %2").arg(position + 1).arg(pages));
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(label->contentsRect().width() >= needed,
+                 qPrintable(QString("%1 < %2").arg(label->contentsRect().width()).arg(needed)));
+        // Inside the window, clear of its edge.
+        const QPoint right = label->mapTo(&p.dialog, QPoint(label->contentsRect().left() + needed, 0));
+        QVERIFY2(right.x() + 4 <= p.dialog.width(),
+                 qPrintable(QString("text ends at %1 of %2").arg(right.x()).arg(p.dialog.width())));
     }
 
     void theWidgetDrawsAtTheAreasGeometryForEachZoom() {

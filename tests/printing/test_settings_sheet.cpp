@@ -9,9 +9,13 @@
 #include "printing/CSheet_Einstellung.h"
 #include "printing/PageRendererRegistry.h"
 #include "printing/PreviewKind.h"
+#include "printing/SettingsFields.h"
+#include "records/CSheet_behoerde_kauf.h"
+#include "records/CSheet_behoerde_verkauf.h"
 #include "records/SheetRenderers.h"
 #include "resources/StringTable.h"
 #include "shell/CommandIds.h"
+#include "tests/printing/PdfAnswer.h"
 #include "tests/records/PrintFixture.h"
 #include "tests/records/SheetFixture.h"
 #include "tests/shell/MainWindowFixture.h"
@@ -19,8 +23,10 @@
 #include "tests/support/Waits.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -92,6 +98,8 @@ private slots:
     void receiptPagesKeepTheirLoadedOptions();
     void footnoteTakes255AndTooLongTextsAreMarked();
     void authorityWithDepartmentGivesThreeLines();
+    void defaultAuthorityAddressNeverBlocksTheLetter_data();
+    void defaultAuthorityAddressNeverBlocksTheLetter();
     void enterNeitherClosesNorEndsALine();
     void printedFormsShowWhatTheSheetStored();
     void aMissingLetterRowIsReportedAndTheSheetOpens();
@@ -504,6 +512,71 @@ void TestSettingsSheet::authorityWithDepartmentGivesThreeLines() {
     QCOMPARE(asked, 2);
     // The receipt pages have no address.
     QVERIFY(!child<QPushButton>(f.letter(1), 1095)->isVisibleTo(f.letter(1)));
+}
+
+// The default authority address counts what the entry stores (a line break is CR LF, two characters), so a
+// typed one always fits the entry's address field; one stored longer before still prints whole. Either way the
+// letter sheet's "Drucken" prints, without a message.
+void TestSettingsSheet::defaultAuthorityAddressNeverBlocksTheLetter_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("purchase letter") << 3 << int(printing::PurchaseLetter);
+    QTest::newRow("sale letter") << 4 << int(printing::SaleLetter);
+}
+
+void TestSettingsSheet::defaultAuthorityAddressNeverBlocksTheLetter() {
+    QFETCH(int, tab);
+    QFETCH(int, kind);
+    SettingsFixture f;
+    makeLayout();
+    records::RegisterSheetRenderers();
+    const int briefArt = tab - 1;
+    const CWaffenDaten::Field field = kind == printing::SaleLetter ? CWaffenDaten::Temp1 : CWaffenDaten::Temp2;
+    // 255 characters as the edit shows them, two of them line breaks.
+    const QString shown = QString("Kreisverwaltung ") + QString(120, u'k') + u'\n' + QString(60, u's') + u'\n' +
+                          QString(255 - 16 - 120 - 60 - 2, u'o');
+    QCOMPARE(shown.size(), 255);
+    f.selectTab(tab);
+    QPlainTextEdit* address = f.letterEdit(tab, 1091);
+    address->setPlainText(shown);
+    QCOMPARE(printing::settings::StoredLength(address->toPlainText()), 255);
+    clickSheetTool(&f.sheet, controls::SettingsCommand::Speichern);
+    const QString typed = storedTexts(briefArt).adresse;
+    QCOMPARE(typed.size(), 255);
+    QVERIFY(typed.startsWith("Kreisverwaltung "));
+
+    // One stored 257 characters long by an earlier version of the page.
+    const QString older = QString(shown).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QCOMPARE(older.size(), 257);
+
+    for (const QString& stored : {typed, older}) {
+        Texts texts = storedTexts(briefArt);
+        CEigentuemerDaten::WriteEinstellungen(eigentumFile(), texts.kopf, texts.kopfEinstellung, texts.betreff,
+                                              texts.betreffEinstellung, texts.fusszeile, texts.fusszeileEinstellung,
+                                              stored, briefArt);
+        const int position = fullEntry(QStringLiteral("WN-%1").arg(stored.size()));
+        const QString path = f.temp.path() + QStringLiteral("brief%1.pdf").arg(stored.size());
+        PdfAnswer answer(path);
+        std::unique_ptr<CRecordSheet> sheet;
+        if (kind == printing::SaleLetter)
+            sheet = std::make_unique<CSheet_behoerde_verkauf>();
+        else
+            sheet = std::make_unique<CSheet_behoerde_kauf>();
+        sheet->Position = position;
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet.get()));
+        clickSheetTool(sheet.get(), controls::SheetCommand::Drucken);
+        QVERIFY2(f.script.messages().isEmpty(), qPrintable(f.script.messages().join(u'\n')));
+        QCOMPARE(answer.requests.size(), 1);
+        // What fits is stored with the entry; the longer one stays the default, which the letter prints.
+        QCOMPARE(SheetFixture::row(position).value(field), stored.size() <= 255 ? stored : QString());
+        QProcess pdf;
+        pdf.start("pdftotext", {path, "-"});
+        if (pdf.waitForStarted(120000) && pdf.waitForFinished(120000)) {
+            const QString text = QString::fromUtf8(pdf.readAllStandardOutput()).remove(QRegularExpression("\\s"));
+            QVERIFY2(text.contains(QString(stored).remove(QRegularExpression("\\s"))), qPrintable(text));
+        }
+    }
 }
 
 void TestSettingsSheet::enterNeitherClosesNorEndsALine() {

@@ -14,9 +14,9 @@
 #include "printing/PreviewKind.h"
 #include "printing/PrintTarget.h"
 #include "records/SheetRenderers.h"
+#include "resources/StringTable.h"
 #include "tests/records/PrintFixture.h"
 #include "tests/records/SheetFixture.h"
-#include "tests/support/Waits.h"
 
 #include <QFile>
 #include <QProcess>
@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -138,6 +139,53 @@ QString withoutBlanks(QString text) {
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
+// Whether the sheet has a run that reads `text`.
+bool hasRun(const Sheet& sheet, const QString& text) {
+    return runOf(*sheet.dc, text).has_value();
+}
+
+// What is missing on the sheets of one page for a loose sheet to be put back: "Blatt n von m" on each sheet of
+// a page of more than one, and on each further sheet the entry's running number and Waffennummer (whole).
+QStringList unplacedSheets(const std::vector<Sheet>& sheets, int runningNumber, const QString& waffennummer) {
+    QStringList faults;
+    const int count = int(sheets.size());
+    for (int s = 0; s < count && count > 1; ++s) {
+        const Sheet& sheet = sheets[size_t(s)];
+        const QString label = QStringLiteral("Blatt %1 von %2").arg(s + 1).arg(count);
+        if (!hasRun(sheet, label))
+            faults << QStringLiteral("sheet %1 without \"%2\"").arg(s + 1).arg(label);
+        if (s == 0)
+            continue;
+        if (!hasRun(sheet, QStringLiteral("Laufende Nummer:")) || !hasRun(sheet, QString::number(runningNumber)))
+            faults << QStringLiteral("sheet %1 without its running number %2").arg(s + 1).arg(runningNumber);
+        // The value's lines follow each other (blanks at the breaks aside).
+        bool named = false;
+        const std::vector<Run>& runs = sheet.dc->texts();
+        const QString wanted = withoutBlanks(waffennummer);
+        for (size_t i = 0; i < runs.size() && !named; ++i) {
+            QString joined;
+            for (size_t j = i; j < runs.size() && joined.size() < wanted.size(); ++j)
+                joined += withoutBlanks(runs[j].text);
+            named = joined == wanted;
+        }
+        if (!named)
+            faults << QStringLiteral("sheet %1 without the Waffennummer").arg(s + 1);
+    }
+    return faults;
+}
+
+// The text pdftotext extracts from each page of a PDF file.
+QStringList pdfPages(const QString& path) {
+    QProcess process;
+    process.start("pdftotext", {"-raw", path, "-"});
+    if (!process.waitForFinished(120000))
+        return {};
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
 // An installation whose texts are as long as they come: a book with a long name, the dealer's full data with
 // the licence in the sender line, a head of nine lines, long subjects, a 761-character footnote, and a layout
 // table "Journal" with a stored 200-character footer.
@@ -206,6 +254,68 @@ struct LongFixture : SheetFixture {
         e.Write(CurrentBookPath, position, 1, 1, 1, 1, 1);
         return values;
     }
+
+    // An entry with every field at its limit: each value as long as its column holds. Returns its position.
+    static int entryAtLimits() {
+        const int position = CWaffenDaten::AppendNew(CurrentBookPath);
+        F e;
+        for (int field = 0; field < F::FieldCount; ++field)
+            e.setValue(F::Field(field), words(F::FieldSize(F::Field(field)), field));
+        e.Write(CurrentBookPath, position, 1, 1, 1, 1, 1);
+        return position;
+    }
+
+    // Every text the receipt or letter of `kind` prints for the entry at `position`: the sender line, the head,
+    // the address, the subject, the fixed texts, each value of the weapon and the person, and the footnote.
+    QStringList printedTexts(int kind, int position) const {
+        F e;
+        e.Read(CurrentBookPath, position);
+        const bool buyer = kind == printing::RemovalReceipt || kind == printing::SaleLetter;
+        const bool letter = kind == printing::PurchaseLetter || kind == printing::SaleLetter;
+        auto joined = [](const QString& first, const QString& second) {
+            return first.isEmpty() ? second : first + u' ' + second;
+        };
+        QStringList texts = {
+            QStringLiteral("Abs.: Ute-Charlotte Hallmann-Oberreuther,Lindenallee 4 (Hinterhaus, Eingang Hofseite),"
+                           "54290 Trier-Innenstadt Waffenhandelserlaubnis Nr. 32.1-2019-0042 der Stadt Trier,Blatt 12"),
+            kHead,
+            words(255, kind == printing::EntryReceipt     ? 1
+                       : kind == printing::RemovalReceipt ? 0
+                                                          : kind),
+            footnote};
+        if (letter) {
+            texts << e.value(buyer ? F::Temp1 : F::Temp2);
+        } else if (buyer) {
+            texts << e.value(F::AustragungAnrede) + u'\n' +
+                         joined(e.value(F::AustragungVorname), e.value(F::AustragungName)) + u'\n' + u'\n' +
+                         e.value(F::AustragungStrasse) + u'\n' + u'\n' +
+                         joined(e.value(F::AustragungPlz), e.value(F::AustragungOrt));
+        } else {
+            texts << e.value(F::VorbesitzerAnrede) + u'\n' +
+                         joined(e.value(F::VorbesitzerVorname), e.value(F::VorbesitzerName)) + u'\n' + u'\n' +
+                         e.value(F::VorbesitzerStrasse) + u'\n' + u'\n' +
+                         joined(e.value(F::VorbesitzerPlz), e.value(F::VorbesitzerOrt));
+        }
+        const int opening[] = {548, 542, 550, 549};
+        const int sentence[] = {546, 543, 543, 551};
+        const int closing[] = {547, 547, 547, 552};
+        for (int text : {opening[kind], sentence[kind], closing[kind]})
+            texts << resources::LoadString(text);
+        QList<F::Field> fields = {F::Waffenart,     F::Modellbezeichnung, F::Waffenhersteller,
+                                  F::Waffenkaliber, F::Waffennummer,      buyer ? F::Ausgangsdatum : F::Eingangsdatum,
+                                  F::WaffeBemerkung};
+        if (buyer)
+            fields << F::AustragungName << F::AustragungVorname << F::AustragungGeburtsdatum << F::AustragungStrasse
+                   << F::AustragungPlz << F::AustragungOrt << F::AustragungWbk << F::AustragungGueltigkeitEwb
+                   << F::AustragungLfdNummer << F::AustragungBehoerde << F::AustragungBemerkung;
+        else
+            fields << F::VorbesitzerName << F::VorbesitzerVorname << F::VorbesitzerStrasse << F::VorbesitzerPlz
+                   << F::VorbesitzerOrt << F::VorbesitzerWbk << F::VorbesitzerLfdNummer << F::VorbesitzerBehoerde
+                   << F::VorbesitzerBemerkung;
+        for (F::Field field : fields)
+            texts << e.value(field);
+        return texts;
+    }
 };
 
 } // namespace
@@ -262,6 +372,42 @@ private slots:
             QVERIFY2(drawnWhole(sheets, value), qPrintable(value));
     }
 
+    // Each receipt and letter of an entry whose every field is at its limit: it goes on on further sheets, every
+    // text of it is whole, none is cut, off the sheet or over another, and each sheet says which of how many it
+    // is; the further ones name the entry by its running number and Waffennummer.
+    void everyFieldAtItsLimitPrintsWhole_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("dotsPerInch");
+        for (int kind = printing::RemovalReceipt; kind <= printing::SaleLetter; ++kind) {
+            QTest::addRow("kind %d on paper", kind) << kind << kPrinterScale << 600;
+            QTest::addRow("kind %d in the preview", kind) << kind << 2.0 << 96;
+        }
+    }
+    void everyFieldAtItsLimitPrintsWhole() {
+        QFETCH(int, kind);
+        QFETCH(double, scale);
+        QFETCH(int, dotsPerInch);
+        LongFixture f;
+        f.longEntry(1, true);
+        const int position = f.entryAtLimits();
+        printing::PageInputs inputs;
+        inputs.Position = position;
+        const std::vector<Sheet> sheets = drawSheets(kind, inputs, scale, dotsPerInch);
+        QVERIFY(sheets.size() > 1);
+        QVERIFY(sheets.size() < 8);
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            const QStringList faults = faultsOf(sheets[i]);
+            QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("sheet %1:\n").arg(i + 1) + faults.join(u'\n')));
+        }
+        for (const QString& text : f.printedTexts(kind, position))
+            QVERIFY2(drawnWhole(sheets, text), qPrintable(text));
+        F e;
+        e.Read(CurrentBookPath, position);
+        const QStringList unplaced = unplacedSheets(sheets, position + 1, e.value(F::Waffennummer));
+        QVERIFY2(unplaced.isEmpty(), qPrintable(unplaced.join(u'\n')));
+    }
+
     // The head that does not fit even in the smallest font is reported by the settings page's check.
     void headOfNineLinesPrintsWholeAndAnEndlessOneDoesNot() {
         LongFixture f;
@@ -286,6 +432,7 @@ private slots:
         for (int i = 0; i < count; ++i)
             values << f.longEntry(i, i % 3 != 0);
         int sheetCount = 0;
+        QList<int> sheetsOfPage;
         for (int page = 0; page < count; ++page) {
             printing::PageInputs inputs;
             inputs.Position = page;
@@ -301,7 +448,14 @@ private slots:
                 if (!value.isEmpty())
                     QVERIFY2(drawnWhole(sheets, value), qPrintable(QStringLiteral("page %1: ").arg(page + 1) + value));
             }
+            // A loose sheet of the page says whose it is and which of how many.
+            F e;
+            e.Read(CurrentBookPath, page);
+            const QStringList unplaced = unplacedSheets(sheets, page + 1, e.value(F::Waffennummer));
+            QVERIFY2(unplaced.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(page + 1) + unplaced.join(u'\n')));
+            sheetsOfPage << int(sheets.size());
         }
+        QVERIFY(*std::max_element(sheetsOfPage.begin(), sheetsOfPage.end()) > 1);
         const QString path = f.temp.path() + "buch.pdf";
         {
             auto target = printing::PrintTarget::pdfFile(path);
@@ -312,7 +466,7 @@ private slots:
         }
         QProcess process;
         process.start("pdftotext", {"-raw", path, "-"});
-        QVERIFY(process.waitForFinished(testwait::kHangGuardMs));
+        QVERIFY(process.waitForFinished(120000));
         const QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
         QVERIFY(pages.size() >= sheetCount);
         const QString all = withoutBlanks(pages.join(QString()));
@@ -322,6 +476,18 @@ private slots:
         }
         QVERIFY(all.contains(withoutBlanks(f.footer)));
         QVERIFY(all.contains(withoutBlanks(CurrentBookName)));
+        // On paper too, every sheet of a page of several names its place among them.
+        int sheetOfBook = 0;
+        for (int page = 0; page < count; ++page) {
+            for (int s = 0; s < sheetsOfPage[page] && sheetsOfPage[page] > 1; ++s) {
+                const QString text = withoutBlanks(pages[sheetOfBook + s]);
+                QVERIFY2(text.contains(QStringLiteral("Blatt%1von%2").arg(s + 1).arg(sheetsOfPage[page])),
+                         qPrintable(pages[sheetOfBook + s]));
+                if (s > 0)
+                    QVERIFY(text.contains(QStringLiteral("LaufendeNummer:%1").arg(page + 1)));
+            }
+            sheetOfBook += sheetsOfPage[page];
+        }
         qInfo("%d entries, %d sheets", count, sheetCount);
         const QString keep = qEnvironmentVariable("KORVALISTO_SAMPLE_PDF");
         if (!keep.isEmpty()) {
@@ -330,33 +496,48 @@ private slots:
         }
     }
 
-    // Each letter and receipt printed to a PDF file: the text the PDF reader extracts holds the head, the
-    // footnote and the long values whole.
+    // Each letter and receipt printed to a PDF file, of an entry of long values and of one whose every field is
+    // at its limit: as many pages as the sheets drawn, every text whole in what the PDF reader extracts, and on
+    // each page of a letter of more than one its place among them and, from the second on, the entry's number.
     void lettersPrintedToPdf() {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("pdftotext is not installed");
         LongFixture f;
-        const QStringList values = f.longEntry(0, true, false);
-        for (int kind = printing::RemovalReceipt; kind <= printing::SaleLetter; ++kind) {
-            const QString path = f.temp.path() + QStringLiteral("brief%1.pdf").arg(kind);
-            {
-                auto target = printing::PrintTarget::pdfFile(path);
+        f.longEntry(0, true, false);
+        const int atLimits = LongFixture::entryAtLimits();
+        for (int position : {0, atLimits}) {
+            for (int kind = printing::RemovalReceipt; kind <= printing::SaleLetter; ++kind) {
+                const QString name = QStringLiteral("brief%1_%2.pdf").arg(kind).arg(position);
+                const QString path = f.temp.path() + name;
                 printing::PageInputs inputs;
-                QVERIFY(printing::PrintFormPages(*target, kind, inputs, printing::TextFlagsOf(kind)));
-                QCOMPARE(target->pagesStarted(), 1);
-            }
-            QProcess process;
-            process.start("pdftotext", {"-raw", path, "-"});
-            QVERIFY(process.waitForFinished(testwait::kHangGuardMs));
-            const QString text = withoutBlanks(QString::fromUtf8(process.readAllStandardOutput()));
-            const bool buyer = kind == printing::RemovalReceipt || kind == printing::SaleLetter;
-            for (const QString& value : {values[0], buyer ? values[2] : values[1], kHead, f.footnote})
-                QVERIFY2(text.contains(withoutBlanks(value)),
-                         qPrintable(QStringLiteral("kind %1: ").arg(kind) + value));
-            const QString keep = qEnvironmentVariable("KORVALISTO_SAMPLE_PDF");
-            if (!keep.isEmpty()) {
-                QFile::remove(keep + QStringLiteral("_brief%1.pdf").arg(kind));
-                QVERIFY(QFile::copy(path, keep + QStringLiteral("_brief%1.pdf").arg(kind)));
+                inputs.Position = position;
+                const size_t sheets = drawSheets(kind, inputs, kPrinterScale, 600).size();
+                {
+                    auto target = printing::PrintTarget::pdfFile(path);
+                    QVERIFY(printing::PrintFormPages(*target, kind, inputs, printing::TextFlagsOf(kind)));
+                    QCOMPARE(target->pagesStarted(), int(sheets));
+                }
+                const QStringList pages = pdfPages(path);
+                QCOMPARE(pages.size(), qsizetype(sheets));
+                const QString text = withoutBlanks(pages.join(QString()));
+                for (const QString& printed : f.printedTexts(kind, position))
+                    QVERIFY2(text.contains(withoutBlanks(printed)),
+                             qPrintable(QStringLiteral("kind %1: ").arg(kind) + printed));
+                F e;
+                e.Read(CurrentBookPath, position);
+                for (qsizetype s = 0; s < pages.size() && pages.size() > 1; ++s) {
+                    const QString page = withoutBlanks(pages[s]);
+                    QVERIFY(page.contains(QStringLiteral("Blatt%1von%2").arg(s + 1).arg(pages.size())));
+                    if (s > 0) {
+                        QVERIFY(page.contains(QStringLiteral("LaufendeNummer:%1").arg(position + 1)));
+                        QVERIFY(page.contains(withoutBlanks(e.value(F::Waffennummer))));
+                    }
+                }
+                const QString keep = qEnvironmentVariable("KORVALISTO_SAMPLE_PDF");
+                if (!keep.isEmpty()) {
+                    QFile::remove(keep + u'_' + name);
+                    QVERIFY(QFile::copy(path, keep + u'_' + name));
+                }
             }
         }
     }
