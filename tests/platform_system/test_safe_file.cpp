@@ -2,6 +2,7 @@
 #include "platform/system/KeyFile.h"
 #include "platform/system/SafeFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,7 @@ TEST(SafeFile, TheKeyFileIsSyncedBeforeItsRenameAndTheFolderAfter) {
     run.start(strace, {"-f", "-o", log, "-e", "trace=openat,open,write,fsync,fdatasync,close,rename,renameat,renameat2",
                        QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
                        "--gtest_filter=SafeFileTraced.WritesTheKeyFile"});
-    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_TRUE(run.waitForFinished(testwait::kHangGuardMs));
     if (run.exitCode() != 0 && !QFileInfo::exists(target))
         GTEST_SKIP() << "strace cannot trace here: " << run.readAllStandardError().toStdString();
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();

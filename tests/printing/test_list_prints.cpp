@@ -517,7 +517,7 @@ void TestListPrints::journalSourceWithoutFileStaysAtItsBook() {
         shown->reject();
     });
     clickListTool(&dialog, controls::ListPrintCommand::DruckVorschau);
-    QTRY_VERIFY_WITH_TIMEOUT(*previewed, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(*previewed, testwait::kHangGuardMs);
     QCOMPARE(pages, 2);
     QCOMPARE(f.script.messages().size(), 1);
     QVERIFY(!QFile::exists(DataFolder + "Korvalisto 2025.MDB"));

@@ -564,7 +564,7 @@ void TestSettingsSheet::defaultAuthorityAddressNeverBlocksTheLetter() {
             sheet = std::make_unique<CSheet_behoerde_kauf>();
         sheet->Position = position;
         sheet->show();
-        QVERIFY(QTest::qWaitForWindowExposed(sheet.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(sheet.get(), testwait::kHangGuardMs));
         clickSheetTool(sheet.get(), controls::SheetCommand::Drucken);
         QVERIFY2(f.script.messages().isEmpty(), qPrintable(f.script.messages().join(u'\n')));
         QCOMPARE(answer.requests.size(), 1);
@@ -572,7 +572,7 @@ void TestSettingsSheet::defaultAuthorityAddressNeverBlocksTheLetter() {
         QCOMPARE(SheetFixture::row(position).value(field), stored.size() <= 255 ? stored : QString());
         QProcess pdf;
         pdf.start("pdftotext", {path, "-"});
-        if (pdf.waitForStarted(120000) && pdf.waitForFinished(120000)) {
+        if (pdf.waitForStarted(testwait::kHangGuardMs) && pdf.waitForFinished(testwait::kHangGuardMs)) {
             const QString text = QString::fromUtf8(pdf.readAllStandardOutput()).remove(QRegularExpression("\\s"));
             QVERIFY2(text.contains(QString(stored).remove(QRegularExpression("\\s"))), qPrintable(text));
         }

@@ -17,6 +17,7 @@
 #include "resources/StringTable.h"
 #include "tests/records/PrintFixture.h"
 #include "tests/records/SheetFixture.h"
+#include "tests/support/Waits.h"
 
 #include <QFile>
 #include <QProcess>
@@ -178,7 +179,7 @@ QStringList unplacedSheets(const std::vector<Sheet>& sheets, int runningNumber, 
 QStringList pdfPages(const QString& path) {
     QProcess process;
     process.start("pdftotext", {"-raw", path, "-"});
-    if (!process.waitForFinished(120000))
+    if (!process.waitForFinished(testwait::kHangGuardMs))
         return {};
     QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
     if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
@@ -466,7 +467,7 @@ private slots:
         }
         QProcess process;
         process.start("pdftotext", {"-raw", path, "-"});
-        QVERIFY(process.waitForFinished(120000));
+        QVERIFY(process.waitForFinished(testwait::kHangGuardMs));
         const QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
         QVERIFY(pages.size() >= sheetCount);
         const QString all = withoutBlanks(pages.join(QString()));

@@ -779,7 +779,7 @@ void TestRecordSheets::clickBesideTheOpenPopupGoesWhereItWasAimed() {
     auto* model = child<QLineEdit>(waffe, 1039);
     typeInto(art, "Pi");
     QAbstractItemView* popup = art->completer()->popup();
-    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), testwait::kHangGuardMs);
     // A point of the next field that the popup leaves free (the popup may cover Modellbezeichnung whole; then
     // the Waffennummer below it is the field clicked).
     const QRect covered = popup->geometry();
@@ -800,7 +800,7 @@ void TestRecordSheets::clickBesideTheOpenPopupGoesWhereItWasAimed() {
     QVERIFY2(!aim.isNull(), "the popup covers the fields");
     // Through the window, as the desktop delivers a click: the open popup sees it first.
     QTest::mouseClick(sheet.windowHandle(), Qt::LeftButton, Qt::NoModifier, model->mapTo(&sheet, aim));
-    QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), testwait::kHangGuardMs);
     QCOMPARE(QApplication::focusWidget(), model);
     QTest::keyClicks(QApplication::focusWidget(), "P226");
     QCOMPARE(model->text(), QString("P226"));

@@ -271,7 +271,7 @@ private slots:
         CMainFrame* frame = fx.start();
         QVERIFY(frame);
         frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frame, 120000));
+        QVERIFY(QTest::qWaitForWindowActive(frame, testwait::kHangGuardMs));
         QTest::keyClick(frame, Qt::Key_F1);
         QCOMPARE(fx.shown, QStringList{fx.prog + "Korvalisto.chm|Korvalisto.htm"});
         QVERIFY(!frame->inContextHelpMode());

@@ -151,7 +151,7 @@ private slots:
         auto done = onModal<CSuche>(
             [&](CSuche* dialog) {
                 dialog->activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(dialog, 120000));
+                QVERIFY(QTest::qWaitForWindowActive(dialog, testwait::kHangGuardMs));
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_F1);
                 stillOpen = dialog->isVisible();
                 dialog->reject();

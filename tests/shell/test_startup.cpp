@@ -9,6 +9,7 @@
 #include "tests/support/OffscreenScreen.h"
 #include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/UiScript.h"
+#include "tests/support/Waits.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -242,7 +243,7 @@ private slots:
         fx.write("prog/.DATA.Wiederherstellung_1/eigentum.mdb", "halb kopiert");
         QProcess first;
         first.start("flock", {"-n", fx.prog + ".DATA.Sperre", "sh", "-c", "echo gesperrt; cat"});
-        QVERIFY2(first.waitForStarted(120000), "the flock tool is needed (Debian package util-linux)");
+        QVERIFY2(first.waitForStarted(testwait::kHangGuardMs), "the flock tool is needed (Debian package util-linux)");
         QVERIFY(first.waitForReadyRead(120000));
         QCOMPARE(first.readAllStandardOutput().trimmed(), QByteArray("gesperrt"));
         {
@@ -256,7 +257,7 @@ private slots:
         QVERIFY(QFileInfo::exists(fx.prog + ".DATA.Wiederherstellung"));
         QVERIFY(QFileInfo::exists(fx.prog + ".DATA.Wiederherstellung_1/eigentum.mdb"));
         first.closeWriteChannel();
-        QVERIFY(first.waitForFinished(120000));
+        QVERIFY(first.waitForFinished(testwait::kHangGuardMs));
         // Once the first one has ended, the program starts.
         UiScript script;
         CKorvalistoApp app(fx.prog);

@@ -5,6 +5,7 @@
 #include "store/Passwords.h"
 #include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Waits.h"
 #include "tests/transfer/NoFileOverride.h"
 #include "transfer/DataFolderRestore.h"
 
@@ -423,11 +424,12 @@ TEST(DataFolderRestore, ABackupWithAnotherKeyFileLeavesEveryBookReadable) {
     // The stock shell opens the kept book with the backup's key.
     QProcess shell;
     shell.start("sqlcipher", {data + "Korvalisto 2025.MDB"});
-    ASSERT_TRUE(shell.waitForStarted(120000)) << "the sqlcipher shell is needed (Debian package sqlcipher)";
+    ASSERT_TRUE(shell.waitForStarted(testwait::kHangGuardMs))
+        << "the sqlcipher shell is needed (Debian package sqlcipher)";
     shell.write("PRAGMA key = \"" + dao::DaoKeyCache::rawKeyText("sicherung0") +
                 "\";\nPRAGMA cipher_page_size = 4096;\nSELECT Waffennummer FROM Waffen;\n");
     shell.closeWriteChannel();
-    ASSERT_TRUE(shell.waitForFinished(120000));
+    ASSERT_TRUE(shell.waitForFinished(testwait::kHangGuardMs));
     EXPECT_EQ(shell.readAllStandardOutput().trimmed(), QByteArray("hierKorvalisto 2025.MDB"));
 
     // The safety copy is the folder as it was, with its own key file.
