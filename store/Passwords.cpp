@@ -3,6 +3,7 @@
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoConstants.h"
+#include "platform/dao/DaoKeyCache.h"
 #include "platform/system/KeyFile.h"
 
 #include <QDir>
@@ -120,18 +121,6 @@ bool fitsFolder(const QString& folder, const Values& values, bool proven = false
     return opened || !proven;
 }
 
-// Whether another of the folder's files than `except` opens with the folder's key: then the key file is
-// that folder's own.
-bool folderKeyProven(const QString& folder, const QString& except) {
-    const QString skipped = QFileInfo(except).canonicalFilePath();
-    for (const PasswordRole role : DataFolderRoles()) {
-        const QString file = roleFile(folder, role);
-        if (!file.isEmpty() && QFileInfo(file).canonicalFilePath() != skipped && opensWith(file, Password(role)))
-            return true;
-    }
-    return false;
-}
-
 // Takes `values` as the data folder's passwords and writes them into its key file.
 DataKeyState takeAndWrite(const QString& dataFolder, const Values& values) {
     take(values, DataFolderRoles());
@@ -234,9 +223,9 @@ void OpenKeyed(CDaoDatabase& database, const QString& path, bool exclusive, bool
         database.Open(path, exclusive, readOnly, ConnectText(role));
     } catch (const CDaoException& e) {
         if (e.GetErrorCode() == dao::ErrWrongPassword && IsDataFolderRole(role)) {
-            // A damaged first page refuses every key as well; when the folder's other files open with
-            // the folder's key, the file is not another folder's but damaged.
-            if (folderKeyProven(QFileInfo(path).absolutePath(), path))
+            // A damaged first page refuses every key as well; when a later page proves the folder's key
+            // right, the file is not another folder's but damaged.
+            if (dao::DaoKeyCache::keyFitsSecondPage(path, Password(role)))
                 CDaoException::Throw(dao::ErrDamaged, path);
             CDaoException::Throw(ErrForeignDataKey, path, QLatin1String(DataKeyFileName));
         }

@@ -1,6 +1,7 @@
 #include "uninstall/UninstallSteps.h"
 
 #include "platform/profile/Profile.h"
+#include "platform/system/FolderLock.h"
 #include "platform/system/System.h"
 #include "platform/ui/Ui.h"
 #include "setup/common/MenuEntries.h"
@@ -241,9 +242,20 @@ int DeleteLoggedFiles(const UninstallLog& log, const RemovalGuard& guard, Remova
 }
 
 void RemoveLoggedFolders(const UninstallLog& log, const RemovalGuard& guard, RemovalResult& result) {
+    const QStringList folders = log.folders();
+    // A data folder's lock file that a program ended by a kill or a power cut left beside it holds nothing:
+    // taken and let go, it is removed. One that a running program holds stays with that program.
+    for (const QString& folder : folders) {
+        const QString plain = RemovalGuard::plainPath(folder);
+        if (plain.isEmpty() || !QFileInfo(plain).isDir() ||
+            !guard.mayDeleteFile(sys::FolderLock::LockFilePath(plain)) ||
+            !QFileInfo::exists(sys::FolderLock::LockFilePath(plain)))
+            continue;
+        sys::FolderLock lock = sys::FolderLock::Take(plain);
+        lock.release();
+    }
     // Sub-folders were made after their parents, so going from the highest number down empties the
     // children first; a folder that still holds anything stays.
-    const QStringList folders = log.folders();
     for (qsizetype i = folders.size() - 1; i >= 0; --i)
         removeGuardedFolder(guard, folders.at(i));
     QSet<QString> left;

@@ -1,6 +1,7 @@
 #include "platform/dao/DaoKeyCache.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QHash>
 #include <QMessageAuthenticationCode>
 #include <QMutex>
@@ -14,9 +15,10 @@ constexpr int kIterations = 20000;
 constexpr const char* kSalt = "Korvalisto Datenbankschluessel v1";
 } // namespace
 
-QByteArray DaoKeyCache::pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations, int length) {
+QByteArray DaoKeyCache::pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations, int length,
+                               QCryptographicHash::Algorithm hash) {
     QByteArray result;
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    QMessageAuthenticationCode mac(hash, password);
     for (quint32 block = 1; result.size() < length; ++block) {
         QByteArray counter(4, '\0');
         counter[0] = char(block >> 24);
@@ -51,6 +53,33 @@ QByteArray DaoKeyCache::rawKeyText(const QString& password) {
     const QByteArray text = "x'" + key.toHex() + "'";
     cache.insert(password, text);
     return text;
+}
+
+bool DaoKeyCache::keyFitsSecondPage(const QString& path, const QString& password) {
+    // The engine's page layout: 4096-byte pages, the file's 16-byte salt at the start of the first page,
+    // and at the end of every page 48 reserved bytes (the 16-byte IV, then the 20-byte HMAC-SHA1 of the
+    // encrypted data with the IV and the page number, little-endian). The HMAC key is derived from the
+    // cipher key and the salt with each byte XOR 0x3a, by two rounds of PBKDF2-HMAC-SHA1.
+    constexpr int kPage = 4096, kReserve = 48, kIv = 16, kMac = 20, kSaltSize = 16;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 2 * kPage)
+        return false;
+    const QByteArray fileSalt = file.read(kSaltSize);
+    if (fileSalt.size() != kSaltSize || !file.seek(kPage))
+        return false;
+    const QByteArray page = file.read(kPage);
+    if (page.size() != kPage)
+        return false;
+    QByteArray macSalt = fileSalt;
+    for (char& c : macSalt)
+        c = char(c ^ 0x3a);
+    const QByteArray keyText = rawKeyText(password);
+    const QByteArray key = QByteArray::fromHex(keyText.mid(2, keyText.size() - 3));
+    const QByteArray macKey = pbkdf2(key, macSalt, 2, 32, QCryptographicHash::Sha1);
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha1, macKey);
+    mac.addData(page.left(kPage - kReserve + kIv));
+    mac.addData(QByteArray("\x02\x00\x00\x00", 4));
+    return mac.result() == page.mid(kPage - kReserve + kIv, kMac);
 }
 
 } // namespace dao

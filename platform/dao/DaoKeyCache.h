@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 
 namespace dao {
@@ -13,7 +14,12 @@ public:
     // The 32-byte key of `password` as the SQL key text x'<64 hex digits>'.
     static QByteArray rawKeyText(const QString& password);
     // PBKDF2-HMAC-SHA256 (exposed for the tests).
-    static QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations, int length);
+    static QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations, int length,
+                             QCryptographicHash::Algorithm hash = QCryptographicHash::Sha256);
+    // Whether the file's second page carries the authentication code that `password` gives it. The first
+    // page alone cannot tell a wrong key from a damaged page (both fail to open); a second page that
+    // authenticates under the key proves the key right, so the file is damaged rather than keyed otherwise.
+    static bool keyFitsSecondPage(const QString& path, const QString& password);
 };
 
 } // namespace dao
