@@ -63,6 +63,9 @@ TEST(SafeFile, TheKeyFileIsSyncedBeforeItsRenameAndTheFolderAfter) {
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kTraceTarget), target);
+    // LeakSanitizer cannot run under a tracer; the sanitized build's traced child goes without it.
+    const QString sanitizer = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + (sanitizer.isEmpty() ? "" : ":") + "detect_leaks=0");
     run.setProcessEnvironment(env);
     run.start(strace, {"-f", "-o", log, "-e", "trace=openat,open,write,fsync,fdatasync,close,rename,renameat,renameat2",
                        QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
