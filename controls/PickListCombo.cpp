@@ -40,7 +40,9 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_popup || event->type() != QEvent::MouseButtonPress || !m_combo)
+        // Only a press is looked at: the popup's other events include those of its destruction, when it is no
+        // longer a view.
+        if (event->type() != QEvent::MouseButtonPress || watched != parent() || !m_popup || !m_combo)
             return false;
         auto* press = static_cast<QMouseEvent*>(event);
         const QPoint global = press->globalPosition().toPoint();
