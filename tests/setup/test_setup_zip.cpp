@@ -124,15 +124,25 @@ TEST(SetupZip, UnsafeNames) {
 TEST(SetupZip, WrongPasswordWritesNothingFurther) {
     TempFolder temp;
     const QString zip = temp.path() + "a.zip";
-    {
-        ZipWriter writer(zip);
-        writer.addFile("offen.txt", "plain", kWhen);
-        writer.addFile("geheim.txt", "secret", kWhen, kPassword);
-        writer.addFile("danach.txt", "later", kWhen, kPassword);
-        ASSERT_TRUE(writer.close());
+    // The format checks a password by one byte of an entry's random header, so one archive in 256 takes a
+    // wrong password for its first encrypted entry; such an archive is written anew.
+    Extraction e;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        QFile::remove(zip);
+        QDir(temp.path() + "B").removeRecursively();
+        QFile::remove(temp.path() + "log.ini");
+        {
+            ZipWriter writer(zip);
+            writer.addFile("offen.txt", "plain", kWhen);
+            writer.addFile("geheim.txt", "secret", kWhen, kPassword);
+            writer.addFile("danach.txt", "later", kWhen, kPassword);
+            ASSERT_TRUE(writer.close());
+        }
+        QDir().mkpath(temp.path() + "B");
+        e = extract(zip, temp.path() + "B", temp.path() + "log.ini", 0, 0, "Falsch123");
+        if (e.result.entry != QStringLiteral("danach.txt"))
+            break;
     }
-    QDir().mkpath(temp.path() + "B");
-    const Extraction e = extract(zip, temp.path() + "B", temp.path() + "log.ini", 0, 0, "Falsch123");
     EXPECT_EQ(e.result.kind, setup::ZipResult::BadPassword);
     EXPECT_EQ(e.result.entry, QStringLiteral("geheim.txt"));
     EXPECT_EQ(QDir(temp.path() + "B").entryList(QDir::Files), QStringList{"offen.txt"});
