@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -181,6 +182,7 @@ public:
         FileStamp stamp;
         qint64 version = -1;
         sqlite3* db = nullptr;
+        pid_t process = ::getpid(); // a child forked off takes none of its parent's
     };
 
     static KeptConnections& instance() {
@@ -195,7 +197,7 @@ public:
         {
             QMutexLocker lock(&m_mutex);
             for (qsizetype i = 0; i < m_kept.size(); ++i) {
-                if (m_kept[i].path == path) {
+                if (m_kept[i].path == path && m_kept[i].process == ::getpid()) {
                     found = m_kept.takeAt(i);
                     break;
                 }
@@ -212,19 +214,19 @@ public:
 
     // Keeps `kept` in place of any other connection of its path; the oldest goes when there are too many.
     void keep(Kept kept) {
-        QList<sqlite3*> closing;
+        QList<Kept> closing;
         {
             QMutexLocker lock(&m_mutex);
             for (qsizetype i = m_kept.size() - 1; i >= 0; --i) {
                 if (m_kept[i].path == kept.path)
-                    closing << m_kept.takeAt(i).db;
+                    closing << m_kept.takeAt(i);
             }
             m_kept << std::move(kept);
             while (m_kept.size() > kMostKept)
-                closing << m_kept.takeFirst().db;
+                closing << m_kept.takeFirst();
         }
-        for (sqlite3* db : std::as_const(closing))
-            sqlite3_close_v2(db);
+        for (const Kept& old : std::as_const(closing))
+            release(old);
     }
 
     void closeAll() {
@@ -234,10 +236,16 @@ public:
             closing.swap(m_kept);
         }
         for (const Kept& kept : std::as_const(closing))
-            sqlite3_close_v2(kept.db);
+            release(kept);
     }
 
 private:
+    // Closes a connection of this process; one that a forked child inherited is its parent's to close.
+    static void release(const Kept& kept) {
+        if (kept.process == ::getpid())
+            sqlite3_close_v2(kept.db);
+    }
+
     static constexpr qsizetype kMostKept = 8;
     QMutex m_mutex;
     QList<Kept> m_kept;
