@@ -592,6 +592,7 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
     m_encrypted = encrypted;
     m_keepable = false;
     m_failed = false;
+    m_version = -1;
     if (m_readOnly)
         recoverHotJournal(encrypted, password);
     const int flags = m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
@@ -699,17 +700,20 @@ void SqlCipherBackend::close() {
         sqlite3_finalize(statement);
     m_statements.clear();
     if (m_db) {
-        if (m_inTransaction)
+        if (m_inTransaction) {
+            m_version = dataVersion(m_db);
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
         m_inTransaction = false;
         // Only a connection that met no failure and has nothing open is kept, and only while the path still
-        // names the file it has open.
-        if (m_keepable && !m_failed && sqlite3_get_autocommit(m_db) && !sqlite3_next_stmt(m_db, nullptr)) {
+        // names the file it has open. Its stamp is taken after its own last write; a commit of another
+        // connection since the end of its transaction shows in SQLite's count.
+        if (m_keepable && !m_failed && m_version >= 0 && sqlite3_get_autocommit(m_db) &&
+            !sqlite3_next_stmt(m_db, nullptr)) {
             const FileStamp now = FileStamp::of(m_path);
-            const qint64 version = dataVersion(m_db);
-            if (now.sameFile(m_identity) && version >= 0) {
+            if (now.sameFile(m_identity)) {
                 KeptConnections::instance().keep(
-                    {m_path, m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, m_key, now, version, m_db});
+                    {m_path, m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, m_key, now, m_version, m_db});
                 m_db = nullptr;
             }
         }
@@ -1468,6 +1472,9 @@ void SqlCipherBackend::commit() {
         cursor->invalidate();
     if (m_changed)
         checkCommitFault(m_path);
+    // While the transaction lasts no other connection commits: SQLite's count of their commits as it
+    // stands now is the one a kept connection is checked against.
+    m_version = dataVersion(m_db);
     exec("COMMIT");
     m_inTransaction = false;
     m_changed = false;
@@ -1478,6 +1485,7 @@ void SqlCipherBackend::rollback() {
         return;
     for (SqlCipherCursor* cursor : std::as_const(m_cursors))
         cursor->invalidate();
+    m_version = dataVersion(m_db);
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_inTransaction = false;
     m_changed = false;

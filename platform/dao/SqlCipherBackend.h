@@ -146,6 +146,7 @@ private:
     bool m_keepable = false;       // the connection may be kept at the close for the next open of the file
     mutable bool m_failed = false; // a call on the connection failed
     QByteArray m_key;              // the key text of a keyed file
+    qint64 m_version = -1;         // SQLite's count of other connections' commits at the end of the transaction
     FileStamp m_identity;          // the file the connection has open
     sqlite3* m_db = nullptr;
     QSet<SqlCipherCursor*> m_cursors;
