@@ -8,8 +8,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -151,6 +154,102 @@ int renumberRows(sqlite3* db, const QList<QByteArray>& tables) {
     sqlite3_exec(db, "ROLLBACK TO dao_renumber; RELEASE dao_renumber", nullptr, nullptr, nullptr);
     return rc;
 }
+
+using FileStamp = SqlCipherBackend::FileStamp;
+
+// SQLite's count of the commits other connections made to the file; -1 when it cannot be read.
+qint64 dataVersion(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        version = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return version;
+}
+
+// Connections of closed files, kept for the next open of the same file in this process: opening anew parses
+// the whole schema, the triggers' key expressions included, and looks for rows another tool added. One is
+// taken again only for the same path, open mode and key, and only while the path still names the very file
+// the connection has open, unchanged since (its size and change time, and SQLite's own count of other
+// connections' commits). A kept connection holds no lock; a file swapped or changed in the meantime is
+// opened anew.
+class KeptConnections {
+public:
+    struct Kept {
+        QString path;
+        int flags = 0;
+        QByteArray key; // the key text the connection was keyed with, empty for a plain file
+        FileStamp stamp;
+        qint64 version = -1;
+        sqlite3* db = nullptr;
+        pid_t process = ::getpid(); // a child forked off takes none of its parent's
+    };
+
+    static KeptConnections& instance() {
+        static KeptConnections* kept = new KeptConnections; // outlives every backend
+        return *kept;
+    }
+
+    // The connection kept for `path` in this mode under `key`, if the file is unchanged since; the caller
+    // owns it. A connection of the path that does not fit is closed.
+    sqlite3* take(const QString& path, int flags, const QByteArray& key) {
+        Kept found;
+        {
+            QMutexLocker lock(&m_mutex);
+            for (qsizetype i = 0; i < m_kept.size(); ++i) {
+                if (m_kept[i].path == path && m_kept[i].process == ::getpid()) {
+                    found = m_kept.takeAt(i);
+                    break;
+                }
+            }
+        }
+        if (!found.db)
+            return nullptr;
+        if (found.flags == flags && found.key == key && found.stamp == FileStamp::of(path) &&
+            dataVersion(found.db) == found.version && found.version >= 0)
+            return found.db;
+        sqlite3_close_v2(found.db);
+        return nullptr;
+    }
+
+    // Keeps `kept` in place of any other connection of its path; the oldest goes when there are too many.
+    void keep(Kept kept) {
+        QList<Kept> closing;
+        {
+            QMutexLocker lock(&m_mutex);
+            for (qsizetype i = m_kept.size() - 1; i >= 0; --i) {
+                if (m_kept[i].path == kept.path)
+                    closing << m_kept.takeAt(i);
+            }
+            m_kept << std::move(kept);
+            while (m_kept.size() > kMostKept)
+                closing << m_kept.takeFirst();
+        }
+        for (const Kept& old : std::as_const(closing))
+            release(old);
+    }
+
+    void closeAll() {
+        QList<Kept> closing;
+        {
+            QMutexLocker lock(&m_mutex);
+            closing.swap(m_kept);
+        }
+        for (const Kept& kept : std::as_const(closing))
+            release(kept);
+    }
+
+private:
+    // Closes a connection of this process; one that a forked child inherited is its parent's to close.
+    static void release(const Kept& kept) {
+        if (kept.process == ::getpid())
+            sqlite3_close_v2(kept.db);
+    }
+
+    static constexpr qsizetype kMostKept = 8;
+    QMutex m_mutex;
+    QList<Kept> m_kept;
+};
 
 QByteArray seekTriggerName(const QString& table, const char* event) {
     return quoted(QStringLiteral("__dao_seekfill_%1_%2").arg(table, QLatin1String(event)));
@@ -420,6 +519,19 @@ private:
     bool m_detached = false;
 };
 
+SqlCipherBackend::FileStamp SqlCipherBackend::FileStamp::of(const QString& path) {
+    FileStamp stamp;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        stamp.device = qint64(st.st_dev);
+        stamp.inode = qint64(st.st_ino);
+        stamp.size = qint64(st.st_size);
+        stamp.changedSeconds = qint64(st.st_mtim.tv_sec);
+        stamp.changedNanoseconds = qint64(st.st_mtim.tv_nsec);
+    }
+    return stamp;
+}
+
 SqlCipherBackend::SqlCipherBackend(const QString& path, bool encrypted, bool exclusive, bool readOnly,
                                    const QString& password)
     : m_path(path), m_exclusive(exclusive), m_readOnly(readOnly) {
@@ -478,9 +590,21 @@ void SqlCipherBackend::recoverHotJournal(bool encrypted, const QString& password
 
 void SqlCipherBackend::open(bool encrypted, const QString& password) {
     m_encrypted = encrypted;
+    m_keepable = false;
+    m_failed = false;
+    m_version = -1;
     if (m_readOnly)
         recoverHotJournal(encrypted, password);
-    connect(m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, encrypted, password);
+    const int flags = m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    m_key = encrypted && !password.isEmpty() ? DaoKeyCache::rawKeyText(password) : QByteArray();
+    if (!m_exclusive && (!encrypted || !password.isEmpty()))
+        m_db = KeptConnections::instance().take(m_path, flags, m_key);
+    const bool reused = m_db != nullptr;
+    FileStamp opened;
+    if (!reused) {
+        opened = FileStamp::of(m_path);
+        connect(flags, encrypted, password);
+    }
     int rc = SQLITE_OK;
     try {
         if (m_exclusive)
@@ -505,27 +629,39 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
         if (!known)
             CDaoException::Throw(ErrUnrecognizedFormat, m_path);
         m_form = readForm();
-        // One operation reads each page about once; a small cache is recycled instead of growing the
-        // heap by the whole file on every open.
-        exec("PRAGMA cache_size = 128");
-        // Rows that another tool added are numbered again before anything addresses a row by position. A
-        // connection that may only read has a writing one do it, as with a journal; where the file cannot
-        // be written the rows stay as they are.
-        if (const QList<QByteArray> unnumbered = tablesNotNumberedFromZero(m_db); !unnumbered.isEmpty()) {
-            if (!m_readOnly && sqlite3_db_readonly(m_db, "main") == 0) {
-                const int renumbered = renumberRows(m_db, unnumbered);
-                if (renumbered != SQLITE_OK)
-                    fail(renumbered);
-            } else {
-                sqlite3* writer = nullptr;
-                if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &writer,
-                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
-                    (!encrypted || applyKey(writer, password) == SQLITE_OK) &&
-                    SqlCipherCriteria::registerFunctions(writer) == SQLITE_OK) {
-                    sqlite3_busy_timeout(writer, 1000);
-                    renumberRows(writer, unnumbered);
+        // A kept connection has the file as this process left it: its settings stand, and its rows are
+        // numbered.
+        bool numbered = reused;
+        m_identity = FileStamp::of(m_path);
+        if (!reused) {
+            // A new connection has the file the path named before and after it was opened; if they differ,
+            // which one it has is not known, and it is not kept.
+            if (!opened.sameFile(m_identity))
+                m_identity = FileStamp();
+            // One operation reads each page about once; a small cache is recycled instead of growing the
+            // heap by the whole file on every open.
+            exec("PRAGMA cache_size = 128");
+            numbered = true;
+            // Rows that another tool added are numbered again before anything addresses a row by position.
+            // A connection that may only read has a writing one do it, as with a journal; where the file
+            // cannot be written the rows stay as they are.
+            if (const QList<QByteArray> unnumbered = tablesNotNumberedFromZero(m_db); !unnumbered.isEmpty()) {
+                if (!m_readOnly && sqlite3_db_readonly(m_db, "main") == 0) {
+                    const int renumbered = renumberRows(m_db, unnumbered);
+                    if (renumbered != SQLITE_OK)
+                        fail(renumbered);
+                } else {
+                    numbered = false;
+                    sqlite3* writer = nullptr;
+                    if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &writer,
+                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+                        (!encrypted || applyKey(writer, password) == SQLITE_OK) &&
+                        SqlCipherCriteria::registerFunctions(writer) == SQLITE_OK) {
+                        sqlite3_busy_timeout(writer, 1000);
+                        numbered = renumberRows(writer, unnumbered) == SQLITE_OK;
+                    }
+                    sqlite3_close(writer);
                 }
-                sqlite3_close(writer);
             }
         }
         if (!m_exclusive) {
@@ -538,6 +674,7 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
         }
         if (m_form != CurrentForm && !m_readOnly && sqlite3_db_readonly(m_db, "main") == 0)
             upgrade();
+        m_keepable = !m_exclusive && numbered && m_identity.isFile();
     } catch (...) {
         close();
         throw;
@@ -563,12 +700,32 @@ void SqlCipherBackend::close() {
         sqlite3_finalize(statement);
     m_statements.clear();
     if (m_db) {
-        if (m_inTransaction)
+        if (m_inTransaction) {
+            m_version = dataVersion(m_db);
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
         m_inTransaction = false;
-        sqlite3_close_v2(m_db);
+        // Only a connection that met no failure and has nothing open is kept, and only while the path still
+        // names the file it has open. Its stamp is taken after its own last write; a commit of another
+        // connection since the end of its transaction shows in SQLite's count.
+        if (m_keepable && !m_failed && m_version >= 0 && sqlite3_get_autocommit(m_db) &&
+            !sqlite3_next_stmt(m_db, nullptr)) {
+            const FileStamp now = FileStamp::of(m_path);
+            if (now.sameFile(m_identity)) {
+                KeptConnections::instance().keep(
+                    {m_path, m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, m_key, now, m_version, m_db});
+                m_db = nullptr;
+            }
+        }
+        if (m_db)
+            sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_keepable = false;
+}
+
+void SqlCipherBackend::closeKeptConnections() {
+    KeptConnections::instance().closeAll();
 }
 
 void SqlCipherBackend::fail(int rc) const {
@@ -576,6 +733,7 @@ void SqlCipherBackend::fail(int rc) const {
 }
 
 void SqlCipherBackend::failFor(int rc, const QString& path) const {
+    m_failed = true;
     // Every result of the library has a German text of its own that names the file; the library's
     // English text is never shown.
     switch (rc & 0xff) {
@@ -1298,6 +1456,7 @@ void SqlCipherBackend::changePassword(const QString& newPassword) {
         QFile::remove(fresh);
         throw;
     }
+    m_keepable = false; // the file it has open goes
     close();
     if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(m_path).constData()) != 0) {
         QFile::remove(fresh);
@@ -1313,6 +1472,9 @@ void SqlCipherBackend::commit() {
         cursor->invalidate();
     if (m_changed)
         checkCommitFault(m_path);
+    // While the transaction lasts no other connection commits: SQLite's count of their commits as it
+    // stands now is the one a kept connection is checked against.
+    m_version = dataVersion(m_db);
     exec("COMMIT");
     m_inTransaction = false;
     m_changed = false;
@@ -1323,6 +1485,7 @@ void SqlCipherBackend::rollback() {
         return;
     for (SqlCipherCursor* cursor : std::as_const(m_cursors))
         cursor->invalidate();
+    m_version = dataVersion(m_db);
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_inTransaction = false;
     m_changed = false;

@@ -26,9 +26,11 @@
 #include <csignal>
 #include <cstdio>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -408,6 +410,77 @@ TEST_F(IntegrityTest, RowsInsertedByTheStockShellWithoutASequenceNumberAllList) 
         EXPECT_EQ(entry.value(W::Waffenart), QStringLiteral("Büchse"));
         EXPECT_EQ(inStockShell(path, "SELECT min(__seq), max(__seq), count(*) FROM Waffen;\n").first,
                   QStringLiteral("0|%1|%2").arg(expected - 1).arg(expected).toUtf8());
+    }
+}
+
+// A book this process closed and something else then changed or put in its place is read as it is on the
+// disk at the next open: a file renamed over it, its folder swapped for another one as a restore does, and
+// rows the stock shell added in place without a sequence number, the file time put back (they are numbered
+// at the next open as always).
+TEST_F(IntegrityTest, ABookChangedOrReplacedAfterItsCloseIsReadAnew) {
+    enum How { RenamedOver, FolderSwapped, AddedInPlaceTimeKept };
+    const struct {
+        const char* what;
+        How how;
+        int rows;         // the book's rows before
+        int rowsAfter;    // and after
+        QString lastText; // the weapon number of the last row after
+    } cases[] = {
+        {"another book renamed over it", RenamedOver, 2, 3, QStringLiteral("N2")},
+        {"its folder swapped for another", FolderSwapped, 2, 3, QStringLiteral("N2")},
+        {"rows added in place, the file time put back", AddedInPlaceTimeKept, 0, 1, QStringLiteral("M0")},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = m_folder.file(QStringLiteral("Daten%1").arg(number));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString name = QStringLiteral("Daten%1/Korvalisto 2006").arg(number++);
+        const QString path = makeBook(name, c.rows);
+        ASSERT_EQ(W::Count(path), c.rows);
+        if (c.how == AddedInPlaceTimeKept) {
+            struct stat before;
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+            const auto [out, err] = inStockShell(
+                path, "INSERT INTO Waffen (ID, Eingangsdatum, Waffennummer) VALUES (1, '01.02.2006', 'M0');\n");
+            ASSERT_EQ(err, QByteArray());
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+            struct stat after;
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+            ASSERT_EQ(after.st_size, before.st_size);
+        } else {
+            const QString other = makeBook(name + QStringLiteral(" neu"), c.rowsAfter);
+            if (c.how == RenamedOver) {
+                ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+            } else {
+                const QString side = folder + QStringLiteral("-neu");
+                ASSERT_TRUE(QDir().mkpath(side));
+                ASSERT_TRUE(QFile::rename(other, side + QStringLiteral("/Korvalisto 2006.MDB")));
+                ASSERT_TRUE(QFile::rename(folder, folder + QStringLiteral("-alt")));
+                ASSERT_TRUE(QFile::rename(side, folder));
+            }
+        }
+        EXPECT_EQ(W::Count(path), c.rowsAfter);
+        W entry;
+        ASSERT_EQ(entry.Read(path, c.rowsAfter - 1), 1);
+        EXPECT_EQ(entry.value(W::Waffennummer), c.lastText);
+    }
+}
+
+// A wrong password never opens a book, also right after the right one did.
+TEST_F(IntegrityTest, AWrongPasswordIsRefusedRightAfterTheRightOneOpened) {
+    const QString path = makeBook(QStringLiteral("Korvalisto 2006"), 1);
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "for writing");
+        ASSERT_EQ(W::Count(path), 1);
+        {
+            CDaoDatabase right;
+            store::OpenKeyed(right, path, false, readOnly, store::PasswordRole::YearBook);
+        }
+        CDaoDatabase wrong;
+        EXPECT_EQ(errorOf([&] { wrong.Open(path, false, readOnly, QStringLiteral(";PWD=falsch")); }),
+                  dao::ErrWrongPassword);
     }
 }
 
