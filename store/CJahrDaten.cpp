@@ -3,16 +3,16 @@
 #include "store/StoreTable.h"
 
 namespace {
-const QString kTable = QStringLiteral("Jahr");
+const QString kJahrTable = QStringLiteral("Jahr");
 }
 
 int CJahrDaten::Count(const QString& path) {
-    return StoreTable::count(path, store::PasswordRole::Catalogue, kTable);
+    return StoreTable::count(path, store::PasswordRole::Catalogue, kJahrTable);
 }
 
 int CJahrDaten::Read(const QString& path, int position) {
     QStringList v;
-    if (!StoreTable::readColumns(path, store::PasswordRole::Catalogue, kTable, position,
+    if (!StoreTable::readColumns(path, store::PasswordRole::Catalogue, kJahrTable, position,
                                  {QStringLiteral("Bezeichnung")}, v))
         return 0;
     m_bezeichnung = v[0];

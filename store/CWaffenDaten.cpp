@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("Waffen");
+const QString kWaffenTable = QStringLiteral("Waffen");
 // Marks the row that AppendNew has just added, until it is found again and blanked.
 const QString kMarker = QStringLiteral("~~xxyy1#");
 
@@ -116,7 +116,7 @@ QString periodCriteria(const QString& from, const QString& to, int mode) {
 // is none). The engine evaluates the criteria itself; an empty book gives 0 or -1, and so does an empty
 // criteria (nothing matches), after the book has been opened as usual.
 int scan(const QString& path, int n, const QString& criteria) {
-    StoreTable table(path, store::PasswordRole::YearBook, kTable);
+    StoreTable table(path, store::PasswordRole::YearBook, kWaffenTable);
     CDaoRecordset& rs = table.recordset();
     int result = n < 0 ? 0 : -1;
     if (!rs.IsEOF() && !criteria.isEmpty()) {
@@ -141,7 +141,7 @@ QString duplicateCriteria(const QString& waffennummer, const QString& waffenhers
 
 // Walks the book once and gives the positions of the rows whose Eingangsdatum and Ausgangsdatum pass `test`.
 QVector<int> positionsWhere(const QString& path, const std::function<bool(const QString&, const QString&)>& test) {
-    StoreTable table(path, store::PasswordRole::YearBook, kTable);
+    StoreTable table(path, store::PasswordRole::YearBook, kWaffenTable);
     CDaoRecordset& rs = table.recordset();
     QVector<int> positions;
     if (!rs.IsEOF()) {
@@ -196,11 +196,11 @@ QString CWaffenDaten::DateKey(const QString& date) {
 }
 
 int CWaffenDaten::Count(const QString& path) {
-    return StoreTable::count(path, store::PasswordRole::YearBook, kTable, true);
+    return StoreTable::count(path, store::PasswordRole::YearBook, kWaffenTable, true);
 }
 
 int CWaffenDaten::Read(const QString& path, int position) {
-    StoreTable table(path, store::PasswordRole::YearBook, kTable);
+    StoreTable table(path, store::PasswordRole::YearBook, kWaffenTable);
     if (!table.placeForRead(position))
         return 0;
     std::array<QString, FieldCount> read;
@@ -212,7 +212,7 @@ int CWaffenDaten::Read(const QString& path, int position) {
 }
 
 int CWaffenDaten::Write(const QString& path, int position, int weapon, int owner, int removal, int temp2, int temp1) {
-    StoreTable table(path, store::PasswordRole::YearBook, kTable, false, true);
+    StoreTable table(path, store::PasswordRole::YearBook, kWaffenTable, false, true);
     if (owner == 1)
         makeRoomForPostcode(table.tableDef(), m_values[VorbesitzerPlz]);
     table.openRecordset();
@@ -236,7 +236,7 @@ int CWaffenDaten::Write(const QString& path, int position, int weapon, int owner
 int CWaffenDaten::AppendNew(const QString& path) {
     // The key step, the append and the hand-out of the marked row are one open and one transaction. A
     // missing file raises the engine's error at the open, as the key step skips it.
-    StoreTable table(path, store::PasswordRole::YearBook, kTable, false, true);
+    StoreTable table(path, store::PasswordRole::YearBook, kWaffenTable, false, true);
     StoreTable::ensureKey(table.tableDef());
     table.openRecordset();
     CDaoRecordset& rs = table.recordset();
@@ -266,7 +266,7 @@ int CWaffenDaten::AppendNew(const QString& path) {
 }
 
 int CWaffenDaten::AppendEntry(const QString& path) const {
-    StoreTable table(path, store::PasswordRole::YearBook, kTable, false, true);
+    StoreTable table(path, store::PasswordRole::YearBook, kWaffenTable, false, true);
     StoreTable::ensureKey(table.tableDef());
     makeRoomForPostcode(table.tableDef(), m_values[VorbesitzerPlz]);
     table.openRecordset();
@@ -300,7 +300,7 @@ int CWaffenDaten::AppendEntry(const QString& path) const {
 
 int CWaffenDaten::FindDuplicate(const QString& path, const QString& waffennummer, const QString& waffenhersteller,
                                 const QString& waffenkaliber, const QString& vorbesitzerName) {
-    StoreTable table(path, store::PasswordRole::YearBook, kTable);
+    StoreTable table(path, store::PasswordRole::YearBook, kWaffenTable);
     CDaoRecordset& rs = table.recordset();
     int found = 0;
     if (!rs.IsEOF()) {
@@ -313,7 +313,7 @@ int CWaffenDaten::FindDuplicate(const QString& path, const QString& waffennummer
 void CWaffenDaten::EnsureKey(const QString& path) {
     if (!QFileInfo::exists(path))
         return;
-    StoreTable table(path, store::PasswordRole::YearBook, kTable, false, true);
+    StoreTable table(path, store::PasswordRole::YearBook, kWaffenTable, false, true);
     StoreTable::ensureKey(table.tableDef());
     table.close();
 }
@@ -349,7 +349,7 @@ void CWaffenDaten::CreateYearDatabase(const QString& path) {
                                                  {kColumns[Ausgangsdatum], dao::SeekIndex::DateKey, dates},
                                                  {kColumns[Eingangsdatum], dao::SeekIndex::Folded},
                                                  {kColumns[Waffennummer], dao::SeekIndex::Folded}};
-    StoreTable::createDatabase(path, kTable, fields, store::PasswordRole::YearBook, scans, seeks);
+    StoreTable::createDatabase(path, kWaffenTable, fields, store::PasswordRole::YearBook, scans, seeks);
 }
 
 int CWaffenDaten::CountCurrent(const QString& path) {
@@ -400,17 +400,17 @@ int CWaffenDaten::CarryOver(const QString& sourcePath, const QString& targetPath
     store::OpenKeyed(database, targetPath, false, false, store::PasswordRole::YearBook);
     dao::AttachedFile source(database, sourcePath, store::ConnectText(store::PasswordRole::YearBook));
     const QStringList columns(kColumns.begin(), kColumns.end());
-    const QList<QStringList> entries = source.readRows(kTable, columns);
+    const QList<QStringList> entries = source.readRows(kWaffenTable, columns);
     {
         CDaoTableDef targetTable(&database);
-        targetTable.Open(kTable);
+        targetTable.Open(kWaffenTable);
         for (const QStringList& entry : entries) {
             if (entry[Ausgangsdatum].isEmpty() && entry[AustragungName].isEmpty())
                 makeRoomForPostcode(targetTable, entry[VorbesitzerPlz]);
         }
     }
     CDaoRecordset target(&database);
-    target.Open(dao::dbOpenDynaset, QStringLiteral("Select * from ") + kTable);
+    target.Open(dao::dbOpenDynaset, QStringLiteral("Select * from ") + kWaffenTable);
     bool targetHasRows = !target.IsEOF();
 
     // What the mark writes: the removal date, the buyer and a blank in each other empty buyer value
@@ -452,7 +452,7 @@ int CWaffenDaten::CarryOver(const QString& sourcePath, const QString& targetPath
                 markValues << QStringLiteral(" ");
             }
         }
-        source.updateRow(kTable, i, markColumns, markValues);
+        source.updateRow(kWaffenTable, i, markColumns, markValues);
         ++(inTarget ? present : copied);
     }
     target.Close();
