@@ -337,6 +337,10 @@ void CDBImport::OnSpeichern() {
     watch.emplace(this, m_sourcePath);
     const bool opened = source.open(m_sourceKind, m_sourcePath, m_sourceTable);
     watch.reset();
+    // No event loop runs until the book is written, and the read window has just closed over this
+    // dialog: the dialog is painted anew at once, or the window's picture stays on the screen, its
+    // "Abbrechen" seemingly there, for the whole write.
+    repaint();
     if (!opened) {
         if (source.cancelled()) {
             // The user stopped the read: the book is as it was, and nothing needs saying.

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -158,6 +159,26 @@ struct CustomerImport {
     }
 };
 
+// Calls `seen` with every event sent to `watched` while it lives.
+class EventSpy : public QObject {
+public:
+    EventSpy(QObject* watched, std::function<void(QEvent*)> seen) : m_watched(watched), m_seen(std::move(seen)) {
+        m_watched->installEventFilter(this);
+    }
+    ~EventSpy() override { m_watched->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == m_watched)
+            m_seen(event);
+        return false;
+    }
+
+private:
+    QObject* m_watched;
+    std::function<void(QEvent*)> m_seen;
+};
+
 } // namespace
 
 class TestImportDialogs : public QObject {
@@ -189,6 +210,7 @@ private slots:
     void faultsOfTheFileAreNamedBeforeAndAfterTheImport_data();
     void faultsOfTheFileAreNamedBeforeAndAfterTheImport();
     void readingAnOutsideFileCanBeCancelled();
+    void theDialogIsPaintedAnewBeforeTheBookIsWritten();
     void snapshot();
 };
 
@@ -877,6 +899,37 @@ void TestImportDialogs::readingAnOutsideFileCanBeCancelled() {
     QCOMPARE(customers(), import.before);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!dialog.findChild<QProgressDialog*>());
+}
+
+void TestImportDialogs::theDialogIsPaintedAnewBeforeTheBookIsWritten() {
+    // No event loop runs from the read of an outside file to the closing message. The read window closes
+    // over the dialog after the read; unless the dialog is painted whole then, the window's picture
+    // stays on the screen (with its "Abbrechen") while the book is written.
+    CustomerImport import;
+    BookFixture& fixture = import.fixture;
+    CDBImportKunden& dialog = import.dialog;
+    openSource(fixture.script, &dialog, {sample("Adressen_Calc.xls"), 4, QStringLiteral("Kunden")});
+    assign(&dialog, QStringLiteral("Name"), QStringLiteral("Name"));
+    QProgressBar* bar = control<QProgressBar>(&dialog, 1191);
+    // Each paint of the whole dialog with the bar's value at that moment, and the first value of the
+    // write half.
+    QList<int> wholePaints;
+    int firstWritten = -1;
+    connect(bar, &QProgressBar::valueChanged, &dialog, [&](int value) {
+        if (value > 100 && firstWritten < 0)
+            firstWritten = int(wholePaints.size());
+    });
+    EventSpy spy(&dialog, [&](QEvent* event) {
+        if (event->type() == QEvent::Paint &&
+            static_cast<QPaintEvent*>(event)->region().boundingRect().contains(dialog.rect()))
+            wholePaints << bar->value();
+    });
+    fixture.script.clear();
+    clickImportTool(&dialog, 1000);
+    QCOMPARE(fixture.script.messages(), QStringList{imported(3)});
+    QVERIFY(firstWritten > 0);
+    QVERIFY(!wholePaints.isEmpty());
+    QVERIFY(wholePaints.first() <= 100);
 }
 
 void TestImportDialogs::snapshot() {
