@@ -308,8 +308,12 @@ void CDBImport::showProgress(int step, int steps) {
         return;
     m_progressClock.start();
     bar->setValue(step);
-    // No event loop runs during the work; the bar is painted now.
+    // No event loop runs during the work; the bar is painted now. What the window system asks to have
+    // painted again is done too: the read window closes over this dialog just before the book is
+    // written, and the window manager takes its frame away a moment later; without that, its picture,
+    // "Abbrechen" and all, would stay on the screen until the closing message.
     bar->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CDBImport::OnSpeichern() {
@@ -337,10 +341,6 @@ void CDBImport::OnSpeichern() {
     watch.emplace(this, m_sourcePath);
     const bool opened = source.open(m_sourceKind, m_sourcePath, m_sourceTable);
     watch.reset();
-    // No event loop runs until the book is written, and the read window has just closed over this
-    // dialog: the dialog is painted anew at once, or the window's picture stays on the screen, its
-    // "Abbrechen" seemingly there, for the whole write.
-    repaint();
     if (!opened) {
         if (source.cancelled()) {
             // The user stopped the read: the book is as it was, and nothing needs saying.

@@ -19,16 +19,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QExposeEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -210,7 +211,7 @@ private slots:
     void faultsOfTheFileAreNamedBeforeAndAfterTheImport_data();
     void faultsOfTheFileAreNamedBeforeAndAfterTheImport();
     void readingAnOutsideFileCanBeCancelled();
-    void theDialogIsPaintedAnewBeforeTheBookIsWritten();
+    void whatTheReadWindowCoveredIsShownAgainWhileTheBookIsWritten();
     void snapshot();
 };
 
@@ -901,35 +902,36 @@ void TestImportDialogs::readingAnOutsideFileCanBeCancelled() {
     QVERIFY(!dialog.findChild<QProgressDialog*>());
 }
 
-void TestImportDialogs::theDialogIsPaintedAnewBeforeTheBookIsWritten() {
-    // No event loop runs from the read of an outside file to the closing message. The read window closes
-    // over the dialog after the read; unless the dialog is painted whole then, the window's picture
-    // stays on the screen (with its "Abbrechen") while the book is written.
+void TestImportDialogs::whatTheReadWindowCoveredIsShownAgainWhileTheBookIsWritten() {
+    // No event loop of its own runs from the read of an outside file to the closing message. The read
+    // window closes over the dialog after the read, and the window system then asks the dialog to show
+    // what the window covered (an expose event, sent here as the window system would); unless that is
+    // handled while the book is written, the window's picture stays on the screen until the message.
     CustomerImport import;
     BookFixture& fixture = import.fixture;
     CDBImportKunden& dialog = import.dialog;
     openSource(fixture.script, &dialog, {sample("Adressen_Calc.xls"), 4, QStringLiteral("Kunden")});
     assign(&dialog, QStringLiteral("Name"), QStringLiteral("Name"));
     QProgressBar* bar = control<QProgressBar>(&dialog, 1191);
-    // Each paint of the whole dialog with the bar's value at that moment, and the first value of the
-    // write half.
-    QList<int> wholePaints;
-    int firstWritten = -1;
+    QWindow* window = dialog.windowHandle();
+    QVERIFY(window);
+    bool asked = false;
+    bool shown = false;
     connect(bar, &QProgressBar::valueChanged, &dialog, [&](int value) {
-        if (value > 100 && firstWritten < 0)
-            firstWritten = int(wholePaints.size());
+        if (value > 100 && !asked) {
+            asked = true;
+            QCoreApplication::postEvent(window, new QExposeEvent(QRegion(dialog.rect())));
+        }
     });
-    EventSpy spy(&dialog, [&](QEvent* event) {
-        if (event->type() == QEvent::Paint &&
-            static_cast<QPaintEvent*>(event)->region().boundingRect().contains(dialog.rect()))
-            wholePaints << bar->value();
+    // Handled while the bar still shows the write, before the closing message.
+    EventSpy spy(window, [&](QEvent* event) {
+        shown = shown || (asked && event->type() == QEvent::Expose && bar->value() > 100);
     });
     fixture.script.clear();
     clickImportTool(&dialog, 1000);
     QCOMPARE(fixture.script.messages(), QStringList{imported(3)});
-    QVERIFY(firstWritten > 0);
-    QVERIFY(!wholePaints.isEmpty());
-    QVERIFY(wholePaints.first() <= 100);
+    QVERIFY(asked);
+    QVERIFY(shown);
 }
 
 void TestImportDialogs::snapshot() {
