@@ -17,6 +17,7 @@
 #include "transfer/TextSourceReader.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QExposeEvent>
@@ -906,7 +907,8 @@ void TestImportDialogs::whatTheReadWindowCoveredIsShownAgainWhileTheBookIsWritte
     // No event loop of its own runs from the read of an outside file to the closing message. The read
     // window closes over the dialog after the read, and the window system then asks the dialog to show
     // what the window covered (an expose event, sent here as the window system would); unless that is
-    // handled while the book is written, the window's picture stays on the screen until the message.
+    // handled while the book is written, the window's picture stays on the screen until the message. A
+    // close of the window meanwhile is not followed: the dialog stays until the work is done.
     CustomerImport import;
     BookFixture& fixture = import.fixture;
     CDBImportKunden& dialog = import.dialog;
@@ -921,6 +923,8 @@ void TestImportDialogs::whatTheReadWindowCoveredIsShownAgainWhileTheBookIsWritte
         if (value > 100 && !asked) {
             asked = true;
             QCoreApplication::postEvent(window, new QExposeEvent(QRegion(dialog.rect())));
+            // The dealer closes the dialog's window meanwhile: it stays until the book is written.
+            QCoreApplication::postEvent(window, new QCloseEvent);
         }
     });
     // Handled while the bar still shows the write, before the closing message.
@@ -932,6 +936,8 @@ void TestImportDialogs::whatTheReadWindowCoveredIsShownAgainWhileTheBookIsWritte
     QCOMPARE(fixture.script.messages(), QStringList{imported(3)});
     QVERIFY(asked);
     QVERIFY(shown);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(customers().size(), import.before.size() + 3);
 }
 
 void TestImportDialogs::snapshot() {
