@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolBar>
@@ -101,6 +102,8 @@ void CDBImport::showEvent(QShowEvent* event) {
 }
 
 void CDBImport::done(int result) {
+    if (m_working)
+        return;
     m_tempFolder.remove();
     if (m_sourceKind == transfer::ImportSource::Text)
         m_sourceReady = false;
@@ -210,6 +213,7 @@ int CDBImport::ReadSourceFields(const QString& path, QListWidget* list, int kind
             fields.message = resources::LoadString(5214).arg(resources::LoadString(5261).arg(QDir::tempPath()));
             break;
         }
+        const QScopedValueRollback<bool> working(m_working, true);
         fields = transfer::ReadTextSource(path, chosen, database, [this](int percent) { showProgress(percent, 100); });
         showProgress(0, 100);
         break;
@@ -308,8 +312,12 @@ void CDBImport::showProgress(int step, int steps) {
         return;
     m_progressClock.start();
     bar->setValue(step);
-    // No event loop runs during the work; the bar is painted now.
+    // No event loop runs during the work; the bar is painted now. What the window system asks to have
+    // painted again is done too: the read window closes over this dialog just before the book is
+    // written, and the window manager takes its frame away a moment later; without that, its picture,
+    // "Abbrechen" and all, would stay on the screen until the closing message.
     bar->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CDBImport::OnSpeichern() {
@@ -324,6 +332,7 @@ void CDBImport::OnSpeichern() {
         return;
     }
     const QString shownPath = m_ui->id1188->text();
+    const QScopedValueRollback<bool> working(m_working, true);
     std::optional<WaitCursor> wait;
     wait.emplace();
     auto failed = [&](const QString& text) {

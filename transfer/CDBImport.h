@@ -95,6 +95,9 @@ private:
     int m_progress = -1;
     QElapsedTimer m_progressClock; // since the bar was last painted
     bool m_initialised = false;
+    // While a file is read or the book written: the window system's events are handled meanwhile (the
+    // dialog is shown again where another window closed over it), but the dialog is not closed.
+    bool m_working = false;
     transfer::ImportTempFolder m_tempFolder;
     // What the text reader changed in the values of the source opened last.
     QSet<QPair<int, int>> m_readerCuts;

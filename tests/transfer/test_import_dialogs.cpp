@@ -17,8 +17,10 @@
 #include "transfer/TextSourceReader.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QExposeEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -158,6 +161,26 @@ struct CustomerImport {
     }
 };
 
+// Calls `seen` with every event sent to `watched` while it lives.
+class EventSpy : public QObject {
+public:
+    EventSpy(QObject* watched, std::function<void(QEvent*)> seen) : m_watched(watched), m_seen(std::move(seen)) {
+        m_watched->installEventFilter(this);
+    }
+    ~EventSpy() override { m_watched->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == m_watched)
+            m_seen(event);
+        return false;
+    }
+
+private:
+    QObject* m_watched;
+    std::function<void(QEvent*)> m_seen;
+};
+
 } // namespace
 
 class TestImportDialogs : public QObject {
@@ -189,6 +212,7 @@ private slots:
     void faultsOfTheFileAreNamedBeforeAndAfterTheImport_data();
     void faultsOfTheFileAreNamedBeforeAndAfterTheImport();
     void readingAnOutsideFileCanBeCancelled();
+    void whatTheReadWindowCoveredIsShownAgainWhileTheBookIsWritten();
     void snapshot();
 };
 
@@ -877,6 +901,43 @@ void TestImportDialogs::readingAnOutsideFileCanBeCancelled() {
     QCOMPARE(customers(), import.before);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!dialog.findChild<QProgressDialog*>());
+}
+
+void TestImportDialogs::whatTheReadWindowCoveredIsShownAgainWhileTheBookIsWritten() {
+    // No event loop of its own runs from the read of an outside file to the closing message. The read
+    // window closes over the dialog after the read, and the window system then asks the dialog to show
+    // what the window covered (an expose event, sent here as the window system would); unless that is
+    // handled while the book is written, the window's picture stays on the screen until the message. A
+    // close of the window meanwhile is not followed: the dialog stays until the work is done.
+    CustomerImport import;
+    BookFixture& fixture = import.fixture;
+    CDBImportKunden& dialog = import.dialog;
+    openSource(fixture.script, &dialog, {sample("Adressen_Calc.xls"), 4, QStringLiteral("Kunden")});
+    assign(&dialog, QStringLiteral("Name"), QStringLiteral("Name"));
+    QProgressBar* bar = control<QProgressBar>(&dialog, 1191);
+    QWindow* window = dialog.windowHandle();
+    QVERIFY(window);
+    bool asked = false;
+    bool shown = false;
+    connect(bar, &QProgressBar::valueChanged, &dialog, [&](int value) {
+        if (value > 100 && !asked) {
+            asked = true;
+            QCoreApplication::postEvent(window, new QExposeEvent(QRegion(dialog.rect())));
+            // The dealer closes the dialog's window meanwhile: it stays until the book is written.
+            QCoreApplication::postEvent(window, new QCloseEvent);
+        }
+    });
+    // Handled while the bar still shows the write, before the closing message.
+    EventSpy spy(window, [&](QEvent* event) {
+        shown = shown || (asked && event->type() == QEvent::Expose && bar->value() > 100);
+    });
+    fixture.script.clear();
+    clickImportTool(&dialog, 1000);
+    QCOMPARE(fixture.script.messages(), QStringList{imported(3)});
+    QVERIFY(asked);
+    QVERIFY(shown);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(customers().size(), import.before.size() + 3);
 }
 
 void TestImportDialogs::snapshot() {
