@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 namespace {
 
@@ -243,8 +244,18 @@ void CKorvalistoApp::fitFrameIntoScreen() {
         if (fitted.width() < frame.width() / 2 || fitted.height() < frame.height() / 2)
             fitted = available;
     }
-    if (fitted != frame)
-        m_frame->setGeometry(fitted.marginsRemoved(decoration));
+    if (fitted == frame)
+        return;
+    // The place is given as that of the frame. Given as the inside's place while the window manager's frame
+    // is not known yet (as a shown widget's move does), it puts the inside at the screen's corner and leaves
+    // the title bar above the screen.
+    const QSize inside = fitted.marginsRemoved(decoration).size();
+    if (m_frame->size() != inside)
+        m_frame->resize(inside);
+    if (QWindow* window = m_frame->windowHandle())
+        window->setFramePosition(fitted.topLeft());
+    else
+        m_frame->move(fitted.topLeft());
 }
 
 void CKorvalistoApp::connectCommands() {
