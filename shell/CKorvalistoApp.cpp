@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -225,13 +226,23 @@ void CKorvalistoApp::fitFrameIntoScreen() {
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QRect frame = m_frame->frameGeometry();
-    const QMargins decoration = ui::FrameMargins(m_frame.get());
+    QRect frame = m_frame->frameGeometry();
+    QMargins decoration = ui::FrameMargins(m_frame.get());
     // Once the window manager's frame is known and the window fits, the dealer's own moves are his.
     if (!decoration.isNull() && available.contains(frame)) {
         m_fitPending = false;
         m_frame->removeEventFilter(this);
         return;
+    }
+    if (decoration.isNull()) {
+        // Not framed yet: a frame as the style draws one is assumed, so that the inside is never made as
+        // large as the screen, which a window manager may take for a window that wants no frame on the
+        // screen; the real frame, once known, fits it again.
+        const QStyle* style = m_frame->style();
+        const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, m_frame.get());
+        decoration = QMargins(border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_frame.get()) + border,
+                              border, border);
+        frame = QRect(frame.topLeft(), frame.size().grownBy(decoration));
     }
     QRect fitted;
     if (m_fitStored) {
