@@ -30,23 +30,28 @@ void LoadListIntoCombo(QComboBox* combo, const QString& fileName) {
 
 namespace {
 
-// Passes a click outside the completion popup on to where it was aimed. The completer closes its popup on
-// such a click and swallows it, so a click into the next field (which the popup may cover) would only close
-// the popup and leave the focus, and the typing after it, in the combo box.
+// Passes a click outside the completion popup's entries on to where it was aimed. The completer closes its
+// popup on a click beside it and swallows it, so a click into the next field (which the popup may cover) would
+// only close the popup and leave the focus, and the typing after it, in the combo box. A click on the popup's
+// frame, or on the strip of its viewport below its last entry, picks nothing and would leave the popup open;
+// both lie over the next field, so they count as clicks beside it too.
 class PopupClickThrough : public QObject {
 public:
     PopupClickThrough(QAbstractItemView* popup, QComboBox* combo) : QObject(popup), m_popup(popup), m_combo(combo) {
         popup->installEventFilter(this);
+        popup->viewport()->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Only a press is looked at: the popup's other events include those of its destruction, when it is no
         // longer a view.
-        if (event->type() != QEvent::MouseButtonPress || watched != parent() || !m_popup || !m_combo)
+        if (event->type() != QEvent::MouseButtonPress || !m_popup || !m_combo)
+            return false;
+        if (watched != m_popup && watched != m_popup->viewport())
             return false;
         auto* press = static_cast<QMouseEvent*>(event);
         const QPoint global = press->globalPosition().toPoint();
-        if (m_popup->rect().contains(m_popup->mapFromGlobal(global)))
+        if (!besideEntries(global))
             return false;
         m_popup->hide();
         QWidget* target = QApplication::widgetAt(global);
@@ -68,6 +73,19 @@ public:
     }
 
 private:
+    // Whether a press at `global` hits none of the popup's entries nor its scroll bars.
+    bool besideEntries(const QPoint& global) const {
+        if (!m_popup->rect().contains(m_popup->mapFromGlobal(global)))
+            return true;
+        QWidget* viewport = m_popup->viewport();
+        const QPoint inViewport = viewport->mapFromGlobal(global);
+        if (viewport->rect().contains(inViewport))
+            return !m_popup->indexAt(inViewport).isValid();
+        // Outside the viewport inside the popup: its frame, unless a scroll bar or a corner widget is there.
+        const QWidget* child = m_popup->childAt(m_popup->mapFromGlobal(global));
+        return !child || child == viewport;
+    }
+
     QPointer<QAbstractItemView> m_popup;
     QPointer<QComboBox> m_combo;
 };

@@ -29,8 +29,10 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 namespace {
 
@@ -224,13 +226,23 @@ void CKorvalistoApp::fitFrameIntoScreen() {
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QRect frame = m_frame->frameGeometry();
-    const QMargins decoration = ui::FrameMargins(m_frame.get());
+    QRect frame = m_frame->frameGeometry();
+    QMargins decoration = ui::FrameMargins(m_frame.get());
     // Once the window manager's frame is known and the window fits, the dealer's own moves are his.
     if (!decoration.isNull() && available.contains(frame)) {
         m_fitPending = false;
         m_frame->removeEventFilter(this);
         return;
+    }
+    if (decoration.isNull()) {
+        // Not framed yet: a frame as the style draws one is assumed, so that the inside is never made as
+        // large as the screen, which a window manager may take for a window that wants no frame on the
+        // screen; the real frame, once known, fits it again.
+        const QStyle* style = m_frame->style();
+        const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, m_frame.get());
+        decoration = QMargins(border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_frame.get()) + border,
+                              border, border);
+        frame = QRect(frame.topLeft(), frame.size().grownBy(decoration));
     }
     QRect fitted;
     if (m_fitStored) {
@@ -243,8 +255,18 @@ void CKorvalistoApp::fitFrameIntoScreen() {
         if (fitted.width() < frame.width() / 2 || fitted.height() < frame.height() / 2)
             fitted = available;
     }
-    if (fitted != frame)
-        m_frame->setGeometry(fitted.marginsRemoved(decoration));
+    if (fitted == frame)
+        return;
+    // The place is given as that of the frame. Given as the inside's place while the window manager's frame
+    // is not known yet (as a shown widget's move does), it puts the inside at the screen's corner and leaves
+    // the title bar above the screen.
+    const QSize inside = fitted.marginsRemoved(decoration).size();
+    if (m_frame->size() != inside)
+        m_frame->resize(inside);
+    if (QWindow* window = m_frame->windowHandle())
+        window->setFramePosition(fitted.topLeft());
+    else
+        m_frame->move(fitted.topLeft());
 }
 
 void CKorvalistoApp::connectCommands() {

@@ -107,6 +107,7 @@ private slots:
     void incompleteTypedDateIsKeptAndRefusedAtSave_data();
     void incompleteTypedDateIsKeptAndRefusedAtSave();
     void pickListsCompleteOnlyByPopup();
+    void clickBesideTheOpenPopupGoesWhereItWasAimed_data();
     void clickBesideTheOpenPopupGoesWhereItWasAimed();
     void remarkCountsLineBreaksAsStored();
     void failedStoreKeepsTheCloseCheckAsking();
@@ -768,8 +769,18 @@ void TestRecordSheets::pickListsCompleteOnlyByPopup() {
 }
 
 // A click into the next field while a pick list's popup is open goes into that field: the popup closes, the
-// focus moves, and what is typed next lands there, not behind the text of the combo box.
+// focus moves, and what is typed next lands there, not behind the text of the combo box. The popup is a little
+// taller than its entries, and its frame and the strip below its last entry lie over the next field: a click
+// there picks nothing, so it too is a click into the field beneath.
+void TestRecordSheets::clickBesideTheOpenPopupGoesWhereItWasAimed_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("beside the popup") << "beside";
+    QTest::newRow("on its frame") << "frame";
+    QTest::newRow("below its last entry") << "below";
+}
+
 void TestRecordSheets::clickBesideTheOpenPopupGoesWhereItWasAimed() {
+    QFETCH(QString, where);
     SheetFixture f;
     SheetFixture::pickList(QStringLiteral("Waffenart.ini"), {QStringLiteral("Pistole"), QStringLiteral("Revolver")});
     CSheetEingabe sheet;
@@ -780,24 +791,36 @@ void TestRecordSheets::clickBesideTheOpenPopupGoesWhereItWasAimed() {
     typeInto(art, "Pi");
     QAbstractItemView* popup = art->completer()->popup();
     QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), testwait::kHangGuardMs);
-    // A point of the next field that the popup leaves free (the popup may cover Modellbezeichnung whole; then
-    // the Waffennummer below it is the field clicked).
     const QRect covered = popup->geometry();
-    const auto freePoint = [&covered](QWidget* field) {
-        for (int y = 2; y < field->height(); y += 4) {
-            for (int x = 2; x < field->width(); x += 8) {
-                if (!covered.contains(field->mapToGlobal(QPoint(x, y))))
-                    return QPoint(x, y);
+    QPoint aim;
+    if (where == "beside") {
+        // A point of the next field that the popup leaves free (the popup may cover Modellbezeichnung whole;
+        // then the Waffennummer below it is the field clicked).
+        const auto freePoint = [&covered](QWidget* field) {
+            for (int y = 2; y < field->height(); y += 4) {
+                for (int x = 2; x < field->width(); x += 8) {
+                    if (!covered.contains(field->mapToGlobal(QPoint(x, y))))
+                        return QPoint(x, y);
+                }
             }
-        }
-        return QPoint();
-    };
-    QPoint aim = freePoint(model);
-    if (aim.isNull()) {
-        model = child<QLineEdit>(waffe, 1000);
+            return QPoint();
+        };
         aim = freePoint(model);
+        if (aim.isNull()) {
+            model = child<QLineEdit>(waffe, 1000);
+            aim = freePoint(model);
+        }
+        QVERIFY2(!aim.isNull(), "the popup covers the fields");
+    } else {
+        QWidget* viewport = popup->viewport();
+        const QPoint global = where == "frame"
+                                  ? QPoint(covered.center().x(), covered.bottom())
+                                  : viewport->mapToGlobal(QPoint(viewport->width() / 2, viewport->height() - 1));
+        if (where == "below" && popup->indexAt(viewport->mapFromGlobal(global)).isValid())
+            QSKIP("the popup's last entry reaches its frame");
+        aim = model->mapFromGlobal(global);
+        QVERIFY2(model->rect().contains(aim), "the popup's lowest line lies over Modellbezeichnung");
     }
-    QVERIFY2(!aim.isNull(), "the popup covers the fields");
     // Through the window, as the desktop delivers a click: the open popup sees it first.
     QTest::mouseClick(sheet.windowHandle(), Qt::LeftButton, Qt::NoModifier, model->mapTo(&sheet, aim));
     QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), testwait::kHangGuardMs);
