@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString kWaffenTable = QStringLiteral("Waffen");
@@ -233,6 +235,24 @@ int CWaffenDaten::Write(const QString& path, int position, int weapon, int owner
     return 1;
 }
 
+namespace {
+
+// The ID of a new row after `rows` rows, the record set on its last row. In a book only this program wrote,
+// the IDs are the positions counted from 1, so the last row's ID is the number of rows and the new row takes
+// the next. A book that another tool shortened or added to holds other IDs: the new row then takes the
+// next ID above all of them, since the book's unique index on the ID refuses one it holds already.
+long nextId(CDaoRecordset& rs, int rows) {
+    const QString id = QStringLiteral("ID");
+    if (rows == 0 || rs.GetFieldValue(id).toLongLong() == rows)
+        return long(rows + 1);
+    qint64 highest = 0;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+        highest = std::max(highest, rs.GetFieldValue(id).toLongLong());
+    return long(highest + 1);
+}
+
+} // namespace
+
 int CWaffenDaten::AppendNew(const QString& path) {
     // The key step, the append and the hand-out of the marked row are one open and one transaction. A
     // missing file raises the engine's error at the open, as the key step skips it.
@@ -245,14 +265,16 @@ int CWaffenDaten::AppendNew(const QString& path) {
     // case writes the row once.
     int marked = -1;
     int appended = 0;
+    long id = 1;
     if (!rs.IsEOF()) {
         if (rs.FindFirst(QStringLiteral("%1 = %2").arg(kColumns[Eingangsdatum], quotedLiteral(kMarker))))
             marked = int(rs.GetAbsolutePosition());
         rs.MoveLast();
         appended = int(rs.GetAbsolutePosition()) + 1;
+        id = nextId(rs, appended);
     }
     rs.AddNew();
-    rs.SetFieldValue(QStringLiteral("ID"), long(appended + 1));
+    rs.SetFieldValue(QStringLiteral("ID"), id);
     rs.SetFieldValue(kColumns[Eingangsdatum], marked >= 0 ? kMarker : QStringLiteral(" "));
     rs.Update();
     if (marked >= 0) {
@@ -273,6 +295,7 @@ int CWaffenDaten::AppendEntry(const QString& path) const {
     CDaoRecordset& rs = table.recordset();
     // A row still marked by an append that never finished is the entry's row; otherwise a new one.
     int position = 0;
+    long id = 1;
     bool marked = false;
     if (!rs.IsEOF()) {
         marked = rs.FindFirst(QStringLiteral("%1 = %2").arg(kColumns[Eingangsdatum], quotedLiteral(kMarker)));
@@ -281,13 +304,14 @@ int CWaffenDaten::AppendEntry(const QString& path) const {
         } else {
             rs.MoveLast();
             position = int(rs.GetAbsolutePosition()) + 1;
+            id = nextId(rs, position);
         }
     }
     if (marked) {
         rs.Edit();
     } else {
         rs.AddNew();
-        rs.SetFieldValue(QStringLiteral("ID"), long(position + 1));
+        rs.SetFieldValue(QStringLiteral("ID"), id);
     }
     for (const Block& block : {kWeapon, kOwner}) {
         for (int i = block.first; i <= block.last; ++i)

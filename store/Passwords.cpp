@@ -224,8 +224,10 @@ void OpenKeyed(CDaoDatabase& database, const QString& path, bool exclusive, bool
     } catch (const CDaoException& e) {
         if (e.GetErrorCode() == dao::ErrWrongPassword && IsDataFolderRole(role)) {
             // A damaged first page refuses every key as well; when a later page proves the folder's key
-            // right, the file is not another folder's but damaged.
-            if (dao::DaoKeyCache::keyFitsSecondPage(path, Password(role)))
+            // right, or the salt is no salt the engine draws, the file is not another folder's but damaged.
+            // Otherwise neither can be told: a salt overwritten with other bytes leaves every page as
+            // unreadable as another folder's key does, and the message says both.
+            if (dao::DaoKeyCache::keyFitsSecondPage(path, Password(role)) || dao::DaoKeyCache::saltOverwritten(path))
                 CDaoException::Throw(dao::ErrDamaged, path);
             CDaoException::Throw(ErrForeignDataKey, path, QLatin1String(DataKeyFileName));
         }

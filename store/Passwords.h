@@ -74,7 +74,7 @@ bool KeyFileReadableByOthers(const QString& keyFilePath);
 // Engine error number of a store operation on a keyed file whose role has no password (text 63902).
 constexpr long ErrPasswordMissing = 3902;
 // Engine error number of a data folder's file that does not open with that folder's key (text 63903): it was
-// made in another data folder, whose key file it needs.
+// made in another data folder, whose key file it needs, or its first page is damaged, which no key opens.
 constexpr long ErrForeignDataKey = 3903;
 // Raises ErrPasswordMissing, naming `path`, when `role` has a password by rule but none was loaded: no
 // keyed file is ever made, opened or written without its key.

@@ -87,6 +87,7 @@ public:
                                  sqlite3_column_bytes(m_stmt, column));
     }
     bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+    qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
 
 private:
     // A statement on the attached file fails because of that file (a damaged page, its journal that cannot
@@ -189,13 +190,13 @@ AttachedFile::AttachedFile(CDaoDatabase& database, const QString& path, const QS
         m_hasSeekIndexes = seeks.step() && seeks.text(0).toInt() == 1;
     } catch (const CDaoException& error) {
         detach(backend);
-        run(backend, "BEGIN IMMEDIATE");
+        backend.beginAgain();
         // A wrong key shows as a file that is not a database, and so does a damaged schema page.
         if (error.GetErrorCode() == ErrDamaged && !plain && !SqlCipherBackend::keyOpensFirstPage(path, password))
             CDaoException::Throw(ErrWrongPassword, path);
         throw;
     }
-    run(backend, "BEGIN IMMEDIATE");
+    backend.beginAgain();
 }
 
 QList<QStringList> AttachedFile::readRows(const QString& table, const QStringList& columns) {
@@ -205,7 +206,10 @@ QList<QStringList> AttachedFile::readRows(const QString& table, const QStringLis
         sql += ", " + quotedName(column);
     AttachedStatement select(backend, m_path, sql + " FROM " + qualified(table) + " ORDER BY __seq");
     QList<QStringList> rows;
+    QList<qint64>& numbers = m_rowNumbers[table];
+    numbers.clear();
     while (select.step()) {
+        numbers << select.integer(0);
         QStringList row;
         row.reserve(columns.size());
         for (int i = 0; i < columns.size(); ++i)
@@ -255,7 +259,12 @@ void AttachedFile::updateRow(const QString& table, int position, const QStringLi
         return;
     AttachedStatement update(backend, m_path, "UPDATE " + qualified(table) + " SET " + sets + " WHERE __seq = ?1",
                              true);
-    update.bind(1, qint64(position));
+    // Rows are addressed by the number they were read under: another tool may have left a gap or a row
+    // without its number, and only the book's own open numbers them again.
+    const QList<qint64> numbers = m_rowNumbers.value(table);
+    if (position < 0 || position >= numbers.size())
+        CDaoException::Throw(ErrNoCurrentRecord);
+    update.bind(1, numbers[position]);
     for (int i = 0; i < bound.size(); ++i)
         update.bind(i + 2, bound[i]);
     update.step();

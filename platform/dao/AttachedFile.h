@@ -29,8 +29,8 @@ public:
 
     // The texts of `columns` of every row of `table`, in natural order; Null reads as empty.
     QList<QStringList> readRows(const QString& table, const QStringList& columns);
-    // Writes `values` into `columns` of row `position` of `table` (the keys of its seek indexes with them).
-    // Raises 3021 when the table has no such row.
+    // Writes `values` into `columns` of row `position` of `table` as readRows() gave them (the keys of its seek
+    // indexes with them). Raises 3021 when the table has no such row.
     void updateRow(const QString& table, int position, const QStringList& columns, const QStringList& values);
 
 private:
@@ -44,7 +44,8 @@ private:
     QString m_path;
     bool m_current = true; // the file is of the current form (else it could not be written)
     bool m_hasSeekIndexes = false;
-    QHash<QString, QList<SeekKey>> m_seekKeys; // by table, read at the first write
+    QHash<QString, QList<SeekKey>> m_seekKeys;  // by table, read at the first write
+    QHash<QString, QList<qint64>> m_rowNumbers; // by table: the sequence number of each row readRows() gave
 };
 
 } // namespace dao

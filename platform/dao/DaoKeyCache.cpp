@@ -82,4 +82,12 @@ bool DaoKeyCache::keyFitsSecondPage(const QString& path, const QString& password
     return mac.result() == page.mid(kPage - kReserve + kIv, kMac);
 }
 
+bool DaoKeyCache::saltOverwritten(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray salt = file.read(16);
+    return salt.size() == 16 && salt.count(salt.at(0)) == 16;
+}
+
 } // namespace dao

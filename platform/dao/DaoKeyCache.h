@@ -20,6 +20,9 @@ public:
     // page alone cannot tell a wrong key from a damaged page (both fail to open); a second page that
     // authenticates under the key proves the key right, so the file is damaged rather than keyed otherwise.
     static bool keyFitsSecondPage(const QString& path, const QString& password);
+    // Whether the file's salt (its first 16 bytes, which every page's authentication code depends on) is
+    // one byte repeated, zeros say: the engine draws it at random, so such a file was overwritten there.
+    static bool saltOverwritten(const QString& path);
 };
 
 } // namespace dao

@@ -8,11 +8,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -90,10 +87,11 @@ int applyKey(sqlite3* db, const QString& password) {
     return rc == SQLITE_OK ? sqlite3_exec(db, kCipherPageSize, nullptr, nullptr, nullptr) : rc;
 }
 
-// The tables whose rows are not numbered from 0 in the hidden sequence column, which the natural order and
-// the row positions rely on (position n is the row numbered n). Another tool (the stock sqlcipher shell)
-// that inserts a row without a sequence number gives it SQLite's own next number: into an empty table that
-// is 1, not 0. Finding that costs one index step per table.
+// The tables whose rows are not numbered 0, 1, 2, ... without a gap in the hidden sequence column, which the
+// natural order and the row positions rely on (position n is the row numbered n). Another tool (the stock
+// sqlcipher shell) that inserts a row without a sequence number gives it SQLite's own next number: into an
+// empty table that is 1, not 0. One that deletes a row leaves a gap. Finding either costs two index steps
+// and a count per table.
 QList<QByteArray> tablesNotNumberedFromZero(sqlite3* db) {
     QList<QByteArray> tables;
     sqlite3_stmt* list = nullptr;
@@ -109,13 +107,15 @@ QList<QByteArray> tablesNotNumberedFromZero(sqlite3* db) {
         names << quoted(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0))));
     sqlite3_finalize(list);
     for (const QByteArray& name : std::as_const(names)) {
-        sqlite3_stmt* first = nullptr;
-        const QByteArray sql = "SELECT min(__seq) FROM " + name;
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &first, nullptr) == SQLITE_OK &&
-            sqlite3_step(first) == SQLITE_ROW && sqlite3_column_type(first, 0) != SQLITE_NULL &&
-            sqlite3_column_int64(first, 0) != 0)
+        // Each aggregate in a query of its own, so that SQLite answers it from an index alone.
+        sqlite3_stmt* ends = nullptr;
+        const QByteArray sql = "SELECT (SELECT min(__seq) FROM " + name + "), (SELECT max(__seq) FROM " + name +
+                               "), (SELECT count(*) FROM " + name + ")";
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &ends, nullptr) == SQLITE_OK &&
+            sqlite3_step(ends) == SQLITE_ROW && sqlite3_column_type(ends, 0) != SQLITE_NULL &&
+            (sqlite3_column_int64(ends, 0) != 0 || sqlite3_column_int64(ends, 1) + 1 != sqlite3_column_int64(ends, 2)))
             tables << name;
-        sqlite3_finalize(first);
+        sqlite3_finalize(ends);
     }
     return tables;
 }
@@ -154,102 +154,6 @@ int renumberRows(sqlite3* db, const QList<QByteArray>& tables) {
     sqlite3_exec(db, "ROLLBACK TO dao_renumber; RELEASE dao_renumber", nullptr, nullptr, nullptr);
     return rc;
 }
-
-using FileStamp = SqlCipherBackend::FileStamp;
-
-// SQLite's count of the commits other connections made to the file; -1 when it cannot be read.
-qint64 dataVersion(sqlite3* db) {
-    sqlite3_stmt* s = nullptr;
-    qint64 version = -1;
-    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-        version = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-    return version;
-}
-
-// Connections of closed files, kept for the next open of the same file in this process: opening anew parses
-// the whole schema, the triggers' key expressions included, and looks for rows another tool added. One is
-// taken again only for the same path, open mode and key, and only while the path still names the very file
-// the connection has open, unchanged since (its size and change time, and SQLite's own count of other
-// connections' commits). A kept connection holds no lock; a file swapped or changed in the meantime is
-// opened anew.
-class KeptConnections {
-public:
-    struct Kept {
-        QString path;
-        int flags = 0;
-        QByteArray key; // the key text the connection was keyed with, empty for a plain file
-        FileStamp stamp;
-        qint64 version = -1;
-        sqlite3* db = nullptr;
-        pid_t process = ::getpid(); // a child forked off takes none of its parent's
-    };
-
-    static KeptConnections& instance() {
-        static KeptConnections* kept = new KeptConnections; // outlives every backend
-        return *kept;
-    }
-
-    // The connection kept for `path` in this mode under `key`, if the file is unchanged since; the caller
-    // owns it. A connection of the path that does not fit is closed.
-    sqlite3* take(const QString& path, int flags, const QByteArray& key) {
-        Kept found;
-        {
-            QMutexLocker lock(&m_mutex);
-            for (qsizetype i = 0; i < m_kept.size(); ++i) {
-                if (m_kept[i].path == path && m_kept[i].process == ::getpid()) {
-                    found = m_kept.takeAt(i);
-                    break;
-                }
-            }
-        }
-        if (!found.db)
-            return nullptr;
-        if (found.flags == flags && found.key == key && found.stamp == FileStamp::of(path) &&
-            dataVersion(found.db) == found.version && found.version >= 0)
-            return found.db;
-        sqlite3_close_v2(found.db);
-        return nullptr;
-    }
-
-    // Keeps `kept` in place of any other connection of its path; the oldest goes when there are too many.
-    void keep(Kept kept) {
-        QList<Kept> closing;
-        {
-            QMutexLocker lock(&m_mutex);
-            for (qsizetype i = m_kept.size() - 1; i >= 0; --i) {
-                if (m_kept[i].path == kept.path)
-                    closing << m_kept.takeAt(i);
-            }
-            m_kept << std::move(kept);
-            while (m_kept.size() > kMostKept)
-                closing << m_kept.takeFirst();
-        }
-        for (const Kept& old : std::as_const(closing))
-            release(old);
-    }
-
-    void closeAll() {
-        QList<Kept> closing;
-        {
-            QMutexLocker lock(&m_mutex);
-            closing.swap(m_kept);
-        }
-        for (const Kept& kept : std::as_const(closing))
-            release(kept);
-    }
-
-private:
-    // Closes a connection of this process; one that a forked child inherited is its parent's to close.
-    static void release(const Kept& kept) {
-        if (kept.process == ::getpid())
-            sqlite3_close_v2(kept.db);
-    }
-
-    static constexpr qsizetype kMostKept = 8;
-    QMutex m_mutex;
-    QList<Kept> m_kept;
-};
 
 QByteArray seekTriggerName(const QString& table, const char* event) {
     return quoted(QStringLiteral("__dao_seekfill_%1_%2").arg(table, QLatin1String(event)));
@@ -519,19 +423,6 @@ private:
     bool m_detached = false;
 };
 
-SqlCipherBackend::FileStamp SqlCipherBackend::FileStamp::of(const QString& path) {
-    FileStamp stamp;
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-        stamp.device = qint64(st.st_dev);
-        stamp.inode = qint64(st.st_ino);
-        stamp.size = qint64(st.st_size);
-        stamp.changedSeconds = qint64(st.st_mtim.tv_sec);
-        stamp.changedNanoseconds = qint64(st.st_mtim.tv_nsec);
-    }
-    return stamp;
-}
-
 SqlCipherBackend::SqlCipherBackend(const QString& path, bool encrypted, bool exclusive, bool readOnly,
                                    const QString& password)
     : m_path(path), m_exclusive(exclusive), m_readOnly(readOnly) {
@@ -590,21 +481,9 @@ void SqlCipherBackend::recoverHotJournal(bool encrypted, const QString& password
 
 void SqlCipherBackend::open(bool encrypted, const QString& password) {
     m_encrypted = encrypted;
-    m_keepable = false;
-    m_failed = false;
-    m_version = -1;
     if (m_readOnly)
         recoverHotJournal(encrypted, password);
-    const int flags = m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    m_key = encrypted && !password.isEmpty() ? DaoKeyCache::rawKeyText(password) : QByteArray();
-    if (!m_exclusive && (!encrypted || !password.isEmpty()))
-        m_db = KeptConnections::instance().take(m_path, flags, m_key);
-    const bool reused = m_db != nullptr;
-    FileStamp opened;
-    if (!reused) {
-        opened = FileStamp::of(m_path);
-        connect(flags, encrypted, password);
-    }
+    connect(m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, encrypted, password);
     int rc = SQLITE_OK;
     try {
         if (m_exclusive)
@@ -629,55 +508,69 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
         if (!known)
             CDaoException::Throw(ErrUnrecognizedFormat, m_path);
         m_form = readForm();
-        // A kept connection has the file as this process left it: its settings stand, and its rows are
-        // numbered.
-        bool numbered = reused;
-        m_identity = FileStamp::of(m_path);
-        if (!reused) {
-            // A new connection has the file the path named before and after it was opened; if they differ,
-            // which one it has is not known, and it is not kept.
-            if (!opened.sameFile(m_identity))
-                m_identity = FileStamp();
-            // One operation reads each page about once; a small cache is recycled instead of growing the
-            // heap by the whole file on every open.
-            exec("PRAGMA cache_size = 128");
-            numbered = true;
-            // Rows that another tool added are numbered again before anything addresses a row by position.
-            // A connection that may only read has a writing one do it, as with a journal; where the file
-            // cannot be written the rows stay as they are.
-            if (const QList<QByteArray> unnumbered = tablesNotNumberedFromZero(m_db); !unnumbered.isEmpty()) {
-                if (!m_readOnly && sqlite3_db_readonly(m_db, "main") == 0) {
-                    const int renumbered = renumberRows(m_db, unnumbered);
-                    if (renumbered != SQLITE_OK)
-                        fail(renumbered);
-                } else {
-                    numbered = false;
-                    sqlite3* writer = nullptr;
-                    if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &writer,
-                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
-                        (!encrypted || applyKey(writer, password) == SQLITE_OK) &&
-                        SqlCipherCriteria::registerFunctions(writer) == SQLITE_OK) {
-                        sqlite3_busy_timeout(writer, 1000);
-                        numbered = renumberRows(writer, unnumbered) == SQLITE_OK;
-                    }
-                    sqlite3_close(writer);
-                }
-            }
-        }
+        // One operation reads each page about once; a small cache is recycled instead of growing the heap by
+        // the whole file on every open.
+        exec("PRAGMA cache_size = 128");
+        // SQLite may have opened a file it cannot write read-only although writing was asked for.
+        const bool writable = !m_readOnly && sqlite3_db_readonly(m_db, "main") == 0;
         if (!m_exclusive) {
             // A writable open takes the write lock at once (waiting up to the busy timeout for another
             // writer), so two programs never deadlock half-way through their work. A file that can
             // only be read is read in a plain transaction.
-            const bool writable = !m_readOnly && sqlite3_db_readonly(m_db, "main") == 0;
             exec(writable ? "BEGIN IMMEDIATE" : "BEGIN");
             m_inTransaction = true;
         }
-        if (m_form != CurrentForm && !m_readOnly && sqlite3_db_readonly(m_db, "main") == 0)
+        numberRows(writable, encrypted, password);
+        if (m_form != CurrentForm && writable)
             upgrade();
-        m_keepable = !m_exclusive && numbered && m_identity.isFile();
     } catch (...) {
         close();
         throw;
+    }
+}
+
+void SqlCipherBackend::beginAgain() {
+    exec("BEGIN IMMEDIATE");
+    m_inTransaction = true;
+    numberRows(true, m_encrypted, QString());
+}
+
+void SqlCipherBackend::numberRows(bool writable, bool encrypted, const QString& password) {
+    // Rows that another tool added or removed are numbered again before anything addresses a row by
+    // position. The search runs inside the operation's transaction: a commit of another program that
+    // landed before it is seen, and none lands after it until the operation ends.
+    QList<QByteArray> unnumbered = tablesNotNumberedFromZero(m_db);
+    if (unnumbered.isEmpty())
+        return;
+    if (writable) {
+        const int renumbered = renumberRows(m_db, unnumbered);
+        if (renumbered != SQLITE_OK)
+            fail(renumbered);
+        return;
+    }
+    // A connection that may only read has a writing one do it, as with a journal; where the file cannot be
+    // written the rows stay as they are. The writer commits only while no transaction here reads, so the
+    // read transaction is begun anew afterwards and searches again.
+    for (int attempt = 0; attempt < 3 && !unnumbered.isEmpty(); ++attempt) {
+        if (m_inTransaction)
+            exec("ROLLBACK");
+        sqlite3* writer = nullptr;
+        bool renumbered = false;
+        if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &writer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK &&
+            sqlite3_db_readonly(writer, "main") == 0 && (!encrypted || applyKey(writer, password) == SQLITE_OK) &&
+            SqlCipherCriteria::registerFunctions(writer) == SQLITE_OK) {
+            sqlite3_busy_timeout(writer, 1000);
+            renumbered = sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                         renumberRows(writer, tablesNotNumberedFromZero(writer)) == SQLITE_OK &&
+                         sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        sqlite3_close(writer);
+        if (m_inTransaction)
+            exec("BEGIN");
+        if (!renumbered)
+            return;
+        unnumbered = tablesNotNumberedFromZero(m_db);
     }
 }
 
@@ -700,32 +593,13 @@ void SqlCipherBackend::close() {
         sqlite3_finalize(statement);
     m_statements.clear();
     if (m_db) {
-        if (m_inTransaction) {
-            m_version = dataVersion(m_db);
+        if (m_inTransaction)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
         m_inTransaction = false;
-        // Only a connection that met no failure and has nothing open is kept, and only while the path still
-        // names the file it has open. Its stamp is taken after its own last write; a commit of another
-        // connection since the end of its transaction shows in SQLite's count.
-        if (m_keepable && !m_failed && m_version >= 0 && sqlite3_get_autocommit(m_db) &&
-            !sqlite3_next_stmt(m_db, nullptr)) {
-            const FileStamp now = FileStamp::of(m_path);
-            if (now.sameFile(m_identity)) {
-                KeptConnections::instance().keep(
-                    {m_path, m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, m_key, now, m_version, m_db});
-                m_db = nullptr;
-            }
-        }
-        if (m_db)
-            sqlite3_close_v2(m_db);
+        // The connection goes with the operation: nothing it attached, locked or read outlives it.
+        sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
-    m_keepable = false;
-}
-
-void SqlCipherBackend::closeKeptConnections() {
-    KeptConnections::instance().closeAll();
 }
 
 void SqlCipherBackend::fail(int rc) const {
@@ -733,7 +607,6 @@ void SqlCipherBackend::fail(int rc) const {
 }
 
 void SqlCipherBackend::failFor(int rc, const QString& path) const {
-    m_failed = true;
     // Every result of the library has a German text of its own that names the file; the library's
     // English text is never shown.
     switch (rc & 0xff) {
@@ -1456,7 +1329,6 @@ void SqlCipherBackend::changePassword(const QString& newPassword) {
         QFile::remove(fresh);
         throw;
     }
-    m_keepable = false; // the file it has open goes
     close();
     if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(m_path).constData()) != 0) {
         QFile::remove(fresh);
@@ -1472,9 +1344,6 @@ void SqlCipherBackend::commit() {
         cursor->invalidate();
     if (m_changed)
         checkCommitFault(m_path);
-    // While the transaction lasts no other connection commits: SQLite's count of their commits as it
-    // stands now is the one a kept connection is checked against.
-    m_version = dataVersion(m_db);
     exec("COMMIT");
     m_inTransaction = false;
     m_changed = false;
@@ -1485,7 +1354,6 @@ void SqlCipherBackend::rollback() {
         return;
     for (SqlCipherCursor* cursor : std::as_const(m_cursors))
         cursor->invalidate();
-    m_version = dataVersion(m_db);
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_inTransaction = false;
     m_changed = false;

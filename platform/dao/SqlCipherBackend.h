@@ -23,25 +23,6 @@ class SqlCipherBackend : public Backend {
 public:
     // The forms of our files. Files of the builds before the format number hold 0 there; their form is
     // read off their schema once.
-    // What the file at a path is on the disk: which file (device and inode), its size and last change.
-    struct FileStamp {
-        qint64 device = 0;
-        qint64 inode = 0;
-        qint64 size = -1; // -1: no file
-        qint64 changedSeconds = 0;
-        qint64 changedNanoseconds = 0;
-
-        static FileStamp of(const QString& path);
-        bool isFile() const { return size >= 0; }
-        bool sameFile(const FileStamp& other) const {
-            return isFile() && other.isFile() && device == other.device && inode == other.inode;
-        }
-        bool operator==(const FileStamp& other) const {
-            return sameFile(other) && size == other.size && changedSeconds == other.changedSeconds &&
-                   changedNanoseconds == other.changedNanoseconds;
-        }
-    };
-
     enum Form {
         Unnumbered = 0,
         ExpressionKeys = 1, // seek keys indexed as expressions over the engine's functions, or no seek indexes
@@ -62,9 +43,6 @@ public:
     // and for a damaged page, and the schema may reach beyond the first page; the header alone tells the
     // two apart.
     static bool keyOpensFirstPage(const QString& path, const QString& password);
-    // Closes the connections this process keeps of files it closed (see close()), before their folder is
-    // put aside or replaced.
-    static void closeKeptConnections();
 
     bool isReadOnly() const override { return m_readOnly; }
     QStringList tableNames() override;
@@ -94,6 +72,10 @@ public:
     // names `path`, so the user is told which file is at fault.
     [[noreturn]] void failFor(int rc, const QString& path) const;
     sqlite3* handle() const { return m_db; }
+    // Begins the write transaction of an open for writing again after the connection left it to take another
+    // file in (SQLite attaches only outside a transaction): what another program committed in between is
+    // numbered as at the open.
+    void beginAgain();
     void forget(SqlCipherCursor* cursor) { m_cursors.remove(cursor); }
 
     // Prepared statements of the writes done once per row (a record set's appends), kept for the open's
@@ -107,6 +89,8 @@ private:
     // Opens the connection with `flags` and sets the key.
     void connect(int flags, bool encrypted, const QString& password);
     void recoverHotJournal(bool encrypted, const QString& password);
+    // Numbers the rows of tables that another tool changed anew (see tablesNotNumberedFromZero).
+    void numberRows(bool writable, bool encrypted, const QString& password);
     void exec(const char* sql);
     void beforeWrite();
     std::optional<TableSchema> loadTable(const QString& exactName);
@@ -143,11 +127,6 @@ private:
     bool m_hasScanIndexes = false; // the file has the table __dao_scan
     bool m_hasSeekIndexes = false; // the file has the table __dao_seek
     Form m_form = CurrentForm;
-    bool m_keepable = false;       // the connection may be kept at the close for the next open of the file
-    mutable bool m_failed = false; // a call on the connection failed
-    QByteArray m_key;              // the key text of a keyed file
-    qint64 m_version = -1;         // SQLite's count of other connections' commits at the end of the transaction
-    FileStamp m_identity;          // the file the connection has open
     sqlite3* m_db = nullptr;
     QSet<SqlCipherCursor*> m_cursors;
     QHash<QString, TableSchema> m_schemas; // loaded tables, until the next change

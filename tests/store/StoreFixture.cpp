@@ -1,9 +1,15 @@
 #include "StoreFixture.h"
 
+#include "platform/dao/DaoKeyCache.h"
 #include "store/Passwords.h"
 #include "store/StoreTable.h"
+#include "tests/support/Waits.h"
 
 #include <QFile>
+#include <QProcess>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 QString StoreFixture::makeBook(const QString& name, int rows, bool bare) {
     const QString path = m_folder.file(name + QStringLiteral(".MDB"));
@@ -43,4 +49,25 @@ long StoreFixture::errorOf(const std::function<void()>& action) {
         return e.GetErrorCode();
     }
     return 0;
+}
+
+std::pair<QByteArray, QByteArray> StoreFixture::inStockShell(const QString& path, const QByteArray& sql) {
+    QProcess shell;
+    shell.start(QStringLiteral("sqlcipher"), {path});
+    if (!shell.waitForStarted(testwait::kHangGuardMs))
+        return {{}, "the sqlcipher shell is needed (Debian package sqlcipher)"};
+    const QByteArray key = dao::DaoKeyCache::rawKeyText(store::Password(store::PasswordRole::YearBook));
+    shell.write("PRAGMA key = \"" + key + "\";\nPRAGMA cipher_page_size = 4096;\n" + sql);
+    shell.closeWriteChannel();
+    shell.waitForFinished(testwait::kHangGuardMs);
+    return {shell.readAllStandardOutput().trimmed(), shell.readAllStandardError()};
+}
+
+int inChild(const std::function<int()>& child) {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(child());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
 }

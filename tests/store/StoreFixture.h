@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+
+// Runs `child` in a forked process and waits for it; its exit status (as waitpid gives it).
+int inChild(const std::function<int()>& child);
 
 // An installation with known passwords (its key file loaded) and helpers for year books in its temporary
 // folder.
@@ -22,6 +26,8 @@ protected:
     // operation must give the same results on both.
     QString makeBook(const QString& name, int rows = 0, bool bare = false);
     QByteArray bytes(const QString& path) const;
+    // Runs `sql` in the stock sqlcipher shell on the year book at `path`; its standard output and error.
+    static std::pair<QByteArray, QByteArray> inStockShell(const QString& path, const QByteArray& sql);
     // The engine error number `action` raises (0 for none).
     static long errorOf(const std::function<void()>& action);
 

@@ -42,16 +42,6 @@ bool isPlainSqlite(const QByteArray& bytes) {
     return bytes.startsWith(QByteArray("SQLite format 3\0", 16));
 }
 
-// Runs `child` in a forked process and waits for it; its exit status.
-int inChild(const std::function<int()>& child) {
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(child());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-}
-
 using IntegrityTest = StoreFixture;
 
 TEST_F(IntegrityTest, APlainCopyInPlaceOfAKeyedBookIsRefusedByName) {
@@ -322,19 +312,6 @@ TEST_F(IntegrityTest, EveryFileTheStoreMakesIsTheOwnersAlone) {
     W::CarryOver(book, carried, QStringLiteral("Korvalisto 2007"), QStringLiteral("31.12.2006"), {});
     for (const QString& path : {book, customers, authorities, rekeyed, carried})
         EXPECT_EQ(permissionsOf(path), 0600) << path.toStdString();
-}
-
-// Runs `sql` in the stock sqlcipher shell on the book; its standard output and error.
-std::pair<QByteArray, QByteArray> inStockShell(const QString& path, const QByteArray& sql) {
-    QProcess shell;
-    shell.start(QStringLiteral("sqlcipher"), {path});
-    if (!shell.waitForStarted(testwait::kHangGuardMs))
-        return {{}, "the sqlcipher shell is needed (Debian package sqlcipher)"};
-    const QByteArray key = dao::DaoKeyCache::rawKeyText(store::Password(store::PasswordRole::YearBook));
-    shell.write("PRAGMA key = \"" + key + "\";\nPRAGMA cipher_page_size = 4096;\n" + sql);
-    shell.closeWriteChannel();
-    shell.waitForFinished(testwait::kHangGuardMs);
-    return {shell.readAllStandardOutput().trimmed(), shell.readAllStandardError()};
 }
 
 // What the stock shell changes, the stock and period queries and the duplicate test see at once.

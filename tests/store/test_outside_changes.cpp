@@ -1,0 +1,249 @@
+// What the books go through beside this program: another program on the same file at the same moment, the
+// stock sqlcipher shell deleting rows, a file whose permissions change, a first page overwritten. Each time
+// the program must go on taking entries, and name the book's state truly.
+#include "StoreFixture.h"
+
+#include "tests/support/DaoFailure.h"
+
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/DaoConstants.h"
+#include "platform/dao/DaoKeyCache.h"
+#include "resources/StringTable.h"
+#include "store/Passwords.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using W = CWaffenDaten;
+
+using OutsideChangesTest = StoreFixture;
+
+// The exit code of a child's exit status, or -1 when it did not exit.
+int exitCode(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Appends an entry as the register program does (a new row, then its weapon block); its position, or -1
+// when the engine refused it.
+int appendEntry(const QString& path, const QString& number) {
+    try {
+        const int position = W::AppendNew(path);
+        W entry;
+        entry.setValue(W::Eingangsdatum, QStringLiteral("02.01.2026"));
+        entry.setValue(W::Waffennummer, number);
+        return entry.Write(path, position, 1, 0, 0, 0, 0) == 1 ? position : -1;
+    } catch (const CDaoException&) {
+        return -1;
+    }
+}
+
+// The weapon numbers of the book in its order, read position by position as the main list does.
+std::string numbersOf(const QString& path) {
+    QStringList numbers;
+    const int count = W::Count(path);
+    for (int i = 0; i < count; ++i) {
+        W entry;
+        numbers << (entry.Read(path, i) == 1 ? entry.value(W::Waffennummer) : QStringLiteral("<fehlt>"));
+    }
+    return numbers.join(QLatin1Char(' ')).toStdString();
+}
+
+// Two carry-overs into one target and a third from the first source again, in one process: each finds both
+// books sound. While the target is open for writing, the source takes an entry, here and in the stock
+// shell.
+TEST_F(OutsideChangesTest, CarryOversIntoOneTargetLeaveTheSourceFree) {
+    const QString y2024 = makeBook(QStringLiteral("Korvalisto 2024"));
+    const QString y2025 = makeBook(QStringLiteral("Korvalisto 2025"));
+    ASSERT_EQ(appendEntry(y2024, QStringLiteral("A-2024")), 0);
+    ASSERT_EQ(appendEntry(y2025, QStringLiteral("B-2025")), 0);
+    ASSERT_EQ(appendEntry(y2025, QStringLiteral("C-2025")), 1);
+    const QString target = m_folder.file(QStringLiteral("Korvalisto 2026.MDB"));
+    const QString name = QStringLiteral("Korvalisto 2026"), today = QStringLiteral("02.01.2026");
+
+    EXPECT_EQ(daoFailureOf([&] { EXPECT_EQ(W::CarryOver(y2025, target, name, today, {}), 2); }).code, 0);
+    EXPECT_EQ(daoFailureOf([&] { EXPECT_EQ(W::CarryOver(y2024, target, name, today, {}), 1); }).code, 0);
+    ASSERT_EQ(appendEntry(y2025, QStringLiteral("D-2025")), 2);
+    EXPECT_EQ(daoFailureOf([&] { EXPECT_EQ(W::CarryOver(y2025, target, name, today, {}), 1); }).code, 0);
+    EXPECT_EQ(numbersOf(target), "B-2025 C-2025 A-2024 D-2025");
+
+    CDaoDatabase open;
+    store::OpenKeyed(open, target, false, false, store::PasswordRole::YearBook);
+    EXPECT_EQ(appendEntry(y2025, QStringLiteral("E-2025")), 3);
+    const auto [out, err] = inStockShell(y2025, "UPDATE Waffen SET Waffenart = 'Flinte' WHERE __seq = 3;\n");
+    EXPECT_EQ(err, QByteArray());
+    open.Close();
+    EXPECT_EQ(numbersOf(y2025), "B-2025 C-2025 D-2025 E-2025");
+}
+
+// Another program holds the write lock and inserts the first row of an empty book, without the hidden
+// sequence number, while this program opens the book to append: the row is numbered in the same open, and
+// the book takes entries here and in a fresh process.
+TEST_F(OutsideChangesTest, ARowAnotherProgramInsertsDuringTheOpenIsNumbered) {
+    const QString path = makeBook(QStringLiteral("Korvalisto 2026"));
+    W::EnsureKey(path);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray key = dao::DaoKeyCache::rawKeyText(store::Password(store::PasswordRole::YearBook));
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        const QByteArray setUp = "PRAGMA key = \"" + key +
+                                 "\"; PRAGMA cipher_page_size = 4096; BEGIN IMMEDIATE;"
+                                 " INSERT INTO Waffen (ID, Eingangsdatum, Waffennummer)"
+                                 " VALUES (1, '01.02.2026', 'Fremd');";
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, setUp.constData(), nullptr, nullptr, nullptr);
+        // The other open starts now and waits for the lock; the commit lands while it waits.
+        const char mark = rc == SQLITE_OK ? 'y' : 'n';
+        if (::write(ready[1], &mark, 1) != 1)
+            ::_exit(3);
+        ::usleep(100 * 1000);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ::_exit(rc == SQLITE_OK ? 0 : 2);
+    }
+    char mark = 0;
+    ASSERT_EQ(::read(ready[0], &mark, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(mark, 'y');
+    const int mine = appendEntry(path, QStringLiteral("Eigen-1"));
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(mine, 1);
+    EXPECT_EQ(numbersOf(path), "Fremd Eigen-1");
+    EXPECT_EQ(appendEntry(path, QStringLiteral("Eigen-2")), 2);
+    EXPECT_EQ(exitCode(inChild([&] {
+                  if (appendEntry(path, QStringLiteral("Eigen-3")) != 3)
+                      return 1;
+                  return numbersOf(path) == "Fremd Eigen-1 Eigen-2 Eigen-3" ? 0 : 2;
+              })),
+              0);
+    EXPECT_EQ(appendEntry(path, QStringLiteral("Eigen-4")), 4);
+    EXPECT_EQ(inStockShell(path, "SELECT min(__seq), max(__seq), count(*), count(DISTINCT ID) FROM Waffen;\n").first,
+              QByteArray("0|4|5|5"));
+}
+
+// A book that could only be read (mode 0444) and is then made writable takes the next entry at once. The
+// dealer is a normal user: as root every file is writable, so the child that acts drops to one.
+TEST_F(OutsideChangesTest, ABookMadeWritableTakesTheNextEntryAtOnce) {
+    const QString path = makeBook(QStringLiteral("Korvalisto 2026"));
+    ASSERT_EQ(appendEntry(path, QStringLiteral("N-1")), 0);
+    const QByteArray file = QFile::encodeName(path);
+    const QString folder = m_folder.path();
+    const int status = inChild([&] {
+        if (::geteuid() == 0) {
+            constexpr uid_t kNobody = 65534;
+            QDirIterator all(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+            bool owned = ::chown(QFile::encodeName(folder).constData(), kNobody, kNobody) == 0;
+            while (all.hasNext())
+                owned = ::chown(QFile::encodeName(all.next()).constData(), kNobody, kNobody) == 0 && owned;
+            if (!owned || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                return 10;
+        }
+        if (::chmod(file.constData(), 0444) != 0)
+            return 11;
+        W entry;
+        entry.setValue(W::Waffennummer, QStringLiteral("N-2"));
+        if (const long refused = StoreFixture::errorOf([&] { entry.Write(path, -1, 1, 0, 0, 0, 0); });
+            refused != dao::ErrReadOnly)
+            return 12;
+        // An open for writing that writes nothing succeeds on the file that can only be read.
+        if (StoreFixture::errorOf([&] { W::EnsureKey(path); }) != 0)
+            return 13;
+        if (::chmod(file.constData(), 0600) != 0)
+            return 14;
+        if (appendEntry(path, QStringLiteral("N-2")) != 1)
+            return 15;
+        return numbersOf(path) == "N-1 N-2" ? 0 : 16;
+    });
+    EXPECT_EQ(exitCode(status), 0);
+}
+
+// Rows the stock shell deletes, first, middle or last: the book holds what is left, in its order, and takes
+// new entries under IDs it does not hold yet.
+TEST_F(OutsideChangesTest, ABookAnotherToolShortenedTakesNewEntries) {
+    const struct {
+        const char* what;
+        const char* sql;
+        int rows;         // left
+        std::string left; // their numbers
+    } cases[] = {
+        {"the first row", "DELETE FROM Waffen WHERE __seq = 0;\n", 3, "N-1 N-2 N-3"},
+        {"a middle row", "DELETE FROM Waffen WHERE __seq = 1;\n", 3, "N-0 N-2 N-3"},
+        {"the last row", "DELETE FROM Waffen WHERE __seq = 3;\n", 3, "N-0 N-1 N-2"},
+        {"two rows", "DELETE FROM Waffen WHERE __seq IN (0, 2);\n", 2, "N-1 N-3"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = makeBook(QStringLiteral("Korvalisto %1").arg(2000 + number++));
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(appendEntry(path, QStringLiteral("N-%1").arg(i)), i);
+        const auto [out, err] = inStockShell(path, c.sql);
+        ASSERT_EQ(err, QByteArray());
+
+        EXPECT_EQ(W::Count(path), c.rows);
+        EXPECT_EQ(numbersOf(path), c.left);
+        EXPECT_EQ(appendEntry(path, QStringLiteral("Neu-1")), c.rows);
+        EXPECT_EQ(appendEntry(path, QStringLiteral("Neu-2")), c.rows + 1);
+        EXPECT_EQ(numbersOf(path), c.left + " Neu-1 Neu-2");
+        EXPECT_EQ(inStockShell(path, "SELECT count(*) = count(DISTINCT ID) FROM Waffen;\n").first, QByteArray("1"));
+    }
+}
+
+// A book whose first page, with the salt every page's code depends on, was overwritten: with a salt the engine
+// never draws (one byte repeated) it is known to be damaged; with other bytes it cannot be told from a book
+// of another data folder, and the message says both and points to the backup. The book stays as it is.
+TEST_F(OutsideChangesTest, ABookWithItsSaltOverwrittenIsNamedDamagedOrBoth) {
+    QByteArray random(4096, '\0');
+    for (char& byte : random)
+        byte = char(QRandomGenerator::global()->bounded(256));
+    const struct {
+        const char* what;
+        QByteArray bytes; // written over the start of the file
+        long code;
+    } cases[] = {
+        {"zeros over the salt", QByteArray(16, '\0'), dao::ErrDamaged},
+        {"zeros over the first page", QByteArray(4096, '\0'), dao::ErrDamaged},
+        {"random bytes over the first page", random, store::ErrForeignDataKey},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = makeBook(QStringLiteral("Korvalisto %1").arg(2000 + number++));
+        ASSERT_EQ(appendEntry(path, QStringLiteral("N-1")), 0);
+        {
+            QFile book(path);
+            ASSERT_TRUE(book.open(QIODevice::ReadWrite));
+            ASSERT_EQ(book.write(c.bytes), c.bytes.size());
+        }
+        const QByteArray before = bytes(path);
+        const DaoFailure failure = daoFailureOf([&] { W::Count(path); });
+        EXPECT_EQ(failure.code, c.code);
+        if (c.code == store::ErrForeignDataKey) {
+            EXPECT_EQ(failure.text, resources::LoadString(63903).arg(path, QStringLiteral("Korvalisto_Daten.key")));
+            EXPECT_TRUE(failure.text.contains(QStringLiteral("beschädigt")));
+            EXPECT_TRUE(failure.text.contains(QStringLiteral("Datensicherung")));
+        }
+        EXPECT_EQ(bytes(path), before);
+    }
+}
+
+} // namespace
