@@ -3,6 +3,7 @@
 #include "base/FolderCopy.h"
 #include "base/Globals.h"
 #include "base/WholeFile.h"
+#include "platform/dao/SqlCipherBackend.h"
 #include "platform/system/FolderLock.h"
 #include "platform/system/OwnerOnly.h"
 #include "resources/StringTable.h"
@@ -167,6 +168,8 @@ RestoreOutcome RestoreDataFolder(const QString& backupFolder, const QString& dat
 
     if (swapHook())
         swapHook()();
+    // No connection this process kept of a closed book goes along into the safety copy.
+    dao::SqlCipherBackend::closeKeptConnections();
     // The swap. Until the first rename the data folder is untouched; after the second the restored one is
     // in place. In between, the mark tells the next start to finish it.
     if (!renamed(at.data, safety))

@@ -87,13 +87,28 @@ int applyKey(sqlite3* db, const QString& password) {
     return rc == SQLITE_OK ? sqlite3_exec(db, kCipherPageSize, nullptr, nullptr, nullptr) : rc;
 }
 
+// The text of `name` as an SQL string literal.
+QByteArray literal(const QString& name) {
+    QByteArray utf8 = name.toUtf8();
+    utf8.replace('\'', "''");
+    return '\'' + utf8 + '\'';
+}
+
+// The trigger with which a delete by another program marks `table` in __dao_gap (the engine's own connection
+// runs no triggers, and its deletes close their gaps themselves).
+QByteArray gapMarkTrigger(const QString& table) {
+    return "CREATE TRIGGER IF NOT EXISTS " + quoted(QStringLiteral("__dao_gap_") + table) + " AFTER DELETE ON " +
+           quoted(table) + " BEGIN INSERT OR IGNORE INTO __dao_gap (tbl) VALUES (" + literal(table) + "); END";
+}
+
 // The tables whose rows are not numbered 0, 1, 2, ... without a gap in the hidden sequence column, which the
 // natural order and the row positions rely on (position n is the row numbered n). Another tool (the stock
 // sqlcipher shell) that inserts a row without a sequence number gives it SQLite's own next number: into an
-// empty table that is 1, not 0. One that deletes a row leaves a gap. Finding either costs two index steps
-// and a count per table.
-QList<QByteArray> tablesNotNumberedFromZero(sqlite3* db) {
-    QList<QByteArray> tables;
+// empty table that is 1, not 0; finding that costs one index step per table. One that deletes a row leaves
+// a gap, which the file's triggers mark in __dao_gap; a file of an earlier form, which has no such marks,
+// has its rows counted (`count`), which reads a whole index of each table.
+QStringList tablesNotNumberedFromZero(sqlite3* db, bool count) {
+    QStringList tables;
     sqlite3_stmt* list = nullptr;
     if (sqlite3_prepare_v2(db,
                            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE '\\_\\_%' ESCAPE '\\'"
@@ -102,30 +117,48 @@ QList<QByteArray> tablesNotNumberedFromZero(sqlite3* db) {
         sqlite3_finalize(list);
         return tables;
     }
-    QList<QByteArray> names;
+    QStringList names;
     while (sqlite3_step(list) == SQLITE_ROW)
-        names << quoted(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0))));
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
     sqlite3_finalize(list);
-    for (const QByteArray& name : std::as_const(names)) {
+    QStringList marked;
+    if (!count) {
+        sqlite3_stmt* marks = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT tbl FROM __dao_gap", -1, &marks, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(marks) == SQLITE_ROW)
+                marked << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(marks, 0)));
+        }
+        sqlite3_finalize(marks);
+    }
+    for (const QString& name : std::as_const(names)) {
+        if (marked.contains(name)) {
+            tables << name;
+            continue;
+        }
         // Each aggregate in a query of its own, so that SQLite answers it from an index alone.
+        const QByteArray table = quoted(name);
+        const QByteArray sql =
+            "SELECT (SELECT min(__seq) FROM " + table + ")" +
+            (count ? ", (SELECT max(__seq) FROM " + table + "), (SELECT count(*) FROM " + table + ")" : QByteArray());
         sqlite3_stmt* ends = nullptr;
-        const QByteArray sql = "SELECT (SELECT min(__seq) FROM " + name + "), (SELECT max(__seq) FROM " + name +
-                               "), (SELECT count(*) FROM " + name + ")";
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &ends, nullptr) == SQLITE_OK &&
             sqlite3_step(ends) == SQLITE_ROW && sqlite3_column_type(ends, 0) != SQLITE_NULL &&
-            (sqlite3_column_int64(ends, 0) != 0 || sqlite3_column_int64(ends, 1) + 1 != sqlite3_column_int64(ends, 2)))
+            (sqlite3_column_int64(ends, 0) != 0 ||
+             (count && sqlite3_column_int64(ends, 1) + 1 != sqlite3_column_int64(ends, 2))))
             tables << name;
         sqlite3_finalize(ends);
     }
     return tables;
 }
 
-// Numbers the rows of `tables` 0, 1, 2, ... again in their order, in one transaction; SQLite's result code.
-int renumberRows(sqlite3* db, const QList<QByteArray>& tables) {
+// Numbers the rows of `tables` 0, 1, 2, ... again in their order, in one transaction, and takes their gap
+// marks away where the file has them (`marks`); SQLite's result code.
+int renumberRows(sqlite3* db, const QStringList& tables, bool marks) {
     int rc = sqlite3_exec(db, "SAVEPOINT dao_renumber", nullptr, nullptr, nullptr);
-    for (const QByteArray& name : tables) {
+    for (const QString& table : tables) {
         if (rc != SQLITE_OK)
             break;
+        const QByteArray name = quoted(table);
         // First out of the way (every number negative, the order reversed), then one by one into place.
         const QByteArray away = "UPDATE " + name + " SET __seq = -1 - __seq";
         rc = sqlite3_exec(db, away.constData(), nullptr, nullptr, nullptr);
@@ -148,6 +181,10 @@ int renumberRows(sqlite3* db, const QList<QByteArray>& tables) {
             sqlite3_reset(place);
         }
         sqlite3_finalize(place);
+        if (rc == SQLITE_OK && marks) {
+            const QByteArray unmark = "DELETE FROM __dao_gap WHERE tbl = " + literal(table);
+            rc = sqlite3_exec(db, unmark.constData(), nullptr, nullptr, nullptr);
+        }
     }
     if (rc == SQLITE_OK)
         return sqlite3_exec(db, "RELEASE dao_renumber", nullptr, nullptr, nullptr);
@@ -481,8 +518,18 @@ void SqlCipherBackend::recoverHotJournal(bool encrypted, const QString& password
 
 void SqlCipherBackend::open(bool encrypted, const QString& password) {
     m_encrypted = encrypted;
+    m_keepable = false;
+    m_failed = false;
+    m_version = -1;
     if (m_readOnly)
         recoverHotJournal(encrypted, password);
+    m_key = encrypted && !password.isEmpty() ? DaoKeyCache::rawKeyText(password) : QByteArray();
+    if (!m_exclusive && (!encrypted || !password.isEmpty())) {
+        const std::optional<KeptConnections::Kept> kept = KeptConnections::instance().take(m_path, m_readOnly, m_key);
+        if (kept && resume(*kept))
+            return;
+    }
+    const FileStamp opened = FileStamp::of(m_path);
     connect(m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, encrypted, password);
     int rc = SQLITE_OK;
     try {
@@ -520,33 +567,66 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
             exec(writable ? "BEGIN IMMEDIATE" : "BEGIN");
             m_inTransaction = true;
         }
-        numberRows(writable, encrypted, password);
+        const bool numbered = numberRows(writable, encrypted, password);
         if (m_form != CurrentForm && writable)
             upgrade();
+        // A new connection has the file the path named before and after it was opened; if they differ,
+        // which one it has is not known, and it is not kept. Nor is one that SQLite could open only for
+        // reading although writing was asked for: the file may be writable at the next open.
+        m_identity = FileStamp::of(m_path);
+        if (!opened.sameFile(m_identity))
+            m_identity = FileStamp();
+        m_keepable = !m_exclusive && numbered && m_identity.isFile() && (m_readOnly || writable);
     } catch (...) {
         close();
         throw;
     }
 }
 
+bool SqlCipherBackend::resume(const KeptConnections::Kept& kept) {
+    m_db = kept.db;
+    // The transaction comes first and SQLite's count of other connections' commits is read inside it: a
+    // commit that landed before shows in it, and none lands after it until the operation ends. A read
+    // transaction begins with its first read.
+    const int rc = sqlite3_exec(m_db, m_readOnly ? "BEGIN; SELECT 1 FROM sqlite_master LIMIT 1" : "BEGIN IMMEDIATE",
+                                nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && KeptConnections::dataVersion(m_db) == kept.version) {
+        m_inTransaction = true;
+        m_form = Form(kept.form);
+        m_hasScanIndexes = kept.hasScanIndexes;
+        m_hasSeekIndexes = kept.hasSeekIndexes;
+        m_identity = kept.stamp;
+        m_keepable = true;
+        return true;
+    }
+    // Another program wrote since: the file is opened anew, and searched for the rows it added or removed.
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    return false;
+}
+
 void SqlCipherBackend::beginAgain() {
+    // A connection that has taken another file in is not kept: nothing of the operation outlives it.
+    m_keepable = false;
     exec("BEGIN IMMEDIATE");
     m_inTransaction = true;
     numberRows(true, m_encrypted, QString());
 }
 
-void SqlCipherBackend::numberRows(bool writable, bool encrypted, const QString& password) {
+bool SqlCipherBackend::numberRows(bool writable, bool encrypted, const QString& password) {
     // Rows that another tool added or removed are numbered again before anything addresses a row by
     // position. The search runs inside the operation's transaction: a commit of another program that
     // landed before it is seen, and none lands after it until the operation ends.
-    QList<QByteArray> unnumbered = tablesNotNumberedFromZero(m_db);
+    const bool marks = m_form == CurrentForm;
+    QStringList unnumbered = tablesNotNumberedFromZero(m_db, !marks);
     if (unnumbered.isEmpty())
-        return;
+        return true;
     if (writable) {
-        const int renumbered = renumberRows(m_db, unnumbered);
+        const int renumbered = renumberRows(m_db, unnumbered, marks);
         if (renumbered != SQLITE_OK)
             fail(renumbered);
-        return;
+        return true;
     }
     // A connection that may only read has a writing one do it, as with a journal; where the file cannot be
     // written the rows stay as they are. The writer commits only while no transaction here reads, so the
@@ -562,16 +642,17 @@ void SqlCipherBackend::numberRows(bool writable, bool encrypted, const QString& 
             SqlCipherCriteria::registerFunctions(writer) == SQLITE_OK) {
             sqlite3_busy_timeout(writer, 1000);
             renumbered = sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
-                         renumberRows(writer, tablesNotNumberedFromZero(writer)) == SQLITE_OK &&
+                         renumberRows(writer, tablesNotNumberedFromZero(writer, !marks), marks) == SQLITE_OK &&
                          sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
         }
         sqlite3_close(writer);
         if (m_inTransaction)
             exec("BEGIN");
         if (!renumbered)
-            return;
-        unnumbered = tablesNotNumberedFromZero(m_db);
+            return false;
+        unnumbered = tablesNotNumberedFromZero(m_db, !marks);
     }
+    return unnumbered.isEmpty();
 }
 
 sqlite3_stmt* SqlCipherBackend::takeStatement(const QByteArray& sql) const {
@@ -593,13 +674,32 @@ void SqlCipherBackend::close() {
         sqlite3_finalize(statement);
     m_statements.clear();
     if (m_db) {
-        if (m_inTransaction)
+        if (m_inTransaction) {
+            m_version = KeptConnections::dataVersion(m_db);
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
         m_inTransaction = false;
-        // The connection goes with the operation: nothing it attached, locked or read outlives it.
-        sqlite3_close_v2(m_db);
+        // Only a connection that met no failure and has nothing open is kept, and only while the path still
+        // names the file it has open. Its stamp is taken after its own last write; a commit of another
+        // connection since the end of its transaction shows in SQLite's count.
+        if (m_keepable && !m_failed && m_version >= 0 && sqlite3_get_autocommit(m_db) &&
+            !sqlite3_next_stmt(m_db, nullptr)) {
+            const FileStamp now = FileStamp::of(m_path);
+            if (now.sameFile(m_identity)) {
+                KeptConnections::instance().keep(
+                    {m_path, m_readOnly, m_key, now, m_version, int(m_form), m_hasScanIndexes, m_hasSeekIndexes, m_db});
+                m_db = nullptr;
+            }
+        }
+        if (m_db)
+            sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_keepable = false;
+}
+
+void SqlCipherBackend::closeKeptConnections() {
+    KeptConnections::instance().closeAll();
 }
 
 void SqlCipherBackend::fail(int rc) const {
@@ -607,6 +707,7 @@ void SqlCipherBackend::fail(int rc) const {
 }
 
 void SqlCipherBackend::failFor(int rc, const QString& path) const {
+    m_failed = true;
     // Every result of the library has a German text of its own that names the file; the library's
     // English text is never shown.
     switch (rc & 0xff) {
@@ -682,9 +783,10 @@ void SqlCipherBackend::createFile(const QString& path, const QString& password) 
                          "CREATE TABLE __dao_index (tbl TEXT NOT NULL, name TEXT, field TEXT, descending INTEGER,"
                          " primary_ INTEGER, unique_ INTEGER, required_ INTEGER, clustered INTEGER,"
                          " ignorenulls INTEGER);"
-                         "PRAGMA user_version = 4;"
+                         "CREATE TABLE __dao_gap (tbl TEXT PRIMARY KEY);"
+                         "PRAGMA user_version = 5;"
                          "COMMIT;";
-    static_assert(CurrentForm == 4, "the format number written above");
+    static_assert(CurrentForm == 5, "the format number written above");
     const bool ok = rc == SQLITE_OK && sqlite3_exec(db, schema, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close_v2(db);
     if (!ok) {
@@ -773,7 +875,7 @@ std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
     }
     if (m_hasSeekIndexes) {
         // Only a book opened for reading is of an earlier form here.
-        const char* filledByFile = m_form == CurrentForm ? "1" : m_form == LongTriggers ? "filled IS 2" : "0";
+        const char* filledByFile = m_form >= ShortTriggers ? "1" : m_form == LongTriggers ? "filled IS 2" : "0";
         Statement seeks(*this, QByteArray("SELECT field, kind, ") + (m_form >= EngineKeys ? "hidden" : "NULL") + ", " +
                                    filledByFile + " FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid");
         seeks.bind(1, schema.name);
@@ -816,6 +918,7 @@ std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
 void SqlCipherBackend::createTable(const TableSchema& table) {
     beforeWrite();
     Statement(*this, "CREATE TABLE " + quoted(table.name) + " (__seq INTEGER PRIMARY KEY)").run();
+    Statement(*this, gapMarkTrigger(table.name)).run();
     Statement s(*this, "INSERT INTO __dao_table (name) VALUES (?1)");
     s.bind(1, table.name);
     s.run();
@@ -998,8 +1101,8 @@ SqlCipherBackend::Form SqlCipherBackend::readForm() {
         if (s.step())
             number = s.integer(0);
     }
-    if (number == CurrentForm)
-        return CurrentForm;
+    if (number == CurrentForm || number == ShortTriggers)
+        return Form(number);
     if (number != Unnumbered)
         CDaoException::Throw(ErrUnrecognizedFormat, m_path); // a later form, or no file of ours
     if (!m_hasSeekIndexes)
@@ -1024,8 +1127,10 @@ void SqlCipherBackend::upgrade() {
             upgradeEngineKeys();
         if (m_form == LongTriggers)
             upgradeLongTriggers();
-        exec("PRAGMA user_version = 4");
-        static_assert(CurrentForm == 4, "the format number written above");
+        if (m_form == ShortTriggers)
+            upgradeGapMarks();
+        exec("PRAGMA user_version = 5");
+        static_assert(CurrentForm == 5, "the format number written above");
         exec("RELEASE dao_form");
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK TO dao_form; RELEASE dao_form", nullptr, nullptr, nullptr);
@@ -1096,6 +1201,23 @@ void SqlCipherBackend::upgradeLongTriggers() {
         for (const QString& table : std::as_const(tables))
             writeSeekTriggers(table);
     }
+    m_form = ShortTriggers;
+}
+
+void SqlCipherBackend::upgradeGapMarks() {
+    // From now on another program's delete marks its table. A gap left before is found by counting once.
+    exec("CREATE TABLE IF NOT EXISTS __dao_gap (tbl TEXT PRIMARY KEY)");
+    QStringList tables;
+    {
+        Statement s(*this, "SELECT name FROM __dao_table");
+        while (s.step())
+            tables << s.text(0);
+    }
+    for (const QString& table : std::as_const(tables))
+        Statement(*this, gapMarkTrigger(table)).run();
+    const int renumbered = renumberRows(m_db, tablesNotNumberedFromZero(m_db, true), false);
+    if (renumbered != SQLITE_OK)
+        fail(renumbered);
     m_form = CurrentForm;
 }
 
@@ -1329,6 +1451,7 @@ void SqlCipherBackend::changePassword(const QString& newPassword) {
         QFile::remove(fresh);
         throw;
     }
+    m_keepable = false; // the file it has open goes
     close();
     if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(m_path).constData()) != 0) {
         QFile::remove(fresh);
@@ -1344,6 +1467,9 @@ void SqlCipherBackend::commit() {
         cursor->invalidate();
     if (m_changed)
         checkCommitFault(m_path);
+    // While the transaction lasts no other connection commits: SQLite's count of their commits as it
+    // stands now is the one a kept connection is checked against.
+    m_version = KeptConnections::dataVersion(m_db);
     exec("COMMIT");
     m_inTransaction = false;
     m_changed = false;
@@ -1354,6 +1480,7 @@ void SqlCipherBackend::rollback() {
         return;
     for (SqlCipherCursor* cursor : std::as_const(m_cursors))
         cursor->invalidate();
+    m_version = KeptConnections::dataVersion(m_db);
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_inTransaction = false;
     m_changed = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dao/DaoBackend.h"
+#include "platform/dao/KeptConnections.h"
 
 #include <QHash>
 #include <QSet>
@@ -28,7 +29,8 @@ public:
         ExpressionKeys = 1, // seek keys indexed as expressions over the engine's functions, or no seek indexes
         EngineKeys = 2,     // seek keys in hidden columns that only the engine filled
         LongTriggers = 3,   // hidden key columns kept by the file's triggers, in their first, longer form
-        CurrentForm = 4,    // the same with the short triggers, and the format number
+        ShortTriggers = 4,  // the same with the short triggers, and the format number
+        CurrentForm = 5,    // the same, and triggers that mark in __dao_gap a table another program deleted from
     };
 
     // Opens the file (it exists and its header has been looked at: `encrypted` = not a plain SQLite
@@ -43,6 +45,9 @@ public:
     // and for a damaged page, and the schema may reach beyond the first page; the header alone tells the
     // two apart.
     static bool keyOpensFirstPage(const QString& path, const QString& password);
+    // Closes the connections this process keeps of files it closed (see close()), before their folder is
+    // put aside or replaced.
+    static void closeKeptConnections();
 
     bool isReadOnly() const override { return m_readOnly; }
     QStringList tableNames() override;
@@ -89,8 +94,12 @@ private:
     // Opens the connection with `flags` and sets the key.
     void connect(int flags, bool encrypted, const QString& password);
     void recoverHotJournal(bool encrypted, const QString& password);
-    // Numbers the rows of tables that another tool changed anew (see tablesNotNumberedFromZero).
-    void numberRows(bool writable, bool encrypted, const QString& password);
+    // Takes up a connection kept since an earlier open of the file; false (and nothing taken) when another
+    // program committed since.
+    bool resume(const KeptConnections::Kept& kept);
+    // Numbers the rows of tables that another tool changed anew (see tablesNotNumberedFromZero); false when
+    // some could not be, on a file that cannot be written.
+    bool numberRows(bool writable, bool encrypted, const QString& password);
     void exec(const char* sql);
     void beforeWrite();
     std::optional<TableSchema> loadTable(const QString& exactName);
@@ -102,6 +111,7 @@ private:
     void upgradeExpressionKeys();
     void upgradeEngineKeys();
     void upgradeLongTriggers();
+    void upgradeGapMarks();
     // Fills anew the key column of each seek index `where` picks out of __dao_seek and makes its index in
     // the current layout, keeping the fields the old index carried.
     void rekeySeeks(const char* where);
@@ -127,6 +137,11 @@ private:
     bool m_hasScanIndexes = false; // the file has the table __dao_scan
     bool m_hasSeekIndexes = false; // the file has the table __dao_seek
     Form m_form = CurrentForm;
+    bool m_keepable = false;       // the connection may be kept at the close for the next open of the file
+    mutable bool m_failed = false; // a call on the connection failed
+    QByteArray m_key;              // the key text of a keyed file
+    qint64 m_version = -1;         // SQLite's count of other connections' commits inside the last transaction
+    FileStamp m_identity;          // the file the connection has open
     sqlite3* m_db = nullptr;
     QSet<SqlCipherCursor*> m_cursors;
     QHash<QString, TableSchema> m_schemas; // loaded tables, until the next change

@@ -177,7 +177,8 @@ TEST_F(OutsideChangesTest, ABookMadeWritableTakesTheNextEntryAtOnce) {
 }
 
 // Rows the stock shell deletes, first, middle or last: the book holds what is left, in its order, and takes
-// new entries under IDs it does not hold yet.
+// new entries under IDs it does not hold yet. The list's first read of the book, which only reads, has the
+// rows numbered anew.
 TEST_F(OutsideChangesTest, ABookAnotherToolShortenedTakesNewEntries) {
     const struct {
         const char* what;
@@ -189,6 +190,11 @@ TEST_F(OutsideChangesTest, ABookAnotherToolShortenedTakesNewEntries) {
         {"a middle row", "DELETE FROM Waffen WHERE __seq = 1;\n", 3, "N-0 N-2 N-3"},
         {"the last row", "DELETE FROM Waffen WHERE __seq = 3;\n", 3, "N-0 N-1 N-2"},
         {"two rows", "DELETE FROM Waffen WHERE __seq IN (0, 2);\n", 2, "N-1 N-3"},
+        // The form before marked no deletes: its rows are counted until its first open for writing.
+        {"a middle row of a book of the form before",
+         "DROP TRIGGER \"__dao_gap_Waffen\"; DROP TABLE __dao_gap; PRAGMA user_version = 4;\n"
+         "DELETE FROM Waffen WHERE __seq = 2;\n",
+         3, "N-0 N-1 N-3"},
     };
     int number = 0;
     for (const auto& c : cases) {
