@@ -4,14 +4,12 @@
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoBackend.h"
 #include "platform/dao/DaoFaultHook.h"
-#include "platform/dao/DaoKeyCache.h"
 #include "platform/dao/SqlCipherBackend.h"
 #include "platform/dao/SqlCipherCriteria.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -115,31 +113,7 @@ void run(SqlCipherBackend& backend, const char* sql) {
 
 // Attaches the file, outside a transaction, and checks that it is one of ours; its format number.
 qint64 attach(SqlCipherBackend& backend, const QString& path, bool plain, const QString& password) {
-    // The attach reads the file's first page at once, so the page size of our keyed files must be the
-    // default while it runs; the library's default is put back afterwards.
-    QString defaultPageSize;
-    if (!plain) {
-        AttachedStatement current(backend, path, "PRAGMA cipher_default_page_size");
-        if (current.step())
-            defaultPageSize = current.text(0);
-        run(backend, "PRAGMA cipher_default_page_size = 4096");
-    }
-    auto restorePageSize = [&] {
-        bool number = false;
-        const int size = defaultPageSize.toInt(&number);
-        if (number && size > 0)
-            sqlite3_exec(backend.handle(),
-                         (QByteArray("PRAGMA cipher_default_page_size = ") + QByteArray::number(size)).constData(),
-                         nullptr, nullptr, nullptr);
-        defaultPageSize.clear();
-    };
-    auto restoreOnError = qScopeGuard(restorePageSize);
-    AttachedStatement attach(backend, path, QByteArray("ATTACH DATABASE ?1 AS ") + kSchema + (plain ? "" : " KEY ?2"));
-    attach.bind(1, QString::fromLocal8Bit(QFile::encodeName(path)));
-    if (!plain)
-        attach.bind(2, QString::fromLatin1(DaoKeyCache::rawKeyText(password)));
-    attach.step();
-    restorePageSize();
+    backend.attach(path, kSchema, plain ? QString() : password);
     AttachedStatement probe(
         backend, path, QByteArray("SELECT count(*) FROM ") + kSchema + ".sqlite_master WHERE name = '__dao_field'");
     const bool known = probe.step() && probe.text(0).toInt() == 1;
@@ -147,10 +121,6 @@ qint64 attach(SqlCipherBackend& backend, const QString& path, bool plain, const 
         CDaoException::Throw(ErrUnrecognizedFormat, path);
     AttachedStatement form(backend, path, QByteArray("PRAGMA ") + kSchema + ".user_version");
     return form.step() ? form.text(0).toLongLong() : 0;
-}
-
-void detach(SqlCipherBackend& backend) {
-    sqlite3_exec(backend.handle(), (QByteArray("DETACH DATABASE ") + kSchema).constData(), nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -181,7 +151,7 @@ AttachedFile::AttachedFile(CDaoDatabase& database, const QString& path, const QS
         if (attach(backend, path, plain, password) != SqlCipherBackend::CurrentForm) {
             // A book of an earlier form is brought to the current one by an open of its own, so that the
             // writes here keep its seek keys as the engine's own writes do.
-            detach(backend);
+            backend.detach(kSchema);
             SqlCipherBackend(path, !plain, false, false, password).commit();
             m_current = attach(backend, path, plain, password) == SqlCipherBackend::CurrentForm;
         }
@@ -189,7 +159,7 @@ AttachedFile::AttachedFile(CDaoDatabase& database, const QString& path, const QS
             backend, path, QByteArray("SELECT count(*) FROM ") + kSchema + ".sqlite_master WHERE name = '__dao_seek'");
         m_hasSeekIndexes = seeks.step() && seeks.text(0).toInt() == 1;
     } catch (const CDaoException& error) {
-        detach(backend);
+        backend.detach(kSchema);
         backend.beginAgain();
         // A wrong key shows as a file that is not a database, and so does a damaged schema page.
         if (error.GetErrorCode() == ErrDamaged && !plain && !SqlCipherBackend::keyOpensFirstPage(path, password))

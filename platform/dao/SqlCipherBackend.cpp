@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -21,7 +22,6 @@ namespace {
 
 // Keyed files use pages of 4 KiB: a quarter of the per-page cipher work of the default 1 KiB.
 constexpr const char* kCipherPageSize = "PRAGMA cipher_page_size = 4096";
-constexpr const char* kAttachedCipherPageSize = "PRAGMA neu.cipher_page_size = 4096";
 
 QByteArray quoted(const QString& name) {
     QByteArray utf8 = name.toUtf8();
@@ -1427,6 +1427,42 @@ int SqlCipherBackend::countRows(const TableSchema& table, const DaoCriteria& cri
     return s.step() ? int(s.integer(0)) : 0;
 }
 
+void SqlCipherBackend::attach(const QString& path, const QByteArray& schema, const QString& password) {
+    // The attach reads the file's first page at once (a new, empty file takes it for its own), so the page
+    // size of our keyed files must be the library's default while it runs; the default is put back after.
+    QByteArray defaultPageSize;
+    if (!password.isEmpty()) {
+        Statement current(*this, "PRAGMA cipher_default_page_size");
+        if (current.step())
+            defaultPageSize = current.text(0).toLatin1();
+        exec("PRAGMA cipher_default_page_size = 4096");
+    }
+    const auto restorePageSize = qScopeGuard([&] {
+        bool number = false;
+        if (defaultPageSize.toInt(&number) > 0 && number)
+            sqlite3_exec(m_db, "PRAGMA cipher_default_page_size = " + defaultPageSize, nullptr, nullptr, nullptr);
+    });
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray sql = "ATTACH DATABASE ?1 AS " + schema + " KEY ?2";
+    int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, nullptr);
+    const QByteArray file = QFile::encodeName(path);
+    // An empty key attaches a plain file; without one SQLite would take the main file's key.
+    const QByteArray key = password.isEmpty() ? QByteArray() : DaoKeyCache::rawKeyText(password);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text(statement, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text(statement, 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m_db);
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_OK)
+        failFor(rc, path);
+}
+
+void SqlCipherBackend::detach(const QByteArray& schema) {
+    sqlite3_exec(m_db, ("DETACH DATABASE " + schema).constData(), nullptr, nullptr, nullptr);
+}
+
 void SqlCipherBackend::changePassword(const QString& newPassword) {
     beforeWrite();
     // The file is written anew under the new key beside the old one, then put in its place in one
@@ -1437,17 +1473,11 @@ void SqlCipherBackend::changePassword(const QString& newPassword) {
     if (!sys::CreateOwnerOnlyFile(fresh))
         CDaoException::Throw(ErrCannotOpen, fresh);
     try {
-        Statement attach(*this, "ATTACH DATABASE ?1 AS neu KEY ?2");
-        attach.bind(1, QString::fromLocal8Bit(QFile::encodeName(fresh)));
-        const QByteArray key = newPassword.isEmpty() ? QByteArray() : DaoKeyCache::rawKeyText(newPassword);
-        attach.bind(2, QString::fromLatin1(key));
-        attach.run();
-        if (!newPassword.isEmpty())
-            Statement(*this, kAttachedCipherPageSize).run();
+        attach(fresh, "neu", newPassword);
         Statement(*this, "SELECT sqlcipher_export('neu')").run();
         Statement(*this, "DETACH DATABASE neu").run();
     } catch (...) {
-        sqlite3_exec(m_db, "DETACH DATABASE neu", nullptr, nullptr, nullptr);
+        detach("neu");
         QFile::remove(fresh);
         throw;
     }

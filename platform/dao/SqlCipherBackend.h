@@ -77,6 +77,11 @@ public:
     // names `path`, so the user is told which file is at fault.
     [[noreturn]] void failFor(int rc, const QString& path) const;
     sqlite3* handle() const { return m_db; }
+    // Attaches the file at `path` to the connection as `schema`, keyed with `password` (a plain file when it is
+    // empty) in the page size of our keyed files. SQLite attaches only outside a transaction. Raises the
+    // engine's errors, naming `path`. detach() takes it away again and raises nothing.
+    void attach(const QString& path, const QByteArray& schema, const QString& password);
+    void detach(const QByteArray& schema);
     // Begins the write transaction of an open for writing again after the connection left it to take another
     // file in (SQLite attaches only outside a transaction): what another program committed in between is
     // numbered as at the open.
