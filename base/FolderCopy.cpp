@@ -3,6 +3,7 @@
 #include "base/FileFaultHook.h"
 #include "base/Globals.h"
 #include "base/WholeFile.h"
+#include "platform/system/FolderLock.h"
 #include "platform/system/OwnerOnly.h"
 
 #include <QDir>
@@ -60,14 +61,17 @@ bool copyLink(const QString& source, const QString& target) {
 
 class TreeCopy {
 public:
-    TreeCopy(const CopyOptions& options, const QString& targetRoot)
-        : m_options(options), m_targetRoot(QFileInfo(targetRoot).canonicalFilePath()) {}
+    TreeCopy(const CopyOptions& options, const QString& sourceRoot, const QString& targetRoot)
+        : m_options(options), m_sourceRoot(sourceRoot), m_targetRoot(QFileInfo(targetRoot).canonicalFilePath()) {}
 
     CopyResult copy(const QString& source, const QString& target) {
         const QFileInfoList entries = QDir(source).entryInfoList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo& entry : entries) {
             const QString name = entry.fileName();
+            // The lock of a data folder belongs to the folder it lies in, not to a copy of its data.
+            if (source == m_sourceRoot && name == sys::FolderLock::LockFileName())
+                continue;
             if (entry.isSymLink()) {
                 if (!m_options.everything) {
                     skip(entry);
@@ -137,6 +141,7 @@ private:
     }
 
     const CopyOptions& m_options;
+    QString m_sourceRoot;
     QString m_targetRoot;
 };
 
@@ -151,7 +156,7 @@ CopyResult CopyDirectory(const QString& sourceRoot, const QString& subPath, cons
         return {false, source};
     if (!QFileInfo(target).isDir())
         return {false, target};
-    TreeCopy tree(options, target);
+    TreeCopy tree(options, source, target);
     return tree.copy(source, WithTrailingSlash(target));
 }
 

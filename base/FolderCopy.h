@@ -12,7 +12,8 @@
 // What it copies: every regular file whose name has more than two characters and every folder whose name
 // does not begin with "." (with its content), in name order. Files of one or two characters, hidden
 // folders and the target folder itself (when it lies inside the source) are left out, so a copy into a
-// folder of its own source ends. Only regular files are read: a link (to a file or a folder, or pointing
+// folder of its own source ends; so is the lock file of a data folder (sys::FolderLock) at the top of the
+// source, which holds nothing of the data. Only regular files are read: a link (to a file or a folder, or pointing
 // nowhere) is never followed, so nothing from outside the source arrives in the copy; links, pipes and
 // devices are skipped and named in `skipped`.
 //

@@ -8,6 +8,7 @@
 #include "platform/system/OwnerOnly.h"
 #include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
+#include "shell/DataFolderLock.h"
 
 #include "ui_CDaten_Verzeichnis.h"
 
@@ -56,6 +57,11 @@ void CDaten_Verzeichnis::OnUebernehmen() {
         CopyDirectory(templateFolder, folder);
         QApplication::restoreOverrideCursor();
     }
+    // The program works with the chosen folder only under its lock, as every program does; a folder that a
+    // restore is filling, or whose lock file cannot be locked, keeps the dialog open with nothing changed.
+    sys::FolderLock lock;
+    if (!TakeDataFolderLock(folder, this, DataFolderLockUse::Choice, lock))
+        return;
     // A folder that inst.ini does not record would be lost at the next start: say so and keep the dialog.
     if (!WriteSetting(keys::DatenPath, folder, InstIniPath())) {
         ui::MessageBox(this, resources::LoadString(2090).arg(InstIniPath()), resources::LoadString(1000),
@@ -63,6 +69,8 @@ void CDaten_Verzeichnis::OnUebernehmen() {
         return;
     }
     DataFolder = folder;
+    // From now on the chosen folder's lock is held, and the folder left behind is let go.
+    KeepDataFolderLock(std::move(lock));
     controls::TakeDataFolderKey(this);
     accept();
 }

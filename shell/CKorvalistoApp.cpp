@@ -18,6 +18,7 @@
 #include "shell/CKorvalistoView.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
+#include "shell/DataFolderLock.h"
 #include "shell/HelpOpener.h"
 #include "shell/ProgramIcon.h"
 #include "store/Passwords.h"
@@ -65,7 +66,10 @@ void installGermanQtTexts() {
 
 CKorvalistoApp::CKorvalistoApp(QString programFolder) : m_programFolder(std::move(programFolder)) {}
 
-CKorvalistoApp::~CKorvalistoApp() = default;
+CKorvalistoApp::~CKorvalistoApp() {
+    m_frame.reset();
+    UnlockDataFolder();
+}
 
 bool CKorvalistoApp::InitInstance() {
     CAnmeldung anmeldung;
@@ -132,11 +136,28 @@ bool CKorvalistoApp::findDataFolder() {
     DataFolder = path.isEmpty() ? askDataFolder() : WithTrailingSlash(path);
     if (!lockDataFolder())
         return false;
-    // A restore that a crash or a power cut stopped is put right before anything reads the folder.
-    const QString restoreNote = transfer::FinishInterruptedRestore(DataFolder).text;
-    if (!restoreNote.isEmpty())
-        ui::MessageBox(QApplication::focusWidget(), restoreNote, resources::LoadString(3017),
+    // A restore that a crash or a power cut stopped is put right before anything reads the folder; one that
+    // another program is running is left alone, and this one ends.
+    const transfer::InterruptedRestore restore = transfer::FinishInterruptedRestore(DataFolder);
+    switch (restore.status) {
+    case transfer::InterruptedRestore::None:
+        break;
+    case transfer::InterruptedRestore::Busy:
+        ui::MessageBox(QApplication::focusWidget(), resources::LoadString(2101).arg(DataFolder),
+                       resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
+        return false;
+    case transfer::InterruptedRestore::LockFailed:
+        ui::MessageBox(QApplication::focusWidget(), restore.text + u'\n' + resources::LoadString(2103),
+                       resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
+        return false;
+    default:
+        ui::MessageBox(QApplication::focusWidget(), restore.text, resources::LoadString(3017),
                        ui::MB_OK | ui::MB_ICONWARNING);
+        // The folder put right may only now be there to lock (the restore had stopped between its renames).
+        if (!lockDataFolder())
+            return false;
+        break;
+    }
     // A folder without the dealer's database is offered the dialog once more, then used as it is.
     if (!QFileInfo::exists(DataFolder + QStringLiteral("eigentum.mdb"))) {
         DataFolder = askDataFolder();
@@ -145,17 +166,14 @@ bool CKorvalistoApp::findDataFolder() {
     return true;
 }
 
-// Two copies of the program on one data folder would write its books at once, and the start-up check of
-// the one could take the other's running restore for a dead one.
+// Programs share the data folder; a restore needs it alone. A program started while a restore runs in it
+// would work on a folder that is about to be swapped, and its start-up check could take the running
+// restore for a dead one.
 bool CKorvalistoApp::lockDataFolder() {
-    sys::FolderLock lock = sys::FolderLock::Take(DataFolder);
-    if (lock.busy()) {
-        m_dataLock.release();
-        ui::MessageBox(QApplication::focusWidget(), resources::LoadString(2101).arg(DataFolder),
-                       resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
+    if (!LockDataFolder(DataFolder, QApplication::focusWidget(), DataFolderLockUse::Start)) {
+        UnlockDataFolder();
         return false;
     }
-    m_dataLock = std::move(lock);
     // The data folder holds every book and password of the dealer: its owner's alone, also when an earlier
     // setup made it open to others (its files are then out of their reach too).
     if (QFileInfo(DataFolder).isDir() && QFileInfo(DataFolder).isWritable())

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/system/FolderLock.h"
-
 #include <QObject>
 #include <QString>
 
@@ -20,7 +18,8 @@ public:
     ~CKorvalistoApp() override;
 
     // Runs start-up. Returns true to enter the event loop; mainFrame() is null when the agreement was
-    // refused or another copy of the program works with the data folder, and the program then ends at once.
+    // refused, a restore runs in the data folder or its lock cannot be taken, and the program then ends at
+    // once.
     // False: the main window could not be created.
     bool InitInstance();
 
@@ -36,7 +35,7 @@ public:
 
 private:
     void loadPasswords();
-    // False when another copy of the program works with the data folder: the dealer was told so.
+    // False when a restore runs in the data folder or its lock cannot be taken: the dealer was told so.
     bool findDataFolder();
     bool lockDataFolder();
     void findComputerFolder();
@@ -48,8 +47,6 @@ private:
 
     QString m_programFolder;
     std::unique_ptr<CMainFrame> m_frame;
-    // Held while the program works with its data folder, so that a second copy started on it stops.
-    sys::FolderLock m_dataLock;
     // The start's fit goes on until the window manager's frame is known and the window fits.
     bool m_fitPending = false;
     // The rectangle came from the settings (not the screen-sized one of the first start).

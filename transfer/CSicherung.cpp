@@ -48,6 +48,8 @@ QString restoreFailure(const transfer::RestoreOutcome& outcome) {
         return resources::LoadString(5331).arg(outcome.path);
     case transfer::RestoreOutcome::RekeyFailed:
         return resources::LoadString(5332).arg(outcome.path);
+    case transfer::RestoreOutcome::LockFailed:
+        return transfer::LockFailureText(outcome.path, outcome.error) + u' ' + resources::LoadString(5334);
     case transfer::RestoreOutcome::SwapFailed:
     case transfer::RestoreOutcome::Restored:
         break;

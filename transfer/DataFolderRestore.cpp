@@ -16,7 +16,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace transfer {
 namespace {
@@ -66,8 +68,58 @@ void removeMark(const Places& at) {
     fileio::SyncFolder(at.parent);
 }
 
-std::function<void()>& swapHook() {
-    static std::function<void()> hook;
+// The mark's own lock, a write lock of the whole file: the restore holds it for as long as the mark lies
+// beside the data folder, and so does a start that puts a stopped restore right. Between the restore's two
+// renames the data folder, and with it its lock, is missing: then this lock tells a start that the restore
+// runs.
+class MarkLock {
+public:
+    enum Result { Locked, Held, Gone };
+    MarkLock() = default;
+    MarkLock(const MarkLock&) = delete;
+    MarkLock& operator=(const MarkLock&) = delete;
+    ~MarkLock() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // Held: another process holds it, or it cannot be opened for the lock (it is then left alone).
+    Result take(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                return errno == ENOENT ? Gone : Held;
+            struct flock whole {};
+            whole.l_type = F_WRLCK;
+            whole.l_whence = SEEK_SET;
+            int locked = -1;
+            do {
+                locked = ::fcntl(fd, F_OFD_SETLK, &whole);
+            } while (locked != 0 && errno == EINTR);
+            if (locked != 0) {
+                ::close(fd);
+                return Held;
+            }
+            // The one who held it may have removed it (and a new restore written it anew) in between.
+            struct stat opened {};
+            struct stat named {};
+            if (::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+                opened.st_ino == named.st_ino) {
+                m_fd = fd;
+                return Locked;
+            }
+            ::close(fd);
+        }
+        return Held;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+std::function<void(SwapMoment)>& swapHook() {
+    static std::function<void(SwapMoment)> hook;
     return hook;
 }
 
@@ -87,7 +139,7 @@ void makeTreeOwnerOnly(const QString& folder) {
 QStringList keptFiles(const QString& folder, const QString& backup) {
     QStringList kept;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!QFileInfo::exists(QDir(backup).filePath(name)))
+        if (name != sys::FolderLock::LockFileName() && !QFileInfo::exists(QDir(backup).filePath(name)))
             kept << name;
     }
     return kept;
@@ -115,11 +167,19 @@ RestoreOutcome RestoreDataFolder(const QString& backupFolder, const QString& dat
         return {RestoreOutcome::NoBackup, backupFolder, {}, {}};
 
     const Places at = placesOf(dataFolder);
-    // Held until the restore is done, whatever way it ends: no second copy of the program and no start-up
-    // check works on the folder meanwhile.
-    const sys::FolderLock lock = sys::FolderLock::Take(at.data);
-    if (lock.busy())
+    // Held alone until the restore is done, whatever way it ends: no other program works on the folder
+    // meanwhile, and none starts on it. Without it the restore does not begin.
+    sys::FolderLock lock = sys::FolderLock::Take(at.data, sys::FolderLock::Exclusive);
+    switch (lock.status()) {
+    case sys::FolderLock::Held:
+        break;
+    case sys::FolderLock::Busy:
         return {RestoreOutcome::Busy, at.data, {}, {}};
+    case sys::FolderLock::Missing:
+        return {RestoreOutcome::CopyFailed, at.data, {}, {}};
+    default:
+        return {RestoreOutcome::LockFailed, lock.lockFile(), {}, {}, lock.error()};
+    }
     const QString safety = freeName(at.parent + QStringLiteral("/Recover_") + timeStamp);
     const QString side = freeName(at.parent + u'/' + at.sidePrefix() + timeStamp);
     struct stat data {};
@@ -131,13 +191,21 @@ RestoreOutcome RestoreDataFolder(const QString& backupFolder, const QString& dat
         return {RestoreOutcome::OwnVolume, safety, {}, {}};
     if (!writeMark(at, side, safety))
         return {RestoreOutcome::NoRoom, safety, {}, {}};
+    MarkLock markLock;
     const QByteArray sideName = QFile::encodeName(side);
-    if (::mkdir(sideName.constData(), 0700) != 0) {
+    if (markLock.take(at.mark()) != MarkLock::Locked || ::mkdir(sideName.constData(), 0700) != 0) {
         removeMark(at);
         return {RestoreOutcome::NoRoom, safety, {}, {}};
     }
     // The restored folder is the owner's alone, as everything the program makes of the dealer's data.
     ::chmod(sideName.constData(), data.st_mode & 0700);
+    // The restored folder's own lock, taken before anyone can find the folder under the data folder's name.
+    sys::FolderLock built = sys::FolderLock::Take(side, sys::FolderLock::Exclusive);
+    if (!built.held()) {
+        RestoreOutcome failed = abandon(at, side, RestoreOutcome::LockFailed, built.lockFile());
+        failed.error = built.error();
+        return failed;
+    }
     stepped();
 
     folders::CopyOptions whole;
@@ -167,18 +235,24 @@ RestoreOutcome RestoreDataFolder(const QString& backupFolder, const QString& dat
     stepped();
 
     if (swapHook())
-        swapHook()();
+        swapHook()(SwapMoment::BeforeSwap);
     // No connection this process kept of a closed book goes along into the safety copy.
     dao::SqlCipherBackend::closeKeptConnections();
     // The swap. Until the first rename the data folder is untouched; after the second the restored one is
     // in place. In between, the mark tells the next start to finish it.
     if (!renamed(at.data, safety))
         return abandon(at, side, RestoreOutcome::SwapFailed, at.data);
+    if (swapHook())
+        swapHook()(SwapMoment::BetweenRenames);
     if (!renamed(side, at.data)) {
         renamed(safety, at.data);
         return abandon(at, side, RestoreOutcome::SwapFailed, side);
     }
     fileio::SyncFolder(at.parent);
+    // The lock of this process (its program's too) is now the restored folder's; the old lock file, which
+    // went along into the safety copy, is removed there.
+    lock.takeOver(built, QDir(safety).filePath(sys::FolderLock::LockFileName()));
+    built.release();
     removeMark(at);
     // The safety copy holds every password and book of the folder as it was: its owner's alone.
     makeTreeOwnerOnly(safety);
@@ -186,22 +260,35 @@ RestoreOutcome RestoreDataFolder(const QString& backupFolder, const QString& dat
     return outcome;
 }
 
-void SetRestoreSwapHook(std::function<void()> hook) {
+void SetRestoreSwapHook(std::function<void(SwapMoment)> hook) {
     swapHook() = std::move(hook);
 }
 
 InterruptedRestore FinishInterruptedRestore(const QString& dataFolder) {
     const Places at = placesOf(dataFolder);
-    // A restore that another process is running is not a dead one: nothing of it is touched.
+    // A restore that another process is running is not a dead one: nothing of it is touched. While the data
+    // folder is there, the restore holds its lock alone; while it is missing (between the restore's two
+    // renames), the mark's lock says so.
     const sys::FolderLock lock = sys::FolderLock::Take(at.data);
     if (lock.busy())
         return {InterruptedRestore::Busy, {}, resources::LoadString(5330).arg(at.data)};
+    if (lock.status() == sys::FolderLock::Failed)
+        return {InterruptedRestore::LockFailed, {}, LockFailureText(lock.lockFile(), lock.error())};
     // A mark that was still being written (under the temporary name of a whole file) when the restore
     // stopped: the restore had not begun.
     const QFileInfo mark(at.mark());
     for (const QString& unfinished :
          QDir(at.parent).entryList({u'.' + mark.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
         QFile::remove(at.parent + u'/' + unfinished);
+    MarkLock markLock;
+    switch (markLock.take(at.mark())) {
+    case MarkLock::Gone:
+        return {};
+    case MarkLock::Held:
+        return {InterruptedRestore::Busy, {}, resources::LoadString(5330).arg(at.data)};
+    case MarkLock::Locked:
+        break;
+    }
     QFile markFile(at.mark());
     if (!markFile.open(QIODevice::ReadOnly))
         return {};
@@ -250,6 +337,27 @@ InterruptedRestore FinishInterruptedRestore(const QString& dataFolder) {
         result.text = resources::LoadString(5313);
     }
     return result;
+}
+
+QString LockFailureText(const QString& lockFile, int error) {
+    QString reason;
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBADF:
+        reason = resources::LoadString(2106);
+        break;
+    case ELOOP:
+    case EISDIR:
+    case EINVAL:
+        reason = resources::LoadString(2107);
+        break;
+    default:
+        reason = resources::LoadString(2108).arg(error);
+        break;
+    }
+    return resources::LoadString(2102).arg(lockFile, reason);
 }
 
 } // namespace transfer

@@ -25,8 +25,9 @@ struct RestoreOutcome {
         OwnVolume,    // the data folder is a mount point: nothing beside it lies on its volume
         CopyFailed,   // `path` could not be read or written; the data folder is unchanged
         SwapFailed,   // the rename of `path` was refused; the data folder is unchanged
-        Busy,         // another process works with the data folder `path` (a second copy of the program)
+        Busy,         // another program works with the data folder `path` (on this computer or another)
         RekeyFailed,  // the book `path`, which the backup does not hold, could not be given the backup's key
+        LockFailed,   // the lock file `path` could not be locked exclusively (`error`); the data folder is unchanged
     };
     Status status = Restored;
     QString path;
@@ -34,11 +35,15 @@ struct RestoreOutcome {
     QString safetyCopy;
     // The links and special files of the backup that were not taken.
     QStringList skipped;
+    // LockFailed: the error number (sys::FolderLock::error).
+    int error = 0;
 };
 
 // Restores `backupFolder` + "Data" into `dataFolder`; the safety copy is named with `timeStamp`. `step` is
 // called after each of the three stages (the folder beside, the data folder copied, the backup copied). The
-// data folder's lock (sys::FolderLock) is held for the whole restore. When the backup brings a key file other
+// data folder's lock (sys::FolderLock) is held exclusively for the whole restore: the restore begins only
+// when no other program holds it, and the shared lock of this process's own program turns exclusive for
+// the time of the restore, then moves to the restored folder. When the backup brings a key file other
 // than the data folder's, the books of the folder that the backup does not hold are given the backup's key
 // in the folder being built, before the swap, so the restored folder opens whole with its key file.
 RestoreOutcome RestoreDataFolder(const QString& backupFolder, const QString& dataFolder, const QString& timeStamp,
@@ -46,11 +51,12 @@ RestoreOutcome RestoreDataFolder(const QString& backupFolder, const QString& dat
 
 struct InterruptedRestore {
     enum Status {
-        None,     // no restore was left unfinished
-        Undone,   // it stopped before the swap: the data folder is as it was, the unfinished copy is gone
-        Finished, // it stopped in the swap or after it: the restored folder is in place
-        Failed,   // it could not be put right; `text` says where the folders are
-        Busy,     // another process holds the data folder's lock (its restore may be running): nothing touched
+        None,       // no restore was left unfinished
+        Undone,     // it stopped before the swap: the data folder is as it was, the unfinished copy is gone
+        Finished,   // it stopped in the swap or after it: the restored folder is in place
+        Failed,     // it could not be put right; `text` says where the folders are
+        Busy,       // another process restores into the data folder or puts a stopped restore right: nothing touched
+        LockFailed, // the data folder's lock could not be taken: nothing looked at or touched
     };
     Status status = None;
     // Finished: the data folder as it was before the restore.
@@ -62,8 +68,13 @@ struct InterruptedRestore {
 // Called at start-up with the data folder, before anything reads it.
 InterruptedRestore FinishInterruptedRestore(const QString& dataFolder);
 
-// Test hook: called by RestoreDataFolder when the restored folder is built, just before the swap; empty to
-// stop.
-void SetRestoreSwapHook(std::function<void()> hook);
+// Why the lock file `lockFile` could not be locked (`error`, as sys::FolderLock::error gives it), for the
+// dealer: the sentence that names the file and the cause; the caller adds what that means and what to do.
+QString LockFailureText(const QString& lockFile, int error);
+
+// Test hook: called by RestoreDataFolder when the restored folder is built, just before the swap, and again
+// between the swap's two renames, while the data folder is missing; empty to stop.
+enum class SwapMoment { BeforeSwap, BetweenRenames };
+void SetRestoreSwapHook(std::function<void(SwapMoment)> hook);
 
 } // namespace transfer

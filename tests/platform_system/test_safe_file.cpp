@@ -1,4 +1,3 @@
-#include "platform/system/FolderLock.h"
 #include "platform/system/KeyFile.h"
 #include "platform/system/SafeFile.h"
 #include "tests/support/TempFolder.h"
@@ -172,46 +171,4 @@ TEST(KeyFile, ReadsWhatItWritesAndWhatTheDealerEdited) {
     EXPECT_TRUE(keyfile::Read(folder.path() + "empty.key", read));
     EXPECT_TRUE(keyfile::DataValues(read).isEmpty());
     EXPECT_FALSE(keyfile::Read(folder.path() + "missing.key", read));
-}
-
-// The lock of a data folder: a second process does not get it while the first holds it, the same process
-// does; it is free again when its holder ends, however it ends.
-TEST(FolderLock, IsHeldAgainstOtherProcessesOnlyWhileItsHolderLives) {
-    TempFolder folder;
-    const QString data = folder.file("daten/DATA/");
-    ASSERT_TRUE(QDir().mkpath(data));
-    EXPECT_EQ(sys::FolderLock::LockFilePath(data), folder.path() + "daten/.DATA.Sperre");
-
-    int ready[2];
-    int finish[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(finish), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const sys::FolderLock lock = sys::FolderLock::Take(data);
-        const char held = lock.status() == sys::FolderLock::Held ? 'h' : 'n';
-        (void)!::write(ready[1], &held, 1);
-        char go = 0;
-        (void)!::read(finish[0], &go, 1);
-        _exit(go == 'k' ? 9 : 0);
-    }
-    char held = 0;
-    ASSERT_EQ(::read(ready[0], &held, 1), 1);
-    EXPECT_EQ(held, 'h');
-    EXPECT_EQ(sys::FolderLock::Take(data).status(), sys::FolderLock::Busy);
-    EXPECT_EQ(sys::FolderLock::Take(data + "../DATA").status(), sys::FolderLock::Busy);
-    const char go = 'g';
-    ASSERT_EQ(::write(finish[1], &go, 1), 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-
-    sys::FolderLock mine = sys::FolderLock::Take(data);
-    EXPECT_EQ(mine.status(), sys::FolderLock::Held);
-    // The program and its own restore both hold it.
-    EXPECT_EQ(sys::FolderLock::Take(data).status(), sys::FolderLock::Held);
-    EXPECT_EQ(modeOf(sys::FolderLock::LockFilePath(data)), 0600);
-    mine.release();
-    // Nothing stays beside the folder once no program holds it.
-    EXPECT_FALSE(QFileInfo::exists(sys::FolderLock::LockFilePath(data)));
 }

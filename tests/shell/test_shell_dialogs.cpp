@@ -7,11 +7,14 @@
 #include "shell/CAnmeldung.h"
 #include "shell/CCHM_Hilfe_remote.h"
 #include "shell/CDaten_Verzeichnis.h"
+#include "shell/DataFolderLock.h"
 #include "shell/HelpOpener.h"
 #include "tests/shell/DialogQueue.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/LockingProcess.h"
 #include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/UiScript.h"
+#include "transfer/DataFolderRestore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +22,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QtTest>
+
+#include <cerrno>
+#include <memory>
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -75,6 +81,64 @@ private slots:
         QVERIFY(script.messages().isEmpty());
         QCOMPARE(fx.ini(fx.prog + "inst.ini", "Daten", "Path"), chosen);
         QCOMPARE(DataFolder, chosen);
+    }
+
+    // A folder chosen while the program runs is locked from then on, and the folder left is let go: a
+    // restore may run there now, and none in the chosen one.
+    void dataFolderChosenIsLockedAndTheOldOneLetGo() {
+        ShellFixture fx;
+        useFolders(fx, fx.prog + "DATA/");
+        QVERIFY(LockDataFolder(DataFolder, nullptr, DataFolderLockUse::Start));
+        QCOMPARE(LockingProcess(fx.prog + "DATA/", sys::FolderLock::Exclusive).status(), sys::FolderLock::Busy);
+        UiScript script;
+        const QString chosen = fx.folder("daten/");
+        fx.write("daten/eigentum.mdb");
+        CDaten_Verzeichnis dialog;
+        dialog.findChild<QLabel*>("id1093")->setText(chosen);
+        clickButton(&dialog, 1);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(script.messages(), QStringList());
+        QCOMPARE(LockingProcess(fx.prog + "DATA/", sys::FolderLock::Exclusive).status(), sys::FolderLock::Held);
+        QCOMPARE(LockingProcess(chosen, sys::FolderLock::Exclusive).status(), sys::FolderLock::Busy);
+        QCOMPARE(LockingProcess(chosen, sys::FolderLock::Shared).status(), sys::FolderLock::Held);
+        UnlockDataFolder();
+    }
+
+    // A folder that another program is restoring into, or whose lock file cannot be locked, is not taken:
+    // the dialog says why and stays open, and the program keeps its folder, its lock and inst.ini.
+    void dataFolderThatCannotBeLockedKeepsTheDialogOpen_data() {
+        QTest::addColumn<bool>("restoring");
+        QTest::newRow("a restore runs in it") << true;
+        QTest::newRow("a link in the lock file's place") << false;
+    }
+    void dataFolderThatCannotBeLockedKeepsTheDialogOpen() {
+        QFETCH(bool, restoring);
+        ShellFixture fx;
+        const QString old = fx.prog + "DATA/";
+        useFolders(fx, old);
+        fx.write("prog/inst.ini", ("[Daten]\nPath=" + old + "\n").toUtf8());
+        QVERIFY(LockDataFolder(old, nullptr, DataFolderLockUse::Start));
+        const QString chosen = fx.folder("daten/");
+        fx.write("daten/eigentum.mdb");
+        const QString lockFile = chosen + ".Korvalisto.Sperre";
+        std::unique_ptr<LockingProcess> restore;
+        if (restoring)
+            restore = std::make_unique<LockingProcess>(chosen, sys::FolderLock::Exclusive);
+        else
+            QVERIFY(QFile::link(fx.write("anderes", "x"), lockFile));
+        UiScript script;
+        CDaten_Verzeichnis dialog;
+        dialog.findChild<QLabel*>("id1093")->setText(chosen);
+        clickButton(&dialog, 1);
+        QCOMPARE(dialog.result(), 0);
+        const QString expected = restoring
+                                     ? resources::LoadString(2104).arg(chosen)
+                                     : transfer::LockFailureText(lockFile, ELOOP) + "\n" + resources::LoadString(2105);
+        QCOMPARE(script.messages(), QStringList{expected});
+        QCOMPARE(DataFolder, old);
+        QCOMPARE(fx.ini(fx.prog + "inst.ini", "Daten", "Path"), old);
+        QCOMPARE(LockingProcess(old, sys::FolderLock::Exclusive).status(), sys::FolderLock::Busy);
+        UnlockDataFolder();
     }
 
     void dataFolderEmptyTextOrNoKeepsTheDialogOpen() {

@@ -6,10 +6,12 @@
 #include "store/Passwords.h"
 #include "tests/shell/DialogQueue.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/LockingProcess.h"
 #include "tests/support/OffscreenScreen.h"
 #include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/UiScript.h"
 #include "tests/support/Waits.h"
+#include "transfer/DataFolderRestore.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,7 +23,16 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
+
+QByteArray contentOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
 
 void accept(QDialog* d) {
     clickButton(d, 1);
@@ -233,36 +244,131 @@ private slots:
         QVERIFY(QFileInfo::exists(fx.prog + "DATA/Korvalisto 2006.MDB"));
     }
 
-    // A second program started on the data folder while the first one works with it (and may be restoring a
-    // backup into it) is told so and ends at once; it touches nothing. The first one holds the folder's lock
-    // as any process may, here the stock flock tool.
-    void aSecondProgramOnTheSameDataFolderIsToldAndEnds() {
+    // A start while another program restores a backup into the data folder: the restore is paused before its
+    // swap, and again between its two renames, while the data folder is missing. The start is told, ends
+    // at once and touches nothing; the restore then ends whole, and the next start works.
+    void aStartWhileARestoreRunsIsToldAndTouchesNothing() {
         ShellFixture fx;
         fx.installed("[Anfang]\nShow=1\n");
-        fx.write("prog/.DATA.Wiederherstellung", ".DATA.Wiederherstellung_1\nRecover_1\n");
-        fx.write("prog/.DATA.Wiederherstellung_1/eigentum.mdb", "halb kopiert");
-        QProcess first;
-        first.start("flock", {"-n", fx.prog + ".DATA.Sperre", "sh", "-c", "echo gesperrt; cat"});
-        QVERIFY2(first.waitForStarted(testwait::kHangGuardMs), "the flock tool is needed (Debian package util-linux)");
-        QVERIFY(first.waitForReadyRead(120000));
-        QCOMPARE(first.readAllStandardOutput().trimmed(), QByteArray("gesperrt"));
-        {
-            UiScript script;
-            CKorvalistoApp app(fx.prog);
-            QVERIFY(app.InitInstance());
-            QVERIFY(!app.mainFrame());
-            QCOMPARE(script.messages(), QStringList{resources::LoadString(2101).arg(fx.prog + "DATA/")});
+        fx.write("prog/DATA/Waffenart.ini", "vorher");
+        fx.write("stick/15_12_2026_10_00_00/Data/Waffenart.ini", "aus der Sicherung");
+        const QString data = fx.prog + "DATA/";
+        int paused[2];
+        int resume[2];
+        QVERIFY(::pipe(paused) == 0 && ::pipe(resume) == 0);
+        const pid_t restore = ::fork();
+        QVERIFY(restore >= 0);
+        if (restore == 0) {
+            transfer::SetRestoreSwapHook([&](transfer::SwapMoment moment) {
+                const char p = moment == transfer::SwapMoment::BeforeSwap ? 'b' : 'r';
+                (void)!::write(paused[1], &p, 1);
+                char go = 0;
+                (void)!::read(resume[0], &go, 1);
+            });
+            const auto outcome =
+                transfer::RestoreDataFolder(fx.temp.path() + "stick/15_12_2026_10_00_00/", data, "15_12_2026_10_00_05");
+            ::_exit(outcome.status);
         }
-        // The running restore's folder and mark are as they were.
-        QVERIFY(QFileInfo::exists(fx.prog + ".DATA.Wiederherstellung"));
-        QVERIFY(QFileInfo::exists(fx.prog + ".DATA.Wiederherstellung_1/eigentum.mdb"));
-        first.closeWriteChannel();
-        QVERIFY(first.waitForFinished(testwait::kHangGuardMs));
-        // Once the first one has ended, the program starts.
+        for (const char moment : {'b', 'r'}) {
+            char p = 0;
+            QCOMPARE(::read(paused[0], &p, 1), ssize_t(1));
+            QCOMPARE(p, moment);
+            const QStringList beside = QDir(fx.prog).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            {
+                UiScript script;
+                CKorvalistoApp app(fx.prog);
+                QVERIFY(app.InitInstance());
+                QVERIFY(!app.mainFrame());
+                QCOMPARE(script.messages(), QStringList{resources::LoadString(2101).arg(data)});
+            }
+            QCOMPARE(QDir(fx.prog).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), beside);
+            const QString old = moment == 'b' ? data : fx.prog + "Recover_15_12_2026_10_00_05/";
+            QCOMPARE(contentOf(old + "Waffenart.ini"), QByteArray("vorher"));
+            const char go = 'g';
+            QCOMPARE(::write(resume[1], &go, 1), ssize_t(1));
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(restore, &status, 0), restore);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), int(transfer::RestoreOutcome::Restored));
+        for (int fd : {paused[0], paused[1], resume[0], resume[1]})
+            ::close(fd);
+        QCOMPARE(contentOf(data + "Waffenart.ini"), QByteArray("aus der Sicherung"));
         UiScript script;
         CKorvalistoApp app(fx.prog);
         QVERIFY(app.InitInstance());
         QVERIFY(app.mainFrame());
+        QCOMPARE(script.messages(), QStringList());
+    }
+
+    // Two programs on one data folder (a shop's two computers on its file server, or two on one computer)
+    // both start and work, also where the dealer may not write the folder that holds the data folder (a
+    // share's mount point). Each holds the folder's lock, so a restore of a third is refused while they run.
+    // The case as the dealer needs root to start him as another user.
+    void twoProgramsStartOnOneDataFolder_data() {
+        QTest::addColumn<bool>("asDealer");
+        QTest::newRow("parent writable") << false;
+        QTest::newRow("parent not writable, as the dealer") << true;
+    }
+    void twoProgramsStartOnOneDataFolder() {
+        QFETCH(bool, asDealer);
+        if (asDealer && ::geteuid() != 0)
+            QSKIP("another user needs root to be started");
+        ShellFixture fx;
+        fx.installed("[Anfang]\nShow=1\n");
+        const QString data = fx.prog + "DATA/";
+        const uid_t dealer = asDealer ? LockingProcess::Nobody() : 0;
+        if (asDealer) {
+            QVERIFY(LockingProcess::GiveTree(fx.temp.path(), dealer));
+            QVERIFY(::chown(QFile::encodeName(fx.prog).constData(), 0, 0) == 0);
+            QVERIFY(::chmod(QFile::encodeName(fx.prog).constData(), 0755) == 0);
+        }
+        LockingProcess first(data, sys::FolderLock::Shared, dealer);
+        QCOMPARE(first.status(), sys::FolderLock::Held);
+        // The second program's start runs in a process of its own and keeps running.
+        LockingProcess second(data, sys::FolderLock::Shared, dealer, [&fx] {
+            static UiScript* script = new UiScript;
+            static CKorvalistoApp* app = new CKorvalistoApp(fx.prog);
+            return app->InitInstance() && app->mainFrame() && script->messages().isEmpty() ? 0 : 1;
+        });
+        second.startWork();
+        QCOMPARE(second.workResult(), 0);
+        first.end();
+        // The second one still holds the folder: a restore does not begin.
+        QCOMPARE(LockingProcess(data, sys::FolderLock::Exclusive, dealer).status(), sys::FolderLock::Busy);
+        QCOMPARE(QDir(fx.prog).entryList({".*Sperre"}, QDir::AllEntries | QDir::Hidden), QStringList());
+        second.end();
+        QCOMPARE(LockingProcess(data, sys::FolderLock::Exclusive, dealer).status(), sys::FolderLock::Held);
+    }
+
+    // A lock file the dealer cannot lock (left by a program started as root, of mode 0600): the start names
+    // it, says what to do, ends at once and touches nothing. Needs root to start the dealer as another user.
+    void aLockFileTheDealerCannotLockIsNamedAndTheStartEnds() {
+        if (::geteuid() != 0)
+            QSKIP("another user needs root to be started");
+        ShellFixture fx;
+        fx.installed("[Anfang]\nShow=1\n");
+        const QString data = fx.prog + "DATA/";
+        const QString lockFile = data + ".Korvalisto.Sperre";
+        const uid_t dealer = LockingProcess::Nobody();
+        QVERIFY(LockingProcess::GiveTree(fx.temp.path(), dealer));
+        fx.write("prog/DATA/.Korvalisto.Sperre");
+        QVERIFY(::chmod(QFile::encodeName(lockFile).constData(), 0600) == 0);
+        const QString expected = transfer::LockFailureText(lockFile, EACCES) + "\n" + resources::LoadString(2103);
+        QVERIFY(expected.contains(lockFile));
+        const QStringList before = QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        LockingProcess start(data, sys::FolderLock::Shared, dealer, [&] {
+            UiScript script;
+            CKorvalistoApp app(fx.prog);
+            const bool ended = app.InitInstance() && !app.mainFrame();
+            return ended && script.messages() == QStringList{expected} ? 0 : 1;
+        });
+        QCOMPARE(start.status(), sys::FolderLock::Failed);
+        start.startWork();
+        QCOMPARE(start.workResult(), 0);
+        start.end();
+        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        QCOMPARE(QFileInfo(lockFile).ownerId(), 0u);
     }
 
     // Whatever the umask, the settings folder start-up makes and the settings file in it are the owner's.

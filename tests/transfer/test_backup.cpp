@@ -6,6 +6,7 @@
 #include "resources/StringTable.h"
 #include "store/CWaffenDaten.h"
 #include "store/Passwords.h"
+#include "tests/support/LockingProcess.h"
 #include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestClock.h"
@@ -229,6 +230,36 @@ private slots:
         QCOMPARE(fx.remark(), QString("nach der Sicherung"));
         QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"DATA"});
         QCOMPARE(BackupFixture::bar(dialog), 0);
+    }
+
+    // While another program works with the data folder (another computer of the shop), the restore is
+    // refused with a message that says so, and nothing changes; the backup, made while this program holds
+    // the folder's lock, leaves the lock file out. Once the other program has ended, the restore runs.
+    void aRestoreWaitsForTheOtherProgramOnTheDataFolder() {
+        BackupFixture fx;
+        const sys::FolderLock program = sys::FolderLock::Take(DataFolder);
+        QCOMPARE(program.status(), sys::FolderLock::Held);
+        CSicherung dialog;
+        const QString backup = fx.backUp(dialog, fx.temp.path() + "stick");
+        QCOMPARE(filesBelow(backup + "Data"), kBackedUp);
+        QVERIFY(!QFile::exists(backup + "Data/" + sys::FolderLock::LockFileName()));
+        fx.setRemark("nach der Sicherung");
+        auto other = std::make_unique<LockingProcess>(DataFolder, sys::FolderLock::Shared);
+        QCOMPARE(other->status(), sys::FolderLock::Held);
+        fx.script.clear();
+        fx.restore(dialog, backup);
+        QCOMPARE(fx.script.messages().last(),
+                 resources::LoadString(168) + "\n\n" + resources::LoadString(5331).arg(DataFolder.chopped(1)));
+        QCOMPARE(fx.remark(), QString("nach der Sicherung"));
+        QCOMPARE(QDir(fx.temp.path() + "daten").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"DATA"});
+        QCOMPARE(BackupFixture::bar(dialog), 0);
+        other.reset();
+        fx.script.clear();
+        fx.restore(dialog, backup);
+        QCOMPARE(fx.script.messages().size(), 2);
+        QVERIFY(fx.script.messages().last().startsWith(resources::LoadString(167)));
+        QCOMPARE(fx.remark(), QString("vor der Sicherung"));
     }
 
     void aRestoreSourceWithoutDataFails() {

@@ -1,8 +1,10 @@
 #include "platform/dao/DaoKeyCache.h"
+#include "platform/dao/SqlCipherBackend.h"
 #include "platform/system/FolderLock.h"
 #include "resources/StringTable.h"
 #include "store/CWaffenDaten.h"
 #include "store/Passwords.h"
+#include "tests/support/LockingProcess.h"
 #include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Waits.h"
@@ -33,7 +35,8 @@ namespace {
 
 using Files = QMap<QString, QByteArray>;
 
-// Every file below `folder` with its content, hidden ones included.
+// Every file below `folder` with its content, hidden ones included, but for the lock file of a program that
+// holds the folder (it lies in the folder only while one does).
 Files filesIn(const QString& folder) {
     Files files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
@@ -42,6 +45,7 @@ Files filesIn(const QString& folder) {
         QFile file(path);
         files.insert(QDir(folder).relativeFilePath(path), file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
     }
+    files.remove(sys::FolderLock::LockFileName());
     return files;
 }
 
@@ -316,17 +320,15 @@ TEST(DataFolderRestore, ARestoreKilledAtRandomMomentsLeavesTheOldOrTheRestoredFo
 // while it copies or just before its swap, some time after the pause began. The check must leave the running
 // restore alone, and the restore must end with the whole backup in the data folder.
 TEST(DataFolderRestore, ASecondStartsCheckDuringARestoreLeavesItWhole) {
-    enum Pause { WhileCopying, BeforeTheSwap };
+    enum Pause { WhileCopying, BeforeTheSwap, BetweenTheRenames };
     const struct {
         Pause pause;
         int laterMs;
-    } cases[] = {
-        {BeforeTheSwap, 10}, {BeforeTheSwap, 50}, {BeforeTheSwap, 200}, {WhileCopying, 10}, {WhileCopying, 200}};
+    } cases[] = {{BeforeTheSwap, 10}, {BeforeTheSwap, 50},     {BeforeTheSwap, 200},    {WhileCopying, 10},
+                 {WhileCopying, 200}, {BetweenTheRenames, 10}, {BetweenTheRenames, 200}};
+    const char* pauseNames[] = {"while copying", "before the swap", "between the renames"};
     for (const auto& c : cases) {
-        SCOPED_TRACE(QString("%1 %2 ms")
-                         .arg(c.pause == BeforeTheSwap ? "before the swap" : "while copying")
-                         .arg(c.laterMs)
-                         .toStdString());
+        SCOPED_TRACE(QString("%1 %2 ms").arg(pauseNames[c.pause]).arg(c.laterMs).toStdString());
         RestoreFixture fx(40, 16 * 1024);
         int paused[2];
         int resume[2];
@@ -342,8 +344,11 @@ TEST(DataFolderRestore, ASecondStartsCheckDuringARestoreLeavesItWhole) {
                 (void)!::read(resume[0], &go, 1);
             };
             int steps = 0;
-            if (c.pause == BeforeTheSwap)
-                transfer::SetRestoreSwapHook(wait);
+            transfer::SetRestoreSwapHook([&](transfer::SwapMoment moment) {
+                if ((moment == transfer::SwapMoment::BeforeSwap && c.pause == BeforeTheSwap) ||
+                    (moment == transfer::SwapMoment::BetweenRenames && c.pause == BetweenTheRenames))
+                    wait();
+            });
             const auto outcome = transfer::RestoreDataFolder(fx.backup, fx.data, "15_12_2026_10_00_05", [&] {
                 if (c.pause == WhileCopying && ++steps == 1)
                     wait();
@@ -354,14 +359,19 @@ TEST(DataFolderRestore, ASecondStartsCheckDuringARestoreLeavesItWhole) {
         ASSERT_EQ(::read(paused[0], &p, 1), 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(c.laterMs));
         const QStringList besideBefore = fx.beside();
+        // The second program's start: it finds the restore's lock, or, while the data folder is missing, the
+        // restore's mark held.
+        EXPECT_EQ(sys::FolderLock::Take(fx.data).status(),
+                  c.pause == BetweenTheRenames ? sys::FolderLock::Missing : sys::FolderLock::Busy);
         const transfer::InterruptedRestore found = transfer::FinishInterruptedRestore(fx.data);
         EXPECT_EQ(found.status, transfer::InterruptedRestore::Busy);
         EXPECT_EQ(found.text, resources::LoadString(5330).arg(fx.parent + "DATA"));
         EXPECT_EQ(fx.beside(), besideBefore);
-        EXPECT_EQ(filesIn(fx.data), fx.before);
+        EXPECT_EQ(filesIn(c.pause == BetweenTheRenames ? fx.safetyCopy() : fx.data), fx.before);
         // A restore of a second program on the same folder does not begin either.
         EXPECT_EQ(transfer::RestoreDataFolder(fx.backup, fx.data, "15_12_2026_10_00_06").status,
-                  transfer::RestoreOutcome::Busy);
+                  c.pause == BetweenTheRenames ? transfer::RestoreOutcome::CopyFailed : transfer::RestoreOutcome::Busy);
+        EXPECT_EQ(fx.beside(), besideBefore);
         const char go = 'g';
         ASSERT_EQ(::write(resume[1], &go, 1), 1);
         int status = 0;
@@ -375,6 +385,117 @@ TEST(DataFolderRestore, ASecondStartsCheckDuringARestoreLeavesItWhole) {
         EXPECT_EQ(fx.beside(), QStringList({"DATA", "Recover_15_12_2026_10_00_05"}));
         EXPECT_EQ(transfer::FinishInterruptedRestore(fx.data).status, transfer::InterruptedRestore::None);
     }
+}
+
+// A lock file that cannot be locked keeps the restore from beginning, and the start's check from touching a
+// mark it finds: a restore never runs without its lock. Root's private lock file (a program that ran as root)
+// meets the dealer started as another user; without root that case is skipped.
+TEST(DataFolderRestore, ALockFileThatCannotBeLockedStopsTheRestoreAndTheStartsCheck) {
+    enum Setup { LinkInPlace, RootsPrivateFile };
+    for (const Setup setup : {LinkInPlace, RootsPrivateFile}) {
+        SCOPED_TRACE(setup == LinkInPlace ? "a link in its place" : "root's file of mode 0600");
+        if (setup == RootsPrivateFile && ::geteuid() != 0) {
+            std::printf("skipped without root: root's lock file\n");
+            continue;
+        }
+        RestoreFixture fx;
+        const QString lockFile = fx.data + sys::FolderLock::LockFileName();
+        const uid_t dealer = setup == RootsPrivateFile ? LockingProcess::Nobody() : 0;
+        if (setup == LinkInPlace) {
+            ASSERT_TRUE(QFile::link(fx.temp.write("anderes", "bleibt"), lockFile));
+        } else {
+            ASSERT_TRUE(LockingProcess::GiveTree(fx.temp.path(), dealer));
+            fx.temp.write("daten/DATA/" + sys::FolderLock::LockFileName(), "");
+            ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), 0600), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(lockFile).constData(), 0, 0), 0);
+        }
+        const QByteArray mark = ".DATA.Wiederherstellung_1\nRecover_1\n";
+        // The dealer's restore, and then his next start, which finds a mark beside the folder.
+        LockingProcess asDealer(fx.data, sys::FolderLock::Shared, dealer, [&] {
+            const auto outcome = transfer::RestoreDataFolder(fx.backup, fx.data, "15_12_2026_10_00_05");
+            if (outcome.status != transfer::RestoreOutcome::LockFailed || outcome.path != lockFile ||
+                outcome.error != (setup == LinkInPlace ? ELOOP : EACCES))
+                return 1;
+            if (filesIn(fx.data) != fx.before || fx.beside() != QStringList{"DATA"})
+                return 2;
+            fx.temp.write("daten/.DATA.Wiederherstellung", mark);
+            const auto found = transfer::FinishInterruptedRestore(fx.data);
+            if (found.status != transfer::InterruptedRestore::LockFailed ||
+                found.text != transfer::LockFailureText(lockFile, outcome.error))
+                return 3;
+            return 0;
+        });
+        EXPECT_EQ(asDealer.status(), sys::FolderLock::Failed);
+        asDealer.startWork();
+        EXPECT_EQ(asDealer.workResult(), 0);
+        asDealer.end();
+        EXPECT_EQ(filesIn(fx.data), fx.before);
+        EXPECT_EQ(fx.beside(), QStringList({".DATA.Wiederherstellung", "DATA"}));
+    }
+}
+
+// Two programs on one data folder (two computers of a shop, or two windows on one) both work: each enters
+// weapons into the same book at the same time, and every entry is kept. A restore waits for both: it is
+// refused while either runs, also from one of the two, and the data folder is unchanged; once the other
+// has ended, the restore of the one left runs, and that program goes on holding the restored folder.
+TEST(DataFolderRestore, TwoProgramsWorkOnOneFolderAndARestoreWaitsForTheOther) {
+    TempFolder temp;
+    const QString data = temp.file("daten/DATA/");
+    const QString backup = temp.file("stick/15_12_2026_10_00_00/");
+    const QString book = data + "Korvalisto 2026.MDB";
+    for (const store::PasswordRole role : store::DataFolderRoles())
+        store::SetPassword(role, "hier" + QString::number(int(role)));
+    ASSERT_TRUE(store::WriteKeyFile(data + "Korvalisto_Daten.key", store::DataFolderRoles()));
+    CWaffenDaten::CreateYearDatabase(data + "eigentum.mdb");
+    CWaffenDaten::CreateYearDatabase(book);
+    ASSERT_TRUE(QDir().mkpath(backup + "Data"));
+    QFile::copy(data + "eigentum.mdb", backup + "Data/eigentum.mdb");
+    // What this process keeps of the books it opened is not the other programs'.
+    dao::SqlCipherBackend::closeKeptConnections();
+    constexpr int kEntries = 25;
+    auto enter = [&](const char* program) {
+        return [&, program] {
+            int written = 0;
+            for (int i = 0; i < kEntries; ++i) {
+                CWaffenDaten weapon;
+                weapon.setValue(CWaffenDaten::Waffennummer, QString("%1-%2").arg(program).arg(i));
+                written += weapon.Write(book, -1, 1, 0, 0, 0, 0) == 1;
+            }
+            return written;
+        };
+    };
+    LockingProcess first(data, sys::FolderLock::Shared, 0, enter("A"));
+    LockingProcess second(data, sys::FolderLock::Shared, 0, enter("B"));
+    ASSERT_EQ(first.status(), sys::FolderLock::Held);
+    ASSERT_EQ(second.status(), sys::FolderLock::Held);
+    first.startWork();
+    second.startWork();
+    EXPECT_EQ(first.workResult(), kEntries);
+    EXPECT_EQ(second.workResult(), kEntries);
+    EXPECT_EQ(CWaffenDaten::Count(book), 2 * kEntries);
+
+    const Files before = filesIn(data);
+    // A restore of a third program, and one of a program that works with the folder too.
+    EXPECT_EQ(transfer::RestoreDataFolder(backup, data, "15_12_2026_10_00_05").status, transfer::RestoreOutcome::Busy);
+    const sys::FolderLock program = sys::FolderLock::Take(data);
+    ASSERT_EQ(program.status(), sys::FolderLock::Held);
+    EXPECT_EQ(transfer::RestoreDataFolder(backup, data, "15_12_2026_10_00_05").status, transfer::RestoreOutcome::Busy);
+    first.end();
+    EXPECT_EQ(transfer::RestoreDataFolder(backup, data, "15_12_2026_10_00_05").status, transfer::RestoreOutcome::Busy);
+    EXPECT_EQ(filesIn(data), before);
+    EXPECT_EQ(QDir(temp.file("daten")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"DATA"});
+    second.end();
+
+    const auto outcome = transfer::RestoreDataFolder(backup, data, "15_12_2026_10_00_05");
+    ASSERT_EQ(outcome.status, transfer::RestoreOutcome::Restored) << outcome.path.toStdString();
+    EXPECT_EQ(CWaffenDaten::Count(book), 2 * kEntries);
+    // The program holds the restored folder as it held the old one: another may join it, no restore may.
+    EXPECT_EQ(LockingProcess(data, sys::FolderLock::Exclusive).status(), sys::FolderLock::Busy);
+    EXPECT_EQ(LockingProcess(data, sys::FolderLock::Shared).status(), sys::FolderLock::Held);
+    EXPECT_TRUE(QFileInfo::exists(data + sys::FolderLock::LockFileName()));
+    EXPECT_FALSE(QFileInfo::exists(outcome.safetyCopy + sys::FolderLock::LockFileName()));
+    EXPECT_EQ(LockingProcess(outcome.safetyCopy, sys::FolderLock::Exclusive).status(), sys::FolderLock::Held);
 }
 
 // The safety copy holds every password and book of the folder as it was: the restore makes it the owner's
