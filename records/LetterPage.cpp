@@ -428,11 +428,12 @@ bool LetterPage::DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int positio
         // sheet's elements stand below their layout places (above them on a further sheet).
         int pushed = 0;
         int sheetTop = -1; // where a further sheet's text begins; -1 on the first sheet
-        // The top of an element `needed` mm high at layout top `posY`, with `keep` mm more that must follow it
-        // on the same sheet; a further sheet is begun when they do not fit (unless this one has just begun).
-        auto place = [&](int posY, int needed, int keep) {
+        // The top of an element `needed` mm high at layout top `posY`. `keep(top, bottom)` tells how far below
+        // the element's bottom what must follow it on the same sheet reaches, where the element stood at `top`;
+        // a further sheet is begun when they do not fit together (unless this one has just begun).
+        auto place = [&](int posY, int needed, const auto& keep) {
             int top = std::max(posY + pushed, bottom);
-            if (top + needed + keep > sheetEnd && top != sheetTop) {
+            if (top + needed + keep(top, top + needed) > sheetEnd && top != sheetTop) {
                 sheetTop = startFurtherSheet();
                 top = sheetTop;
             }
@@ -442,7 +443,8 @@ bool LetterPage::DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int positio
         };
         // The opening text, the sentence and the closing text in the flags the caller gives: with line breaks a
         // text of more lines than its box gets them.
-        auto drawFixed = [&](const Element& e, const QString& text, int keep) {
+        const auto nothingMore = [](int, int) { return 0; };
+        auto drawFixed = [&](const Element& e, const QString& text, const auto& keep) {
             const int needed = measure(text, e.place.breite, e.font);
             const int top = place(e.place.posY, needed, keep);
             if (drawing()) {
@@ -465,7 +467,9 @@ bool LetterPage::DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int positio
         auto lineNeeded = [&](const LabelLine& line, const Element& e) {
             return std::max(measure(line.label, e.place.breite, e.font), measure(line.value, form.valueColumn, e.font));
         };
-        auto drawLines = [&](const std::vector<LabelLine>& lines, int blockX, const Element& e, int lastKeep) {
+        // `after(shift, bottom)` tells how far below the last line's bottom what must go with it reaches, where
+        // the block stands `shift` mm below its layout place on the last line's sheet.
+        auto drawLines = [&](const std::vector<LabelLine>& lines, int blockX, const Element& e, const auto& after) {
             const int step = e.place.found ? e.place.hoehe : 5;
             // What follows the block keeps the block's own shift: the lines' growth reaches it only where
             // they end lower than its place.
@@ -474,7 +478,13 @@ bool LetterPage::DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int positio
                 const LabelLine& line = lines[i];
                 const int needed = lineNeeded(line, e);
                 const int sheetBefore = current;
-                const int top = place(e.place.posY + int(i) * step, needed, i + 1 == lines.size() ? lastKeep : 0);
+                const int posY = e.place.posY + int(i) * step;
+                const auto keep = [&](int top, int lineBottom) {
+                    if (i + 1 != lines.size())
+                        return 0;
+                    return after(i == 0 ? top - posY : blockPush, lineBottom);
+                };
+                const int top = place(posY, needed, keep);
                 if (i == 0 || current != sheetBefore)
                     blockPush = pushed;
                 if (drawing())
@@ -485,20 +495,30 @@ bool LetterPage::DrawPrintPage(gdi::CDC& dc, const LetterForm& form, int positio
             }
             pushed = blockPush;
         };
-        // A text that leads into a block goes with the block's first line.
-        auto leadIn = [&](const std::vector<LabelLine>& lines, const Element& e) {
-            return lines.empty() ? 0 : 1 + lineNeeded(lines.front(), e);
+        // A text that leads into a block goes with the block's first line, which stands at its layout place
+        // moved as far as the text moved, or right below the text when that is lower.
+        auto leadIn = [&](const std::vector<LabelLine>& lines, const Element& text, const Element& block) {
+            const bool none = lines.empty();
+            const int first = none ? 0 : lineNeeded(lines.front(), block);
+            const int below = block.place.posY - text.place.posY;
+            return [none, first, below](int top, int textBottom) {
+                return none ? 0 : std::max(top + below, textBottom) - textBottom + first;
+            };
         };
 
         const std::vector<LabelLine> weaponBlock = shown(weaponLines(form));
         const std::vector<LabelLine> personBlock = shown(personLines(form));
-        drawFixed(opening, openingText, leadIn(weaponBlock, weapon));
-        drawLines(weaponBlock, opening.place.posX, weapon, 0);
-        drawFixed(sentence, sentenceText, leadIn(personBlock, person));
-        // The closing text finishes the sentence: the last person line goes with it.
-        drawLines(personBlock, sentence.place.posX, person,
-                  1 + measure(closingText, closing.place.breite, closing.font) + (carryClosing ? sheetEnd : 0));
-        drawFixed(closing, closingText, 0);
+        drawFixed(opening, openingText, leadIn(weaponBlock, opening, weapon));
+        drawLines(weaponBlock, opening.place.posX, weapon, nothingMore);
+        drawFixed(sentence, sentenceText, leadIn(personBlock, sentence, person));
+        // The closing text finishes the sentence: the last person line goes with it. The closing text stands
+        // at its layout place moved by the block's shift, or right below the last line when that is lower.
+        const int closingNeeded = measure(closingText, closing.place.breite, closing.font);
+        drawLines(personBlock, sentence.place.posX, person, [&](int shift, int lineBottom) {
+            return std::max(closing.place.posY + shift, lineBottom) - lineBottom + closingNeeded +
+                   (carryClosing ? sheetEnd : 0);
+        });
+        drawFixed(closing, closingText, nothingMore);
 
         // The footnote is drawn last, below the closing text should that have moved down, in its box or in what
         // is left of the sheet, in a smaller font when it must; where even that leaves it cut while its own box

@@ -45,6 +45,20 @@ QDateTime dateTimeOf(const QVariant& value) {
     return epoch.addMSecs(qint64(days * 86400000.0 + (days < 0 ? -0.5 : 0.5)));
 }
 
+// A value that holds the column separator, the row separator or a line break would be read as more values or
+// lines, and one that begins with a double quote would lose its quotes: such a value is written in double
+// quotes with its own quotes doubled, as spreadsheets and the text import read it. Every other value is
+// written as it is, so that a file without such values stays what it always was.
+QByteArray exportedValueBytes(const QString& text, const QByteArray& columnSeparator, const QByteArray& rowSeparator) {
+    const QByteArray bytes = text.toUtf8();
+    const bool quoted = bytes.startsWith('"') || bytes.contains('\r') || bytes.contains('\n') ||
+                        (!columnSeparator.isEmpty() && bytes.contains(columnSeparator)) ||
+                        (!rowSeparator.isEmpty() && bytes.contains(rowSeparator));
+    if (!quoted)
+        return bytes;
+    return '"' + QByteArray(bytes).replace('"', QByteArrayLiteral("\"\"")) + '"';
+}
+
 QString dateText(const QVariant& value) {
     const QDateTime when = dateTimeOf(value);
     if (!when.isValid())
@@ -93,7 +107,7 @@ QByteArray RecordLine(int fieldCount, const ValueReader& read, bool blankControl
             // An unreadable value stays empty rather than repeating its neighbour's text.
             text.clear();
         }
-        line += (blankControls ? withoutControls(text) : text).toUtf8();
+        line += exportedValueBytes(blankControls ? withoutControls(text) : text, columnSeparator, rowSeparator);
         line += columnSeparator;
     }
     line += ' ';
@@ -144,7 +158,7 @@ ExportOutcome ExportTable(const ExportSource& source, const QString& outputPath,
         if (header) {
             QByteArray line;
             for (const CDaoFieldInfo& field : fields)
-                line += field.m_strName.toUtf8() + column;
+                line += exportedValueBytes(field.m_strName, column, row) + column;
             if (!write(line + row))
                 return {ExportOutcome::WriteFailed, {}};
         }

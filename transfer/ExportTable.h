@@ -8,9 +8,11 @@
 
 // Writing a whole table as delimited text: one header line with the field names, then one line per
 // record in the table's order. Each name and each value is followed by the column separator; a record
-// line ends with one blank and the row separator, the header line with the row separator alone. Nothing
-// is quoted or escaped. The file is UTF-8 without a byte-order mark, written under a temporary name and
-// put in place only when it is whole, so a failed export leaves neither a half file nor a changed one.
+// line ends with one blank and the row separator, the header line with the row separator alone. A value
+// (or name) that holds a separator or a line break, or begins with a double quote, is written in double
+// quotes with its own quotes doubled; every other one as it is. The file is UTF-8 without a byte-order
+// mark, written under a temporary name and put in place only when it is whole, so a failed export leaves
+// neither a half file nor a changed one.
 namespace transfer {
 
 // Which table is exported, and how.
@@ -52,7 +54,8 @@ ExportOutcome ExportTable(const ExportSource& source, const QString& outputPath,
 QString FieldValueText(const QVariant& value, short fieldType);
 
 // One record line. `read(i)` gives the text of exported field i (0 to `fieldCount` less one) and may
-// raise the engine's exception; a value that cannot be read is written empty.
+// raise the engine's exception; a value that cannot be read is written empty, one that needs them in
+// double quotes.
 using ValueReader = std::function<QString(int field)>;
 QByteArray RecordLine(int fieldCount, const ValueReader& read, bool blankControls, const QByteArray& columnSeparator,
                       const QByteArray& rowSeparator);

@@ -175,6 +175,61 @@ QStringList unplacedSheets(const std::vector<Sheet>& sheets, int runningNumber, 
     return faults;
 }
 
+// The opening text, the sentence and the closing text of each form, by kind.
+struct FixedTexts {
+    QString opening, sentence, closing;
+};
+FixedTexts fixedTextsOf(int kind) {
+    const int opening[] = {548, 542, 550, 549};
+    const int sentence[] = {546, 543, 543, 551};
+    const int closing[] = {547, 547, 547, 552};
+    return {resources::LoadString(opening[kind]), resources::LoadString(sentence[kind]),
+            resources::LoadString(closing[kind])};
+}
+
+// Where a letter's blocks came apart at a sheet's end: a text that leads into a block (the opening text, the
+// sentence) as the last line of a sheet, its block on the next; or the closing text alone on a further sheet,
+// below the lines that name the entry. The footnote (drawn after the closing text) and "Blatt n von m" are no
+// part of the letter's flow.
+QStringList blocksApart(const std::vector<Sheet>& sheets, const FixedTexts& texts, int runningNumber,
+                        const QString& waffennummer) {
+    QStringList faults;
+    const QStringList entryLines = {resources::LoadString(1), QString::number(runningNumber),
+                                    resources::LoadString(512), waffennummer};
+    for (size_t s = 0; s < sheets.size(); ++s) {
+        std::vector<Run> flow;
+        size_t i = 0;
+        const std::vector<Run>& runs = sheets[s].dc->texts();
+        // A further sheet begins with the lines that name the entry.
+        while (s > 0 && i < runs.size() &&
+               (runs[i].text.trimmed().isEmpty() || runs[i].text.startsWith(QStringLiteral("Blatt ")) ||
+                entryLines.contains(runs[i].text.trimmed()) || waffennummer.contains(runs[i].text.trimmed())))
+            ++i;
+        for (; i < runs.size(); ++i) {
+            const QString text = runs[i].text.trimmed();
+            if (text.isEmpty() || text.startsWith(QStringLiteral("Blatt ")))
+                continue;
+            flow.push_back(runs[i]);
+            if (text == texts.closing)
+                break;
+        }
+        if (flow.empty())
+            continue;
+        if (s > 0 && flow.size() == 1 && flow.front().text.trimmed() == texts.closing)
+            faults << QStringLiteral("sheet %1: \"%2\" alone").arg(s + 1).arg(texts.closing);
+        if (s + 1 < sheets.size()) {
+            const auto last =
+                std::max_element(flow.begin(), flow.end(), [](const Run& a, const Run& b) { return a.y < b.y; });
+            const QString text = last->text.trimmed();
+            for (const QString& leadIn : {texts.opening, texts.sentence}) {
+                if (text.size() > 3 && leadIn.contains(text))
+                    faults << QStringLiteral("sheet %1 ends with \"%2\"").arg(s + 1).arg(text);
+            }
+        }
+    }
+    return faults;
+}
+
 // The text pdftotext extracts from each page of a PDF file.
 QStringList pdfPages(const QString& path) {
     QProcess process;
@@ -297,11 +352,8 @@ struct LongFixture : SheetFixture {
                          e.value(F::VorbesitzerStrasse) + u'\n' + u'\n' +
                          joined(e.value(F::VorbesitzerPlz), e.value(F::VorbesitzerOrt));
         }
-        const int opening[] = {548, 542, 550, 549};
-        const int sentence[] = {546, 543, 543, 551};
-        const int closing[] = {547, 547, 547, 552};
-        for (int text : {opening[kind], sentence[kind], closing[kind]})
-            texts << resources::LoadString(text);
+        const FixedTexts fixed = fixedTextsOf(kind);
+        texts << fixed.opening << fixed.sentence << fixed.closing;
         QList<F::Field> fields = {F::Waffenart,     F::Modellbezeichnung, F::Waffenhersteller,
                                   F::Waffenkaliber, F::Waffennummer,      buyer ? F::Ausgangsdatum : F::Eingangsdatum,
                                   F::WaffeBemerkung};
@@ -375,7 +427,8 @@ private slots:
 
     // Each receipt and letter of an entry whose every field is at its limit: it goes on on further sheets, every
     // text of it is whole, none is cut, off the sheet or over another, and each sheet says which of how many it
-    // is; the further ones name the entry by its running number and Waffennummer.
+    // is; the further ones name the entry by its running number and Waffennummer; no block is parted from the
+    // text that leads into it or ends it.
     void everyFieldAtItsLimitPrintsWhole_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<double>("scale");
@@ -383,6 +436,7 @@ private slots:
         for (int kind = printing::RemovalReceipt; kind <= printing::SaleLetter; ++kind) {
             QTest::addRow("kind %d on paper", kind) << kind << kPrinterScale << 600;
             QTest::addRow("kind %d in the preview", kind) << kind << 2.0 << 96;
+            QTest::addRow("kind %d on paper at 300 dpi", kind) << kind << 300 / 25.4 << 300;
         }
     }
     void everyFieldAtItsLimitPrintsWhole() {
@@ -407,6 +461,49 @@ private slots:
         e.Read(CurrentBookPath, position);
         const QStringList unplaced = unplacedSheets(sheets, position + 1, e.value(F::Waffennummer));
         QVERIFY2(unplaced.isEmpty(), qPrintable(unplaced.join(u'\n')));
+        const QStringList apart = blocksApart(sheets, fixedTextsOf(kind), position + 1, e.value(F::Waffennummer));
+        QVERIFY2(apart.isEmpty(), qPrintable(apart.join(u'\n')));
+    }
+
+    // A remark of 1 to 50 short lines (as many as the field holds), in the weapon's and in the person's block,
+    // on each receipt and letter: where the page goes on on a further sheet, what leads into a block goes with
+    // its first line and the closing text with the last person line.
+    void blocksStayTogetherAtEveryRemarkLength() {
+        SheetFixture f;
+        makeLayout();
+        writeDealer("Hallmann", "Ute", "Lindenallee 4", "54290", "Trier", "WBK-Händler 1/2001", "12");
+        for (int row = 0; row < 4; ++row)
+            writeTexts(row, "Kopf", "Betreff", "0;", "Fusszeile", "0;", "Ordnungsamt\r\nWaffenrecht");
+        records::RegisterSheetRenderers();
+        const int position = fullEntry("WN-12");
+        QStringList faults;
+        for (F::Field remark : {F::WaffeBemerkung, F::VorbesitzerBemerkung}) {
+            for (int count = 1; count <= 50; ++count) {
+                QStringList lines;
+                for (int i = 1; i <= count; ++i)
+                    lines << QString::number(i);
+                F e;
+                e.Read(CurrentBookPath, position);
+                e.setValue(remark, lines.join("\r\n"));
+                e.setValue(remark == F::WaffeBemerkung ? F::VorbesitzerBemerkung : F::WaffeBemerkung, QString());
+                e.setValue(F::AustragungBemerkung, e.value(F::VorbesitzerBemerkung));
+                e.Write(CurrentBookPath, position, 1, 1, 1, 0, 0);
+                for (int kind = printing::RemovalReceipt; kind <= printing::SaleLetter; ++kind) {
+                    printing::PageInputs inputs;
+                    inputs.Position = position;
+                    const std::vector<Sheet> sheets = drawSheets(kind, inputs, kPrinterScale, 600);
+                    for (const QString& fault : blocksApart(sheets, fixedTextsOf(kind), position + 1, "WN-12"))
+                        faults << QStringLiteral("%1, kind %2, %3 lines: %4")
+                                      .arg(remark == F::WaffeBemerkung ? "weapon" : "person")
+                                      .arg(kind)
+                                      .arg(count)
+                                      .arg(fault);
+                }
+            }
+        }
+        for (const QString& fault : faults)
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
     }
 
     // The head that does not fit even in the smallest font is reported by the settings page's check.

@@ -8,7 +8,9 @@
 #include "store/Passwords.h"
 #include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
+#include "tests/transfer/TempTableRows.h"
 #include "transfer/ExportTable.h"
+#include "transfer/TextSourceReader.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +18,65 @@
 #include <QLocale>
 
 #include <csignal>
+#include <ostream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Texts in the failure messages as texts.
+static void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
 QByteArray contentOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<fehlt>");
+}
+
+// The rows of a delimited text as a spreadsheet reads it: a value that begins with a double quote runs to the
+// quote that closes it and may hold the separator, line breaks and doubled quotes ("" is one quote); a quote
+// elsewhere is a plain character; a line ends at CR LF, CR or LF.
+QList<QStringList> spreadsheetRows(const QByteArray& bytes, QChar separator) {
+    const QString text = QString::fromUtf8(bytes);
+    QList<QStringList> rows;
+    QStringList row;
+    QString value;
+    bool quoted = false;
+    bool valueStart = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c != u'"')
+                value += c;
+            else if (i + 1 < text.size() && text[i + 1] == u'"')
+                value += text[++i];
+            else
+                quoted = false;
+            continue;
+        }
+        if (c == u'"' && valueStart) {
+            quoted = true;
+            valueStart = false;
+        } else if (c == separator || c == u'\r' || c == u'\n') {
+            row << value;
+            value.clear();
+            valueStart = true;
+            if (c != separator) {
+                if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                    ++i;
+                rows << row;
+                row.clear();
+            }
+        } else {
+            value += c;
+            valueStart = false;
+        }
+    }
+    if (!row.isEmpty() || !value.isEmpty())
+        rows << (row << value);
+    return rows;
 }
 
 class ExportTableTest : public ::testing::Test {
@@ -65,6 +117,14 @@ protected:
         set.Update();
         set.Close();
         database.Close();
+    }
+
+    // A year book with `entry` as its one entry; the export of its fields 1 to 31, line breaks as blanks.
+    transfer::ExportSource yearBook(CWaffenDaten entry) const {
+        const QString path = temp.path() + "Korvalisto 2026.MDB";
+        CWaffenDaten::CreateYearDatabase(path);
+        EXPECT_EQ(entry.Write(path, -1, 1, 1, 1, 1, 1), 1);
+        return {path, store::ConnectText(store::PasswordRole::YearBook), "Waffen", 1, 31, true};
     }
 
     // A table of every value type, one row: 7, 2.5, yes, Null, a text.
@@ -118,7 +178,7 @@ TEST_F(ExportTableTest, AddressBookIsWrittenByteForByte) {
         "Vorname;Name;Geburtstag;Strasse;PLZ;Ort;WBK;G\xc3\xbcltigkeit EWB;Beh\xc3\xb6rde;ID;\r\n"
         "J\xc3\xb6rg;M\xc3\xbc\xc3\x9fig; ;Hauptstra\xc3\x9f"
         "e 1;;K\xc3\xb6ln;;;;1; \r\n"
-        ";Weber;01.02.1960;Hof 2\r\nHinterhaus;;;;;;2; \r\n";
+        ";Weber;01.02.1960;\"Hof 2\r\nHinterhaus\";;;;;;2; \r\n";
     EXPECT_EQ(contentOf(out), expected);
     EXPECT_EQ(steps, (QList<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
 }
@@ -140,7 +200,7 @@ TEST_F(ExportTableTest, ValuesAreWrittenByTheirType) {
     const QString out = temp.path() + "typen.csv";
     ASSERT_TRUE(transfer::ExportTable(typedTable(), out, true, 15, 0).ok());
     EXPECT_EQ(contentOf(out), QByteArray("Anzahl;Preis;Klein;Aktiv;Leer;Text;\r\n"
-                                         "7;      2.50;-3;TRUE; ;a;b; \r\n"
+                                         "7;      2.50;-3;TRUE; ;\"a;b\"; \r\n"
                                          "0;-1234567.89;0;FALSE;      0.00;; \r\n"));
 }
 
@@ -177,19 +237,15 @@ TEST_F(ExportTableTest, FieldValueTextByType) {
 }
 
 TEST_F(ExportTableTest, RegisterExportsFieldsOneToThirtyOneOnOneLine) {
-    const QString path = temp.path() + "Korvalisto 2026.MDB";
-    CWaffenDaten::CreateYearDatabase(path);
     CWaffenDaten entry;
     entry.setValue(CWaffenDaten::Eingangsdatum, "15.12.2026");
     entry.setValue(CWaffenDaten::Waffenhersteller, "Büchsenmacher & Söhne");
     entry.setValue(CWaffenDaten::WaffeBemerkung, "Kratzer\r\nam Lauf\tlinks");
     entry.setValue(CWaffenDaten::AustragungBemerkung, "Ende");
     entry.setValue(CWaffenDaten::Temp1, "nicht exportiert");
-    ASSERT_EQ(entry.Write(path, -1, 1, 1, 1, 1, 1), 1);
 
     const QString out = temp.path() + "buch.csv";
-    const transfer::ExportSource source{path, store::ConnectText(store::PasswordRole::YearBook), "Waffen", 1, 31, true};
-    ASSERT_TRUE(transfer::ExportTable(source, out, true, 15, 0).ok());
+    ASSERT_TRUE(transfer::ExportTable(yearBook(entry), out, true, 15, 0).ok());
 
     QByteArray header;
     QByteArray line;
@@ -206,6 +262,95 @@ TEST_F(ExportTableTest, RegisterExportsFieldsOneToThirtyOneOnOneLine) {
     EXPECT_TRUE(line.contains("B\xc3\xbc"
                               "chsenmacher & S\xc3\xb6hne;"));
     EXPECT_EQ(contentOf(out), header + "\r\n" + line + " \r\n");
+}
+
+// Values that hold the separator, line breaks or quotes come back whole, in their own columns, when a
+// spreadsheet reads the file and when the text import reads it; values without them are written unchanged.
+TEST_F(ExportTableTest, ValuesWithSeparatorsQuotesAndLineBreaksReadBackWhole) {
+    const QString path = customers().databasePath;
+    CKundeDaten::CreateDatabase(path);
+    // Each customer: Vorname, Name, Strasse, Ort, Behörde; what the file holds for the line; and the Ort and
+    // Behörde the text import reads, where they differ (a quote inside a value that is not in quotes is one of
+    // those that "Anführungszeichen löschen" takes away).
+    const struct {
+        QStringList values;
+        QByteArray line;
+        QStringList imported;
+    } cases[] = {
+        {{"Jörg", "Weber", "Hauptstraße 1", "Öhringen", "Landratsamt Öhringen; \"Waffen\""},
+         "J\xc3\xb6rg;Weber;;Hauptstra\xc3\x9f"
+         "e 1;;\xc3\x96hringen;;;\"Landratsamt \xc3\x96hringen; \"\"Waffen\"\"\";1; \r\n",
+         {}},
+        {{"\"Jo\"", "Kurz", "Hof 2\r\nHinterhaus", "Bad \"Ems\"", "a;b;c"},
+         "\"\"\"Jo\"\"\";Kurz;;\"Hof 2\r\nHinterhaus\";;Bad \"Ems\";;;\"a;b;c\";2; \r\n",
+         {"Bad Ems", "a;b;c"}},
+        {{"Ute", "Lang", "nur\nLF", "nur\rCR", "12\" Lauf"},
+         "Ute;Lang;;\"nur\nLF\";;\"nur\rCR\";;;12\" Lauf;3; \r\n",
+         {"nur\rCR", "12 Lauf"}},
+    };
+    QByteArray expected = "Vorname;Name;Geburtstag;Strasse;PLZ;Ort;WBK;G\xc3\xbcltigkeit EWB;Beh\xc3\xb6rde;ID;\r\n";
+    QList<QStringList> rows = {
+        {"Vorname", "Name", "Geburtstag", "Strasse", "PLZ", "Ort", "WBK", "Gültigkeit EWB", "Behörde", "ID", ""}};
+    QList<QStringList> importedRows;
+    for (const auto& c : cases) {
+        CKundeDaten customer;
+        customer.m_vorname = c.values[0];
+        customer.m_name = c.values[1];
+        customer.m_strasse = c.values[2];
+        customer.m_ort = c.values[3];
+        customer.m_behoerde = c.values[4];
+        ASSERT_EQ(customer.Write(path, -1), 1);
+        expected += c.line;
+        QStringList row = {c.values[0], c.values[1], "", c.values[2], "",
+                           c.values[3], "",          "", c.values[4], QString::number(rows.size()),
+                           " "};
+        rows.append(row);
+        if (!c.imported.isEmpty()) {
+            row[5] = c.imported[0];
+            row[8] = c.imported[1];
+        }
+        for (QString& value : row)
+            value = value.isEmpty() ? QStringLiteral("<null>") : value;
+        importedRows.append(row);
+    }
+    const QString out = temp.path() + "kunden.csv";
+    ASSERT_TRUE(transfer::ExportTable(customers(), out, true, 15, 0).ok());
+    const QByteArray written = contentOf(out);
+    EXPECT_EQ(written, expected);
+    // A spreadsheet gets every value in its column, the header's eleven columns on every line.
+    EXPECT_EQ(spreadsheetRows(written, u';'), rows);
+
+    // The text import, with "Anführungszeichen löschen", reads the same values; its last column (the blank
+    // after the last separator) it names "Leer". Empty values it stores as Null.
+    transfer::TextImportOptions options;
+    options.columnSeparator = 15;
+    options.rowSeparator = 0;
+    options.header = true;
+    options.quotes = true;
+    const QString database = transfer::TempDatabasePath(temp.path());
+    const transfer::SourceFields imported = transfer::ReadTextSource(out, options, database);
+    ASSERT_TRUE(imported.message.isEmpty()) << imported.message.toStdString();
+    QStringList names = rows.front();
+    names.last() = "Leer";
+    EXPECT_EQ(imported.fieldNames, names);
+    EXPECT_EQ(tempRows(database), importedRows);
+
+    // The register export turns line breaks into blanks; a separator or a leading quote still asks for quotes.
+    CWaffenDaten entry;
+    entry.setValue(CWaffenDaten::Waffenhersteller, "\"Berkel\" & Söhne");
+    entry.setValue(CWaffenDaten::WaffeBemerkung, "Kratzer; \"alt\"\r\nam Lauf");
+    entry.setValue(CWaffenDaten::Modellbezeichnung, "P \"30\"");
+    ASSERT_TRUE(transfer::ExportTable(yearBook(entry), out, true, 15, 0).ok());
+    const QList<QStringList> registerRows = spreadsheetRows(contentOf(out), u';');
+    ASSERT_EQ(registerRows.size(), 2);
+    ASSERT_EQ(registerRows[1].size(), registerRows[0].size());
+    const auto valueOf = [&](CWaffenDaten::Field field) {
+        return registerRows[1][registerRows[0].indexOf(CWaffenDaten::ColumnName(field))];
+    };
+    EXPECT_EQ(valueOf(CWaffenDaten::Waffenhersteller), "\"Berkel\" & Söhne");
+    EXPECT_EQ(valueOf(CWaffenDaten::WaffeBemerkung), "Kratzer; \"alt\"  am Lauf");
+    EXPECT_EQ(valueOf(CWaffenDaten::Modellbezeichnung), "P \"30\"");
+    EXPECT_TRUE(contentOf(out).contains(";P \"30\";"));
 }
 
 TEST_F(ExportTableTest, EmptyTableGivesTheHeaderAndSucceeds) {

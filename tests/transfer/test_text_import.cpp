@@ -4,6 +4,7 @@
 #include "platform/dbload/OutsideText.h"
 #include "resources/StringTable.h"
 #include "tests/support/TempFolder.h"
+#include "tests/transfer/TempTableRows.h"
 #include "transfer/DaoRoutines.h"
 #include "transfer/DatabaseSourceReader.h"
 #include "transfer/ImportSource.h"
@@ -26,25 +27,6 @@ namespace {
 
 constexpr int kSemicolon = 15;
 constexpr int kComma = 2;
-
-// Every row of table Temp, each value as text; Null marked as "<null>".
-QList<QStringList> tempRows(const QString& database) {
-    QList<QStringList> rows;
-    CDaoDatabase db;
-    db.Open(database);
-    CDaoRecordset records(&db);
-    records.Open(dao::dbOpenDynaset, QStringLiteral("Select * from Temp"));
-    while (!records.IsEOF()) {
-        QStringList row;
-        for (int i = 0; i < records.GetFieldCount(); ++i) {
-            const QVariant value = records.GetFieldValue(i);
-            row << (value.isNull() ? QStringLiteral("<null>") : value.toString());
-        }
-        rows << row;
-        records.MoveNext();
-    }
-    return rows;
-}
 
 // The text as Windows writes "Unicode" text: UTF-16 with its byte-order mark.
 QByteArray utf16(const QString& text, bool littleEndian = true) {
