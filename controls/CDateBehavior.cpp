@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -191,6 +192,40 @@ QString CDateBehavior::GetValidText(const QString& input) const {
             day = GetMaxDay(text);
     }
     return FormatDate(year, month, day);
+}
+
+QString CDateBehavior::PastedDate(const QString& text) const {
+    static const QRegularExpression iso(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
+    if (const QRegularExpressionMatch match = iso.match(text); match.hasMatch()) {
+        const int year = match.captured(1).toInt();
+        const int month = match.captured(2).toInt();
+        const int day = match.captured(3).toInt();
+        return IsWithinRange(year, month, day) ? FormatDate(year, month, day) : QString();
+    }
+    const QString sep = QRegularExpression::escape(QString(m_separator));
+    const QRegularExpression own(QStringLiteral("^([0-9]{1,2})%1([0-9]{1,2})%1([0-9]{4}|[0-9]{2})$").arg(sep));
+    const QRegularExpressionMatch match = own.match(text);
+    if (!match.hasMatch())
+        return {};
+    const int first = match.captured(1).toInt();
+    const int second = match.captured(2).toInt();
+    const int day = dayFirst() ? first : second;
+    const int month = dayFirst() ? second : first;
+    const QString yearText = match.captured(3);
+    if (yearText.size() == 4) {
+        const int year = yearText.toInt();
+        return IsWithinRange(year, month, day) ? FormatDate(year, month, day) : QString();
+    }
+    // A year of two digits, as typed: its digits must be ones the field lets a year begin with, and the day
+    // must be one the month has in some year still to be completed (29 February waits for its year).
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, 2000))
+        return {};
+    const QString head = FormatDate(MinYear, month, day).left(YearPos);
+    for (int k = 0; k < 2; ++k) {
+        if (!YearDigitRange(head + yearText.left(k), k).contains(yearText[k]))
+            return {};
+    }
+    return head + yearText;
 }
 
 CDateBehavior::DigitRange CDateBehavior::FirstDigitRange(const QString& text, int partPos) const {

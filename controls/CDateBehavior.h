@@ -57,6 +57,13 @@ public:
     // The corrected form of `text`: empty stays empty, a valid date is formatted, a text without any date
     // becomes today's local date, anything else is clamped into a complete date within range.
     QString GetValidText(const QString& text) const;
+    // `text` read as one whole date, for a paste: a date in a form the field takes when it is typed (day and
+    // month of one or two digits and a year of two or four, in the field's order with its separator) or in
+    // ISO form (YYYY-MM-DD) becomes that date as the field writes it. A two-digit year stays as it was
+    // typed, with the day and month made two digits (7.3.26 gives 07.03.26), so the date waits for its year
+    // as it does when typed. Anything else, a date no calendar has (31.2.2026) or one outside the range
+    // included, gives a null text: nothing of it may be read as another date.
+    QString PastedDate(const QString& text) const;
 
     // The digits that may stand at one place of the text.
     struct DigitRange {

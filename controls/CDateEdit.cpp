@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -473,19 +475,57 @@ void CDateEdit::cut() {
 }
 
 void CDateEdit::paste() {
+    pasteText(QApplication::clipboard()->text());
+}
+
+bool CDateEdit::pasteText(const QString& pasted, bool tell) {
     Busy busy(this);
-    if (isReadOnly())
-        return;
-    m_typed = true;
-    const Selection selection = saveSelection();
-    QLineEdit::paste();
-    const QString pasted = text();
-    const QString valid = m_rules.GetValidText(pasted);
-    if (valid != pasted) {
-        selectAll();
-        insert(valid);
-        restoreSelection(selection);
+    const QString clip = pasted.trimmed();
+    if (isReadOnly() || clip.isEmpty())
+        return false;
+    // Never read at fixed places and corrected: a text that is not a date would become another date.
+    QString date = m_rules.PastedDate(clip);
+    if (date.isNull()) {
+        const QString now = text();
+        const int start = selStart();
+        const int end = hasSelectedText() ? start + selectionLength() : start;
+        date = m_rules.PastedDate(now.left(start) + clip + now.mid(end));
     }
+    if (date.isNull()) {
+        refuse();
+        if (tell)
+            controls::ReportRefusedPaste(this, clip);
+        return false;
+    }
+    if (date != text()) {
+        m_typed = true;
+        selectAll();
+        insert(date);
+    }
+    setCursorPosition(int(text().size()));
+    return true;
+}
+
+void CDateEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection() && !isReadOnly()) {
+        pasteText(QApplication::clipboard()->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void CDateEdit::dropEvent(QDropEvent* event) {
+    const QMimeData* mime = event->mimeData();
+    if (isReadOnly() || !mime || !mime->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    // A refused drop is ignored, so that a source that moves its text keeps it.
+    if (pasteText(mime->text(), false))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void CDateEdit::deleteSelection() {
@@ -536,6 +576,15 @@ void ReportIncompleteDate(CDateEdit* field) {
                    ui::MB_OK | ui::MB_ICONINFORMATION);
     field->setFocus();
     field->end(false);
+}
+
+void ReportRefusedPaste(CDateEdit* field, const QString& pasted) {
+    // A long text is named by its beginning.
+    constexpr int kShown = 40;
+    const QString shown = pasted.size() > kShown ? pasted.left(kShown) + QChar(0x2026) : pasted;
+    ui::MessageBox(field->window(), resources::LoadString(2141).arg(shown, fieldCaption(field)),
+                   resources::LoadString(1000), ui::MB_OK | ui::MB_ICONINFORMATION);
+    field->setFocus();
 }
 
 bool CheckTypedDates(QWidget* within) {

@@ -14,9 +14,10 @@
 // selected as a whole) starts the date afresh from the selection's start, as in a field that holds only
 // what stands before it; Up and Down step the part under the caret; Backspace in the middle of the
 // text only moves the caret and Delete in the middle does nothing. A text that is set (setText, also
-// through the base class or a property) or pasted becomes a complete date within the range: an empty
-// text stays empty and a text without any date becomes today's local date. Cutting and leaving the field
-// check nothing, and no message is ever shown. Edits made by typing are undoable.
+// through the base class or a property) becomes a complete date within the range: an empty text stays
+// empty and a text without any date becomes today's local date. A pasted or dropped text is taken only as
+// the date it is (see CDateBehavior::PastedDate); any other text leaves the field as it was, with a
+// message. Cutting and leaving the field check nothing. Edits made by typing or pasting are undoable.
 //
 // Dialogs construct it (or promote a QLineEdit to it in Designer), may limit its length and read and
 // write its text; everything else happens inside.
@@ -55,7 +56,7 @@ public:
 public slots:
     // Copies a non-empty selection to the clipboard and removes it; no correction follows.
     void cut();
-    // Pastes the clipboard, then corrects the text to a complete date and restores the selection.
+    // Pastes the clipboard's text as a whole date (see pasteText).
     void paste();
     // Removes a non-empty selection by the rules of the Delete key (only a selection reaching the end).
     void deleteSelection();
@@ -64,6 +65,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The middle button pastes the selection's text by the rules of paste.
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     struct Selection {
@@ -72,6 +76,11 @@ private:
     };
     class Busy;
 
+    // Puts `pasted` into the field when it is a whole date, or when the field's text with the selection
+    // replaced by it is one (a year pasted over the selected year); it then stands as the field writes it,
+    // the caret at its end. Any other text changes nothing and is refused audibly, with a message when
+    // `tell` (not in the middle of a drop). False: refused.
+    bool pasteText(const QString& pasted, bool tell = true);
     // A key press by the field's rules.
     void OnKey(QKeyEvent* event);
     // A typed character: over a selection that reaches the end of the text it replaces the selection,
@@ -112,6 +121,8 @@ CDateEdit* IncompleteTypedDate(QWidget* within);
 // Tells the dealer that the date in `field` is incomplete, naming the field by its label, and puts the
 // focus there.
 void ReportIncompleteDate(CDateEdit* field);
+// Tells the dealer that `pasted` is no date that `field` can take, so the field stays as it was.
+void ReportRefusedPaste(CDateEdit* field, const QString& pasted);
 // Both: false (after the message) when a date field inside `within` holds an incomplete typed date.
 bool CheckTypedDates(QWidget* within);
 } // namespace controls

@@ -1,6 +1,7 @@
 #include "printing/CDruck_Vorschau.h"
 
 #include "controls/ErrorReport.h"
+#include "controls/HelpKey.h"
 #include "ui_CDruck_Vorschau.h"
 
 #include "platform/gdi/CPainterDC.h"
@@ -91,6 +92,7 @@ CDruck_Vorschau::CDruck_Vorschau(QWidget* parent) : QDialog(parent), m_ui(std::m
     connect(m_ui->id1081, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->id2, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->id138, &QPushButton::clicked, this, controls::Guarded(this, &CDruck_Vorschau::OnHilfe));
+    controls::HelpKeyClicks(m_ui->id138);
     connect(m_ui->id333, &QPushButton::clicked, this, controls::Guarded(this, &CDruck_Vorschau::OnNaechste));
     connect(m_ui->id444, &QPushButton::clicked, this, controls::Guarded(this, &CDruck_Vorschau::OnVorherige));
     connect(m_ui->id1071, &QComboBox::currentIndexChanged, this,

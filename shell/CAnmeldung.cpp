@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "controls/ErrorReport.h"
+#include "controls/HelpKey.h"
 #include "platform/help/Help.h"
 #include "shell/HelpOpener.h"
 #include "shell/ProgramIcon.h"
@@ -14,6 +15,7 @@ CAnmeldung::CAnmeldung(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     connect(m_ui->id2, &QPushButton::clicked, this, controls::Guarded(this, &CAnmeldung::OnNein));
     connect(m_ui->id1038, &QPushButton::clicked, this, controls::Guarded(this, &CAnmeldung::OnHilfe));
     connect(m_ui->id28808, &QPushButton::clicked, this, controls::Guarded(this, &CAnmeldung::OnBenutzervertrag));
+    controls::HelpKeyClicks(m_ui->id1038);
 }
 
 CAnmeldung::~CAnmeldung() = default;

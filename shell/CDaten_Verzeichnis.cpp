@@ -5,9 +5,13 @@
 #include "base/Settings.h"
 #include "controls/DataFolderKey.h"
 #include "controls/ErrorReport.h"
+#include "controls/HelpKey.h"
+#include "platform/help/Help.h"
 #include "platform/system/OwnerOnly.h"
 #include "platform/ui/Ui.h"
 #include "resources/StringTable.h"
+#include "shell/CMainFrame.h"
+#include "shell/CommandIds.h"
 #include "shell/DataFolderLock.h"
 
 #include "ui_CDaten_Verzeichnis.h"
@@ -21,6 +25,8 @@ CDaten_Verzeichnis::CDaten_Verzeichnis(QWidget* parent)
     connect(m_ui->id3, &QPushButton::clicked, this, controls::Guarded(this, &CDaten_Verzeichnis::OnDurchsuchen));
     connect(m_ui->id1, &QPushButton::clicked, this, controls::Guarded(this, &CDaten_Verzeichnis::OnUebernehmen));
     connect(m_ui->id2, &QPushButton::clicked, this, &QDialog::reject);
+    // The dialog has no help button: F1 opens the page the main window gives its command.
+    controls::HelpKeyOpens(this, [] { help::ShowChmHelp(CMainFrame::HelpPageFor(cmd::ID_DATEN_VERZEICHNIS)); });
     OnInitDialog();
 }
 

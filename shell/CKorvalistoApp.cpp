@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QScreen>
-#include <QStyle>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -72,6 +71,7 @@ CKorvalistoApp::~CKorvalistoApp() {
 }
 
 bool CKorvalistoApp::InitInstance() {
+    ui::KeepDialogsOnScreen();
     CAnmeldung anmeldung;
     ShowFirstSteps = 1;
     QApplication::setApplicationName(resources::LoadString(57344));
@@ -243,7 +243,7 @@ void CKorvalistoApp::fitFrameIntoScreen() {
     const QScreen* screen = m_frame->screen();
     if (!screen)
         return;
-    const QRect available = screen->availableGeometry();
+    const QRect available = ui::AvailableArea(screen);
     QRect frame = m_frame->frameGeometry();
     QMargins decoration = ui::FrameMargins(m_frame.get());
     // Once the window manager's frame is known and the window fits, the dealer's own moves are his.
@@ -256,10 +256,7 @@ void CKorvalistoApp::fitFrameIntoScreen() {
         // Not framed yet: a frame as the style draws one is assumed, so that the inside is never made as
         // large as the screen, which a window manager may take for a window that wants no frame on the
         // screen; the real frame, once known, fits it again.
-        const QStyle* style = m_frame->style();
-        const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, m_frame.get());
-        decoration = QMargins(border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_frame.get()) + border,
-                              border, border);
+        decoration = ui::AssumedFrameMargins(m_frame.get());
         frame = QRect(frame.topLeft(), frame.size().grownBy(decoration));
     }
     QRect fitted;
@@ -304,7 +301,7 @@ void CKorvalistoApp::OnAppExit() {
     QSize size = m_frame->size();
     if (const QScreen* screen = m_frame->screen()) {
         const QMargins decoration = ui::FrameMargins(m_frame.get());
-        const QSize room = screen->availableGeometry().size().shrunkBy(decoration);
+        const QSize room = ui::AvailableArea(screen).size().shrunkBy(decoration);
         size = size.boundedTo(room);
     }
     WriteSetting(keys::StartXPos, QString::number(pos.x()));

@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "controls/ErrorReport.h"
+#include "controls/HelpKey.h"
 #include "controls/PickListCombo.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
@@ -9,7 +10,6 @@
 #include "ui_CSuche.h"
 
 #include <QLineEdit>
-#include <QShortcut>
 #include <QShowEvent>
 
 namespace {
@@ -44,8 +44,7 @@ CSuche::CSuche(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CSu
     connect(m_ui->id1039, &QComboBox::activated, this, controls::Guarded(this, &CSuche::OnSelchangeFeld2));
     connect(m_ui->id1043, &QComboBox::activated, this, controls::Guarded(this, &CSuche::OnSelchangeFeld3));
     // F1 opens the help page, as in the dialogs with a toolbar.
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, m_ui->id3, &QPushButton::click);
+    controls::HelpKeyClicks(m_ui->id3);
 }
 
 CSuche::~CSuche() = default;

@@ -1,15 +1,19 @@
 #include "platform/ui/ScreenFit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -18,6 +22,24 @@ QRect FitFrame(const QRect& frame, const QRect& available) {
     const int x = std::clamp(frame.x(), available.left(), available.left() + available.width() - size.width());
     const int y = std::clamp(frame.y(), available.top(), available.top() + available.height() - size.height());
     return {QPoint(x, y), size};
+}
+
+QRect AvailableArea(const QScreen* screen) {
+    const QRect available = screen->availableGeometry();
+    const qreal ratio = screen->devicePixelRatio();
+    if (ratio == std::floor(ratio))
+        return available;
+    // A frame's pixels on the screen are its position, its inside and its margins, each rounded on its own
+    // (a margin as the window manager draws it is known here only rounded too): together up to a program
+    // unit and one pixel more than the frame's size, plus the half unit the area's own size was rounded by.
+    const int room = int(std::ceil(1.0 + 1.0 / ratio + 0.5));
+    return available.adjusted(0, 0, -room, -room);
+}
+
+QMargins AssumedFrameMargins(const QWidget* window) {
+    const QStyle* style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    return {border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + border, border, border};
 }
 
 namespace {
@@ -52,7 +74,7 @@ private:
         const QScreen* screen = m_window->screen();
         if (margins.isNull() || !screen)
             return;
-        const QRect available = screen->availableGeometry();
+        const QRect available = AvailableArea(screen);
         const QRect frame = m_window->frameGeometry();
         if (!available.contains(frame)) {
             const QRect fitted = FitFrame(frame, available);
@@ -68,6 +90,14 @@ private:
 
     QPointer<QWidget> m_window;
 };
+
+// Fits `window` again once the window manager has framed it (once per window at a time).
+void fitWhenFramed(QWidget* window) {
+    if (window->property(kFitWhenFramed).toBool())
+        return;
+    window->setProperty(kFitWhenFramed, true);
+    new FitWhenFramed(window);
+}
 
 } // namespace
 
@@ -93,7 +123,7 @@ void PlaceInsideScreen(QWidget* window, const QPoint& center) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect available = screen->availableGeometry();
+    const QRect available = AvailableArea(screen);
     const QMargins margins = FrameMargins(window);
     QRect frame = window->frameGeometry();
     if (!window->isVisible())
@@ -106,10 +136,69 @@ void PlaceInsideScreen(QWidget* window, const QPoint& center) {
         window->resize(inside);
     // A top-level window's position is that of its frame: the title bar stays on the screen.
     window->move(fitted.topLeft());
-    if (margins.isNull() && !window->isVisible() && !window->property(kFitWhenFramed).toBool()) {
-        window->setProperty(kFitWhenFramed, true);
-        new FitWhenFramed(window);
+    if (margins.isNull() && !window->isVisible())
+        fitWhenFramed(window);
+}
+
+namespace {
+
+// A dialog about to be mapped: its size is final (its own show handling is done), its frame not yet known.
+void placeDialog(QWidget* dialog) {
+    if (QLayout* layout = dialog->layout())
+        layout->activate();
+    const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = AvailableArea(screen);
+    QMargins margins = FrameMargins(dialog);
+    if (margins.isNull())
+        margins = AssumedFrameMargins(dialog);
+    QRect frame(dialog->pos(), dialog->size().grownBy(margins));
+    // A place the program gave the dialog is kept; otherwise it stands in the middle of its window.
+    if (!dialog->testAttribute(Qt::WA_Moved)) {
+        const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        frame.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center() : available.center());
     }
+    const QRect fitted = FitFrame(frame, available);
+    const QSize inside = fitted.marginsRemoved(margins).size();
+    if (dialog->size() != inside)
+        dialog->resize(inside);
+    // Given as the frame's place, and as the program's own, so that the window manager keeps it.
+    if (QWindow* handle = dialog->windowHandle())
+        handle->setFramePosition(fitted.topLeft());
+    dialog->setAttribute(Qt::WA_Moved);
+    fitWhenFramed(dialog);
+}
+
+// Watches for the window system's show of a dialog's window, which comes after the dialog's own show
+// handling (where a dialog is centred and a sheet builds its pages) and before the window is mapped.
+class DialogPlacer : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWindowType()) {
+            const auto* handle = static_cast<QWindow*>(watched);
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->windowHandle() == handle) {
+                    if (qobject_cast<QDialog*>(widget))
+                        placeDialog(widget);
+                    break;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void KeepDialogsOnScreen() {
+    static QPointer<DialogPlacer> placer;
+    if (placer || !qApp)
+        return;
+    placer = new DialogPlacer(qApp);
+    qApp->installEventFilter(placer);
 }
 
 } // namespace ui

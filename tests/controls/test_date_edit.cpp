@@ -1,11 +1,15 @@
 #include "base/Clock.h"
 #include "controls/CDateEdit.h"
+#include "resources/StringTable.h"
+#include "tests/support/ContextMenu.h"
 #include "tests/support/TestClock.h"
+#include "tests/support/UiScript.h"
 #include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QLabel>
 #include <QMenu>
 #include <QtTest>
 
@@ -48,6 +52,18 @@ void type(QWidget* widget, const QString& keys) {
     }
 }
 
+bool isPaste(QAction* action) {
+    return CDateEdit::standardAction(action) == CDateEdit::StandardAction::Paste;
+}
+
+// Pastes the clipboard into `edit` the way `how` names: "Ctrl+V" or "menu" (the paste of its context menu).
+void pasteInto(CDateEdit* edit, const QString& how) {
+    if (how == "menu")
+        QVERIFY(TriggerContextMenuEntry(edit, isPaste));
+    else
+        type(edit, "{Paste}");
+}
+
 } // namespace
 
 class TestDateEdit : public QObject {
@@ -64,7 +80,13 @@ private slots:
     void setTextCorrects_data();
     void setTextCorrects();
     void textSetThroughTheBaseClassIsCorrected();
-    void pasteCorrectsAndCutDoesNot();
+    void pastedTextIsTheDatePastedOrNothing_data();
+    void pastedTextIsTheDatePastedOrNothing();
+    void pasteOverAPartCompletesTheDate_data();
+    void pasteOverAPartCompletesTheDate();
+    void pastedDateRules_data();
+    void pastedDateRules();
+    void cutAndClearFollowTheirRules();
     void leavingTheFieldKeepsAnIncompleteDate();
     void typingCanBeUndone();
     void readOnlyFieldIgnoresKeys();
@@ -344,17 +366,185 @@ void TestDateEdit::textSetThroughTheBaseClassIsCorrected() {
     QCOMPARE(edit.text(), QString());
 }
 
-void TestDateEdit::pasteCorrectsAndCutDoesNot() {
+void TestDateEdit::pastedTextIsTheDatePastedOrNothing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("preset"); // selected as a whole before the paste; empty: an empty field
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("incomplete"); // a save refuses it, as it refuses the same date typed
+    QTest::addColumn<bool>("refused");    // the field stays as it was, and the dealer is told
+    struct Case {
+        const char* pasted;
+        const char* date; // what the field then holds; nullptr: refused
+        bool incomplete;
+    };
+    const Case cases[] = {
+        {"5.11.2026", "05.11.2026", false},
+        {"1.2.2026", "01.02.2026", false},
+        {"05.11.2026", "05.11.2026", false},
+        {"2026-03-04", "04.03.2026", false},
+        {" 7.3.2026\n", "07.03.2026", false}, // as a spreadsheet's cell is copied
+        {"29.2.2028", "29.02.2028", false},
+        // A year of two digits waits for the rest of it, as when it is typed.
+        {"1.2.26", "01.02.26", true},
+        {"7.3.26", "07.03.26", true},
+        {"29.2.26", "29.02.26", true},
+        // No date: nothing of it is taken.
+        {"31.2.2026", nullptr, false},
+        {"29.2.2027", nullptr, false},
+        {"31.4.26", nullptr, false},
+        {"2026-02-30", nullptr, false},
+        {"2026-3-4", nullptr, false},
+        {"1.13.2026", nullptr, false},
+        {"0.1.2026", nullptr, false},
+        {"1.1.1850", nullptr, false},
+        {"24.12.06", nullptr, false}, // a year cannot begin with 0, typed or pasted
+        {"5/11/2026", nullptr, false},
+        {"5.11.2026 abends", nullptr, false},
+        {"5.11", nullptr, false},
+        {"abc", nullptr, false},
+    };
+    for (const char* how : {"Ctrl+V", "menu"}) {
+        for (const Case& c : cases) {
+            for (const char* preset : {"16.12.2026", ""}) {
+                const bool refused = c.date == nullptr;
+                const QString name =
+                    QString("%1 %2 %3")
+                        .arg(how, QString(c.pasted).trimmed(), *preset ? "over the preset" : "into an empty field");
+                QTest::newRow(qPrintable(name))
+                    << how << c.pasted << preset << (refused ? preset : c.date) << c.incomplete << refused;
+            }
+        }
+    }
+}
+
+// A pasted text is the date it is or nothing: never read at fixed places and made into another date. Checked
+// through what the field shows once the dealer has left it.
+void TestDateEdit::pastedTextIsTheDatePastedOrNothing() {
+    QFETCH(QString, how);
+    QFETCH(QString, pasted);
+    QFETCH(QString, preset);
+    QFETCH(QString, expected);
+    QFETCH(bool, incomplete);
+    QFETCH(bool, refused);
+    UiScript script;
+    QWidget window;
+    auto* label = new QLabel("Ausgan&gsdatum:", &window);
+    auto* edit = new CDateEdit(&window);
+    label->setBuddy(edit);
+    edit->move(0, 30);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 70);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, testwait::kHangGuardMs));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window, testwait::kHangGuardMs));
+    edit->setFocus();
+    edit->setText(preset);
+    edit->selectAll();
+    QApplication::clipboard()->setText(pasted);
+    pasteInto(edit, how);
+    QCOMPARE(edit->text(), expected);
+    other->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(edit->text(), expected);
+    QCOMPARE(edit->isTypedIncomplete(), incomplete);
+    const QStringList told =
+        refused ? QStringList{resources::LoadString(2141).arg(pasted.trimmed(), "Ausgangsdatum")} : QStringList();
+    QCOMPARE(script.messages(), told);
+    if (!refused && expected != preset) {
+        // Undone, the field holds what it held before.
+        edit->setFocus();
+        type(edit, "{Undo}");
+        QCOMPARE(edit->text(), preset);
+    }
+}
+
+void TestDateEdit::pasteOverAPartCompletesTheDate_data() {
+    QTest::addColumn<int>("selStart"); // of the selection over 16.12.2026; -1: the text ends at the caret
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("year over the year") << 6 << 4 << "16.12.2026"
+                                        << "2025"
+                                        << "16.12.2025";
+    QTest::newRow("two digits over the year") << 6 << 4 << "16.12.2026"
+                                              << "27"
+                                              << "16.12.27";
+    QTest::newRow("month over the month") << 3 << 2 << "16.12.2026"
+                                          << "3"
+                                          << "16.03.2026";
+    QTest::newRow("year behind a typed day and month") << -1 << 0 << "16.12."
+                                                       << "2027"
+                                                       << "16.12.2027";
+    QTest::newRow("a whole date replaces the field") << -1 << 0 << "16.12.2026"
+                                                     << "5.11.2026"
+                                                     << "05.11.2026";
+    QTest::newRow("a day no month has") << 0 << 2 << "16.02.2026"
+                                        << "30"
+                                        << "16.02.2026";
+    QTest::newRow("a year that spoils the date") << 6 << 4 << "29.02.2028"
+                                                 << "2027"
+                                                 << "29.02.2028";
+}
+
+// Pasted over a part of the date, the text counts with the rest of the field: it is taken when the whole is a
+// date, and otherwise refused.
+void TestDateEdit::pasteOverAPartCompletesTheDate() {
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, start);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    UiScript script;
+    CDateEdit edit;
+    edit.showStored(start);
+    if (selStart < 0)
+        edit.end(false);
+    else
+        edit.setSelection(selStart, selLength);
+    QApplication::clipboard()->setText(pasted);
+    type(&edit, "{Paste}");
+    QCOMPARE(edit.text(), expected);
+    QCOMPARE(script.messages().size(), expected == start ? 1 : 0);
+}
+
+void TestDateEdit::pastedDateRules_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // null: not a date
+    QTest::newRow("de 9998") << kGerman << "31.12.9998"
+                             << "31.12.9998";
+    QTest::newRow("de 9999") << kGerman << "1.1.9999" << QString();
+    QTest::newRow("de 1900") << kGerman << "1.1.1900"
+                             << "01.01.1900";
+    QTest::newRow("de 1 then 8 cannot begin a year") << kGerman << "1.1.18" << QString();
+    QTest::newRow("de 19 can") << kGerman << "1.1.19"
+                               << "01.01.19";
+    QTest::newRow("de three-digit year") << kGerman << "1.1.202" << QString();
+    QTest::newRow("de three-digit day") << kGerman << "001.1.2026" << QString();
+    QTest::newRow("de other digits") << kGerman << QString::fromUtf8("١.١.٢٠٢٦") << QString();
+    QTest::newRow("us month first") << kUs << "12/31/2006"
+                                    << "12/31/2006";
+    QTest::newRow("us one-digit parts") << kUs << "2/3/2006"
+                                        << "02/03/2006";
+    QTest::newRow("us German date") << kUs << "31.12.2006" << QString();
+    QTest::newRow("us ISO") << kUs << "2006-02-03"
+                            << "02/03/2006";
+}
+
+void TestDateEdit::pastedDateRules() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const CDateBehavior rules(locale);
+    QCOMPARE(rules.PastedDate(text), expected);
+    QCOMPARE(rules.PastedDate(text).isNull(), expected.isNull());
+}
+
+void TestDateEdit::cutAndClearFollowTheirRules() {
     CDateEdit edit(kGerman);
-    QApplication::clipboard()->setText("24.12.06");
-    type(&edit, "{Paste}");
-    QCOMPARE(edit.text(), "24.12." + currentYear());
-
-    edit.clear();
-    QApplication::clipboard()->setText("Weihnachten");
-    type(&edit, "{Paste}");
-    QCOMPARE(edit.text(), today(edit));
-
     edit.setText("31.12.2006");
     edit.setSelection(6, 4);
     type(&edit, "{Cut}");
@@ -445,27 +635,12 @@ void TestDateEdit::contextMenuActionsAreRewired() {
     QCOMPARE(found.count(CDateEdit::StandardAction::Paste), 1);
     QCOMPARE(found.count(CDateEdit::StandardAction::Delete), 1);
 
-    // Paste from the field's own context menu is corrected as well.
+    // Paste from the field's own context menu follows the field's rules as well.
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit, testwait::kHangGuardMs));
-    QApplication::clipboard()->setText("24.12.06");
-    QTimer timer;
-    timer.setInterval(5);
-    connect(&timer, &QTimer::timeout, &edit, [&timer]() {
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!popup)
-            return;
-        timer.stop();
-        for (QAction* action : popup->actions()) {
-            if (CDateEdit::standardAction(action) == CDateEdit::StandardAction::Paste)
-                action->trigger();
-        }
-        popup->close();
-    });
-    timer.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(&edit, &event);
-    QCOMPARE(edit.text(), "24.12." + currentYear());
+    QApplication::clipboard()->setText("2026-03-04");
+    QVERIFY(TriggerContextMenuEntry(&edit, isPaste));
+    QCOMPARE(edit.text(), QString("04.03.2026"));
 }
 
 QTEST_MAIN(TestDateEdit)

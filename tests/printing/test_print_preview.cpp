@@ -496,9 +496,14 @@ private slots:
         {
             ShownPreview p(kind, 0, 1);
             QTest::mouseClick(control<QPushButton>(&p.dialog, 138), Qt::LeftButton);
+            // F1 opens the same page as "Hilfe".
+            p.dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&p.dialog, testwait::kHangGuardMs));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &p.dialog, Qt::Key_F1);
+            QVERIFY(p.dialog.isVisible());
         }
         help::setChmOpener({});
-        QCOMPARE(shown, QStringList{page});
+        QCOMPARE(shown, QStringList(2, page));
     }
 
     void druckenEndsWithOkAndSchliessenWithCancel_data() {

@@ -9,11 +9,13 @@
 #include "records/CSheet_behoerde_kauf.h"
 #include "records/CSheet_behoerde_verkauf.h"
 #include "resources/StringTable.h"
+#include "tests/support/ContextMenu.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/Waits.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QCompleter>
 #include <QFile>
 #include <QPushButton>
@@ -106,6 +108,8 @@ private slots:
     void pickedLongPostalCodeIsStoredWhole();
     void incompleteTypedDateIsKeptAndRefusedAtSave_data();
     void incompleteTypedDateIsKeptAndRefusedAtSave();
+    void pastedDateIsStoredAsPasted_data();
+    void pastedDateIsStoredAsPasted();
     void pickListsCompleteOnlyByPopup();
     void clickBesideTheOpenPopupGoesWhereItWasAimed_data();
     void clickBesideTheOpenPopupGoesWhereItWasAimed();
@@ -736,6 +740,82 @@ void TestRecordSheets::incompleteTypedDateIsKeptAndRefusedAtSave() {
     QCOMPARE(f.script.messages().size(), 2);
     QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::Ausgangsdatum), QString("30.11.2026"));
     QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungName), QString("Brandt"));
+}
+
+void TestRecordSheets::pastedDateIsStoredAsPasted_data() {
+    QTest::addColumn<QString>("how"); // "Ctrl+V" or "menu", the paste of the field's context menu
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("preset");                   // over the selected preset date, else into the emptied field
+    QTest::addColumn<QString>("stored");                // null: "Speichern" refuses the incomplete date
+    QTest::addColumn<int>("refusal");                   // the message the paste or the save shows; 0: none
+    const QString today = QStringLiteral("15.12.2026"); // the removal sheet's preset
+    struct Case {
+        const char* pasted;
+        const char* date; // stored; "" keeps the field as it was
+        int refusal;
+    };
+    const Case cases[] = {
+        {"5.11.2026", "05.11.2026", 0},
+        {"1.2.2026", "01.02.2026", 0},
+        {"2026-03-04", "04.03.2026", 0},
+        {"1.2.26", nullptr, 2140},
+        {"7.3.26", nullptr, 2140},
+        {"31.2.2026", "", 2141},
+        {"abc", "", 2141},
+    };
+    for (const char* how : {"Ctrl+V", "menu"}) {
+        for (const Case& c : cases) {
+            for (const bool preset : {true, false}) {
+                const QString stored = c.date == nullptr ? QString() : *c.date ? QString(c.date) : preset ? today : "";
+                QTest::newRow(qPrintable(QString("%1 %2 %3").arg(how, c.pasted, preset ? "over the preset" : "empty")))
+                    << how << c.pasted << preset << stored << c.refusal;
+            }
+        }
+    }
+}
+
+// A date pasted into the removal date is what "Speichern" stores, or it is refused as the same date typed is:
+// never another date read out of it.
+void TestRecordSheets::pastedDateIsStoredAsPasted() {
+    QFETCH(QString, how);
+    QFETCH(QString, pasted);
+    QFETCH(bool, preset);
+    QFETCH(QString, stored);
+    QFETCH(int, refusal);
+    SheetFixture f;
+    const int position = SheetFixture::stockEntry("P-1");
+    CSheet_austrag sheet;
+    sheet.Position = position;
+    activate(&sheet);
+    auto* date = child<CDateEdit>(&sheet.austragung(), 1017);
+    QCOMPARE(date->text(), QString("15.12.2026"));
+    date->setFocus();
+    if (preset)
+        date->selectAll();
+    else
+        date->setText(QString());
+    QApplication::clipboard()->setText(pasted);
+    if (how == "menu")
+        QVERIFY(TriggerContextMenuEntry(date, [](QAction* action) {
+            return CDateEdit::standardAction(action) == CDateEdit::StandardAction::Paste;
+        }));
+    else
+        QTest::keyClick(date, Qt::Key_V, Qt::ControlModifier);
+    const QString shown = date->text();
+    typeInto(child<QLineEdit>(&sheet.austragung(), 1019), "Brandt");
+    QCOMPARE(date->text(), shown); // leaving the field changes nothing
+    if (!stored.isNull())
+        QCOMPARE(shown, stored);
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QStringList told;
+    if (refusal == 2141)
+        told << message(2141).arg(pasted, "Ausgangsdatum");
+    else if (refusal == 2140)
+        told << message(2140).arg("Ausgangsdatum");
+    QCOMPARE(f.script.messages(), told);
+    const CWaffenDaten row = SheetFixture::row(position);
+    QCOMPARE(row.value(CWaffenDaten::Ausgangsdatum), stored.isNull() ? QString() : stored);
+    QCOMPARE(row.value(CWaffenDaten::AustragungName), stored.isNull() ? QString() : QString("Brandt"));
 }
 
 // Typing into a pick list keeps what is typed: the list is offered in a popup, never completed into the field.

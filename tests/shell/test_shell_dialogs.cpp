@@ -14,6 +14,7 @@
 #include "tests/support/LockingProcess.h"
 #include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/UiScript.h"
+#include "tests/support/Waits.h"
 #include "transfer/DataFolderRestore.h"
 
 #include <QCheckBox>
@@ -269,6 +270,42 @@ private slots:
         escape.then([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
         QCOMPARE(escaped.exec(), int(QDialog::Rejected));
         QCOMPARE(fx.shown, QStringList{fx.prog + "n1.hlp|"});
+    }
+
+    // F1 opens the page of the dialog's help button, or, in a dialog without one, the page the main window
+    // gives the command that opens it; the dialog stays open.
+    void f1OpensTheHelpPage_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("Anmeldung") << "Anmeldung"
+                                   << "Anmeldung.htm";
+        QTest::newRow("Daten-Verzeichnis") << "Daten-Verzeichnis"
+                                           << "Daten_Verzeichnis.htm";
+        QTest::newRow("Info") << "Info"
+                              << "Info.htm";
+    }
+
+    void f1OpensTheHelpPage() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, page);
+        ShellFixture fx;
+        useFolders(fx, fx.prog + "DATA/");
+        QStringList pages;
+        help::setChmOpener([&](const QString& shown) { pages.append(shown); });
+        std::unique_ptr<QDialog> window;
+        if (dialog == "Anmeldung")
+            window = std::make_unique<CAnmeldung>();
+        else if (dialog == "Daten-Verzeichnis")
+            window = std::make_unique<CDaten_Verzeichnis>();
+        else
+            window = std::make_unique<CAboutDlg>();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), testwait::kHangGuardMs));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_F1);
+        help::setChmOpener({});
+        QCOMPARE(pages, QStringList{page});
+        QVERIFY(window->isVisible());
     }
 
     void helpCopyWritesItsThreeKeysAndOpensThePage() {
