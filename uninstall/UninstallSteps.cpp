@@ -128,7 +128,9 @@ void ListWhatStayed(const UninstallLog& log, const RemovalGuard& guard, RemovalR
     result.stayed.clear();
     if (!log.installFolder(QString()).isEmpty() && RemovalGuard::isPlausibleInstallFolder(InstallFolder))
         listWhatStayed(RemovalGuard::plainPath(InstallFolder), result.stayed);
-    // Logged files and folders elsewhere that are still there.
+    // Logged files and folders elsewhere that are still there, the levels above the installation folder that
+    // the setup made among them. (The menu folders it made stay only while other programs' entries are in
+    // them: they are not this installation's.)
     for (const QString& path : log.files() + log.folders()) {
         const QString plain = RemovalGuard::plainPath(path);
         if (plain.isEmpty() || (!guard.mayDeleteFile(plain) && !guard.mayRemoveFolder(plain)))
@@ -137,6 +139,12 @@ void ListWhatStayed(const UninstallLog& log, const RemovalGuard& guard, RemovalR
         const QString shown = info.isDir() && !info.isSymLink() ? withSlash(plain) : plain;
         if ((info.exists() || info.isSymLink()) && !result.stayed.contains(shown))
             result.stayed << shown;
+    }
+    // A data folder's key file that stays, whatever kept it (books beside it, the dealer's change, a setup
+    // that found it as an earlier installation left it), is named with what it is needed for.
+    for (const QString& path : result.stayed) {
+        if (isDataKeyFile(path) && QFileInfo(path).isFile() && !result.keptKeyFiles.contains(path))
+            result.keptKeyFiles << path;
     }
 }
 
@@ -155,8 +163,18 @@ void RemoveMenuFolders(const UninstallLog& log) {
 
 RemovalGuard MakeRemovalGuard(const UninstallLog& log) {
     RemovalGuard guard;
-    if (RemovalGuard::isPlausibleInstallFolder(InstallFolder))
+    if (RemovalGuard::isPlausibleInstallFolder(InstallFolder)) {
         guard.addRoot(InstallFolder, true);
+        // The levels above the installation folder that the setup made (it logs only the folders it makes,
+        // "~/QVT" of the proposed folder): each goes once it is empty; the home folder and those that hold it or
+        // another folder of the user's never.
+        const QString install = RemovalGuard::plainPath(InstallFolder);
+        for (const QString& folder : log.folders()) {
+            const QString plain = RemovalGuard::plainPath(folder);
+            if (!plain.isEmpty() && install.startsWith(plain + u'/') && RemovalGuard::isPlausibleInstallFolder(plain))
+                guard.addFolder(plain);
+        }
+    }
     guard.addRoot(sys::WindowsFolder(), false);
     guard.addRoot(setup_common::GroupEntryFolder(RemovalGroupName), true);
     // The log and the uninstaller stay in the Windows folder, so that the removal can be run again.
