@@ -213,14 +213,6 @@ bool sameFolder(const QString& a, const QString& b) {
     return !a.isEmpty() && !b.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(b);
 }
 
-// Whether the menu shows the entry of `program` in the group `group`: its file is there, and the group's menu
-// file names it.
-bool menuHasEntry(const QString& group, const QString& program) {
-    const QString entry = setup_common::GroupEntryFileName(program);
-    return !group.isEmpty() && setup_common::GroupMenuEntries(group).contains(entry) &&
-           QFileInfo(setup_common::GroupEntryFolder(group) + entry).isFile();
-}
-
 // How the installation in another folder that `log` names can be dealt with: by the uninstaller's menu
 // entry, which its post-install steps made (under the group it logged, or the one the setup proposes when a
 // run stopped before logging it), or by the uninstaller in the Windows folder.
@@ -229,7 +221,7 @@ void findRemedies(const UninstallLog& log, InstallationCheck& check) {
     const QString proposed = SetupIniValue(QStringLiteral("Version"), QStringLiteral("Gruppe"));
     for (const QString& group :
          {log.groupName(QString()), proposed.isEmpty() ? LoadSetupString(168) + DisplayName : proposed}) {
-        if (menuHasEntry(group, uninstaller))
+        if (setup_common::GroupShowsEntry(group, uninstaller))
             check.uninstallMenuEntry = true;
     }
     const QString installed = sys::WindowsFolder() + uninstaller;
