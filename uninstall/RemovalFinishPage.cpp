@@ -44,7 +44,10 @@ void RemovalFinishPage::initializePage() {
 }
 
 bool RemovalFinishPage::validatePage() {
+    // The closing note says that the program left the menu: not after a setup that stopped before it made
+    // the menu group, nor when the group could not be removed (that was reported already).
     QWidget* owner = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-    ui::MessageBox(owner, UninstallString(153), UninstallString(103), ui::MB_OK);
+    if (m_result.menuGroupRemoved)
+        ui::MessageBox(owner, UninstallString(153), UninstallString(103), ui::MB_OK);
     return true;
 }

@@ -113,13 +113,24 @@ void RunRemovalSteps(const UninstallLog& log, RemovalProgress* progress, Removal
     // of an earlier setup may name a group and a launcher that a later run into another folder never made).
     const QString owner = log.installFolder(QString());
     DeleteDesktopShortcut(owner, UninstallString(119), UninstallString(116));
-    DeleteProgramGroup(owner);
+    // Whether the program's menu group was there and went, for the note on Finish that says so.
+    bool groupFound = false;
+    bool groupLeft = false;
+    const auto removeGroup = [&] {
+        const QString folder = setup_common::GroupEntryFolder(RemovalGroupName);
+        const bool there = QFileInfo(folder).isDir();
+        DeleteProgramGroup(owner);
+        groupFound = groupFound || there;
+        groupLeft = groupLeft || (there && QFileInfo::exists(folder));
+    };
+    removeGroup();
     // Without a logged name the group may have either default name: the uninstaller's own, or the one the
     // setup proposes (its brand followed by the product's name).
     if (log.groupName(QString()).isEmpty() && RemovalGroupName != UninstallString(156)) {
         RemovalGroupName = UninstallString(156);
-        DeleteProgramGroup(owner);
+        removeGroup();
     }
+    result.menuGroupRemoved = groupFound && !groupLeft;
     RemoveMenuFolders(log);
     ListWhatStayed(log, guard, result);
 }

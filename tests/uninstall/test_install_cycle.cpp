@@ -201,6 +201,7 @@ struct UninstalledByWizard {
     QString keyFileNote; // its note on the data folder's key file, empty when it shows none
     QString countText;   // its count of what stayed, empty when it shows none
     RemovalResult result;
+    QStringList messages; // the message boxes shown, from the confirmation to the note on Finish
 };
 
 UninstalledByWizard uninstallWithWizard() {
@@ -222,6 +223,7 @@ UninstalledByWizard uninstallWithWizard() {
     done.countText = count && count->isVisible() ? count->text() : QString();
     done.result = wizard.removalResult();
     wizard.button(QWizard::FinishButton)->click();
+    done.messages = script.messages();
     return done;
 }
 
@@ -646,9 +648,11 @@ private slots:
             QDir::setCurrent(before);
 
             if (c.uninstallerThere) {
-                const RemovalResult removed = uninstallNow();
+                // It asks, removes, and says nothing of a menu that never was.
+                const UninstalledByWizard removed = uninstallWithWizard();
                 QVERIFY2(!QFileInfo::exists(first), c.state);
-                QCOMPARE(removed.stayed, QStringList());
+                QCOMPARE(removed.listed, QStringList());
+                QCOMPARE(removed.messages, QStringList{UninstallString(146).replace("%s", first)});
                 QCOMPARE(int(setup::CheckInstallationAt(second).kind), int(setup::InstallationCheck::Free));
                 QCOMPARE(InstallFromMedium(BuiltMedium(), second).copyResult, 0);
             } else {
