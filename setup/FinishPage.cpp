@@ -5,6 +5,7 @@
 #include "setup/SetupState.h"
 #include "setup/SetupStrings.h"
 #include "setup/SetupWizard.h"
+#include "setup/common/MenuEntries.h"
 #include "setup/common/UninstallLog.h"
 
 #include "ui_FinishPage.h"
@@ -47,10 +48,13 @@ void FinishPage::initializePage() {
         hide({1038});
     m_ui->id100->setText(setup::GroupName);
     m_ui->id1040->setText(setup::DisplayName);
-    if (sheet() && sheet()->installFailed()) {
+    const bool failed = sheet() && sheet()->installFailed();
+    if (failed) {
         setHeaderText(setup::LoadSetupString(401));
         m_ui->id1041->setText(setup::LoadSetupString(401) + u'\n' + setup::LoadSetupString(409));
-        // No program group was made, so none is named.
+    }
+    // A group that was not made (the copy failed, or its menu folder could not be written) is not named.
+    if (failed || !setup_common::GroupShowsEntry(setup::GroupName, setup::ProgramFileName(setup::ProductId))) {
         for (QWidget* w : {static_cast<QWidget*>(m_ui->programLabel), static_cast<QWidget*>(m_ui->id1040),
                            static_cast<QWidget*>(m_ui->groupLabel), static_cast<QWidget*>(m_ui->id100)})
             w->hide();

@@ -13,6 +13,7 @@
 #include "setup/SetupStrings.h"
 #include "setup/SzddDecoder.h"
 #include "setup/ZipExtract.h"
+#include "setup/common/MenuEntries.h"
 #include "setup/common/ProgressField.h"
 #include "setup/common/UninstallLog.h"
 
@@ -188,14 +189,17 @@ void LogFile(const QString& path) {
 
 bool MakeFolderLogged(const QString& path) {
     const QString folder = withoutSlash(path);
-    if (QFileInfo(folder).isDir())
+    const QFileInfo info(folder);
+    if (info.isDir())
         return true;
+    // A file or a link in the folder's place: nothing is made there, so nothing is logged.
+    if (info.exists() || info.isSymLink())
+        return false;
     // The data folder holds the dealer's work: its owner's alone, as every folder the register makes of it.
     const bool data = !dataCopy().folder.isEmpty() && WithSlash(folder).startsWith(dataCopy().folder);
-    if (data ? !sys::CreateOwnerOnlyFolder(folder) : !QDir().mkdir(folder))
-        return false;
+    // Logged before it is made: a run stopped right after making it leaves no folder the log does not know.
     LogFolder(folder);
-    return true;
+    return data ? sys::CreateOwnerOnlyFolder(folder) : QDir().mkdir(folder);
 }
 
 namespace {
@@ -209,6 +213,22 @@ bool sameFolder(const QString& a, const QString& b) {
     return !a.isEmpty() && !b.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(b);
 }
 
+// How the installation in another folder that `log` names can be dealt with: by the uninstaller's menu
+// entry, which its post-install steps made (under the group it logged, or the one the setup proposes when a
+// run stopped before logging it), or by the uninstaller in the Windows folder.
+void findRemedies(const UninstallLog& log, InstallationCheck& check) {
+    const QString uninstaller = ProgramFileName(UninstallerStem);
+    const QString proposed = SetupIniValue(QStringLiteral("Version"), QStringLiteral("Gruppe"));
+    for (const QString& group :
+         {log.groupName(QString()), proposed.isEmpty() ? LoadSetupString(168) + DisplayName : proposed}) {
+        if (setup_common::GroupShowsEntry(group, uninstaller))
+            check.uninstallMenuEntry = true;
+    }
+    const QString installed = sys::WindowsFolder() + uninstaller;
+    if (QFileInfo(installed).isFile() && QFileInfo(installed).isExecutable())
+        check.uninstaller = installed;
+}
+
 } // namespace
 
 InstallationCheck CheckInstallationAt(const QString& folder) {
@@ -217,15 +237,21 @@ InstallationCheck CheckInstallationAt(const QString& folder) {
     const QString logged = loggedFolder(log);
     const bool ours = sameFolder(logged, target);
     // Another folder's installation keeps its log only while no other installation takes it over.
-    if (!logged.isEmpty() && !ours && log.holdsInstalledFiles())
-        return {InstallationCheck::Elsewhere, logged};
+    if (!logged.isEmpty() && !ours && log.holdsInstalledFiles()) {
+        InstallationCheck elsewhere;
+        elsewhere.kind = InstallationCheck::Elsewhere;
+        elsewhere.otherFolder = logged;
+        findRemedies(log, elsewhere);
+        return elsewhere;
+    }
     // The program and inst.ini: a whole installation, unless the log shows that its post-install steps never
     // ran (a setup ended between the copy and the menu); a folder without inst.ini holds a stopped copy run.
     const bool whole = QFileInfo::exists(target + ProgramFileName(ProductId)) &&
                        QFileInfo::exists(target + QStringLiteral("inst.ini"));
+    InstallationCheck check;
     if (whole && !(ours && !log.postInstallDone()))
-        return {InstallationCheck::Installed, QString()};
-    return {};
+        check.kind = InstallationCheck::Installed;
+    return check;
 }
 
 void CreateTargetFolders() {
@@ -233,7 +259,11 @@ void CreateTargetFolders() {
     TargetFolder = WithSlash(TargetFolder);
     const QString logPath = UninstallLogPath();
     const UninstallLog log(logPath);
-    if (sameFolder(loggedFolder(log), TargetFolder)) {
+    const bool ours = sameFolder(loggedFolder(log), TargetFolder);
+    // A run into the folder of an installation that is still (partly) in place, such as one that stopped
+    // halfway, goes on with its log. Once that installation has been removed, its entries of what went are
+    // stale: the log starts anew, with what the removal left (the data folder, its key file).
+    if (ours && log.holdsInstalledFiles()) {
         DirCounter = uninstall_log::EntryCount(logPath, uninstall_log::DirSection);
         FileCounter = uninstall_log::EntryCount(logPath, uninstall_log::FileSection);
         // This run decides anew what it keeps, and its post-install steps are still to come.
@@ -241,10 +271,14 @@ void CreateTargetFolders() {
                                 QString::fromLatin1(uninstall_log::CountKey), QStringLiteral("0"));
         uninstall_log::SetValue(logPath, QStringLiteral("Anzahl"), QStringLiteral("Files"), QString());
     } else {
-        // An earlier installation's entries (its menu folders, the files it kept) are none of this one's.
-        uninstall_log::StartAnew(logPath);
-        DirCounter = 0;
-        FileCounter = 0;
+        // An earlier installation's entries in another folder (its menu folders, the files it kept) are none
+        // of this one's.
+        if (ours)
+            uninstall_log::StartAnewAfterRemoval(logPath);
+        else
+            uninstall_log::StartAnew(logPath);
+        DirCounter = uninstall_log::EntryCount(logPath, uninstall_log::DirSection);
+        FileCounter = uninstall_log::EntryCount(logPath, uninstall_log::FileSection);
     }
     // Recorded before anything is copied, so that the uninstaller can take away a copy that stopped halfway.
     uninstall_log::SetValue(UninstallLogPath(), QStringLiteral("Path"), QStringLiteral("Execute"), TargetFolder);

@@ -41,14 +41,15 @@ inline constexpr const char* TemplateDataFolder = "DATA";
 void LogFolder(const QString& path);
 void LogFile(const QString& path);
 
-// Makes `path` when it does not exist yet and logs it then; true when it exists afterwards. A folder that
-// was there before is not logged, so the uninstaller never removes it.
+// Makes `path` when nothing is in its place yet, logging it just before; true when it is a folder afterwards.
+// A folder that was there before is not logged, so the uninstaller never removes it.
 bool MakeFolderLogged(const QString& path);
 
 // Makes every level of TargetFolder that is missing, logging each; gives TargetFolder its closing "/". The
-// uninstall log belongs to one installation: a run into the folder the log names goes on with it (its
-// numbering continues, so that what a run that stopped halfway made stays logged), a run into any other
-// folder starts the log anew.
+// uninstall log belongs to one installation: a run into the folder the log names goes on with it while files
+// of that installation are there (its numbering continues, so that what a run that stopped halfway made stays
+// logged); once they are gone (uninstalled) the log starts anew with the entries of what stayed there, and a
+// run into any other folder starts it anew altogether.
 void CreateTargetFolders();
 
 // What the target page finds for a folder.
@@ -60,6 +61,10 @@ struct InstallationCheck {
     };
     Kind kind = Free;
     QString otherFolder; // with Elsewhere: that installation's folder
+    // With Elsewhere, what the dealer can do about it: whether that installation's group has its entry
+    // "Deinstallation" in the menu, and the uninstaller in the Windows folder (empty when it is not there).
+    bool uninstallMenuEntry = false;
+    QString uninstaller;
 };
 InstallationCheck CheckInstallationAt(const QString& folder);
 

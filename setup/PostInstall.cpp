@@ -46,14 +46,13 @@ bool makeMenuFolder(const QString& folder) {
         if (level == QFileInfo(level).path())
             break;
     }
-    if (!QDir().mkpath(folder))
-        return false;
+    // Logged before they are made: a run stopped right after making one leaves no folder the log does not know.
     const QString log = UninstallLogPath();
     for (const QString& level : missing) {
         const int number = uninstall_log::EntryCount(log, uninstall_log::MenuFolderSection) + 1;
         uninstall_log::WriteEntry(log, uninstall_log::MenuFolderSection, number, level);
     }
-    return true;
+    return QDir().mkpath(folder);
 }
 
 bool writeText(const QString& path, const QString& text, bool executable) {

@@ -13,6 +13,7 @@
 #include "setup/TargetPage.h"
 #include "setup/UserPage.h"
 #include "setup/WelcomePage.h"
+#include "setup/common/MenuEntries.h"
 #include "setup/common/PageHeader.h"
 
 #include <QAbstractButton>
@@ -82,7 +83,13 @@ void CSetupWizard::reject() {
 }
 
 void CSetupWizard::accept() {
-    ui::MessageBox(this, setup::LoadSetupString(192), setup::LoadSetupString(105), ui::MB_OK);
+    // Where the dealer finds the program now, as far as the post-install steps got: a desktop without a
+    // desktop folder gets no launcher, a copy that failed neither a launcher nor a menu entry.
+    const bool menu = setup_common::GroupShowsEntry(setup::GroupName, setup::ProgramFileName(setup::ProductId));
+    const bool launcher = QFileInfo(setup_common::DesktopShortcutPath(setup::DisplayName)).isFile();
+    const int note = menu && launcher ? 192 : menu ? 413 : launcher ? 414 : 0;
+    if (note != 0)
+        ui::MessageBox(this, setup::LoadSetupString(note), setup::LoadSetupString(105), ui::MB_OK);
     QWizard::accept();
 }
 

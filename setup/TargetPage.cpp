@@ -62,8 +62,13 @@ bool TargetPage::validatePage() {
         return false;
     }
     if (check.kind == setup::InstallationCheck::Elsewhere) {
-        ui::MessageBox(this, setup::FormatString(410, {check.otherFolder}), setup::LoadSetupString(160),
-                       ui::MB_OK | ui::MB_ICONERROR);
+        // The way out that the message names must be there: the menu entry "Deinstallation" is made only by
+        // the post-install steps, so a setup stopped before them left the uninstaller alone, in its folder.
+        const QString text = check.uninstallMenuEntry ? setup::FormatString(410, {check.otherFolder})
+                             : !check.uninstaller.isEmpty()
+                                 ? setup::FormatString(411, {check.otherFolder, check.uninstaller})
+                                 : setup::FormatString(412, {check.otherFolder});
+        ui::MessageBox(this, text, setup::LoadSetupString(160), ui::MB_OK | ui::MB_ICONERROR);
         return false;
     }
     return true;

@@ -50,10 +50,11 @@ bool insideBase(const QString& path) {
 // logged. False when it is not a folder inside the base afterwards.
 bool MakeDirLogged(const QString& name) {
     const QString path = ZipBaseFolder + name;
-    if (!QFileInfo::exists(path)) {
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        // Logged before it is made, so that a run stopped right after leaves no folder the log does not know.
+        logEntry(uninstall_log::DirSection, ZipDirCounter, path);
         if (!QDir().mkdir(path))
             return false;
-        logEntry(uninstall_log::DirSection, ZipDirCounter, path);
     }
     return QFileInfo(path).isDir() && insideBase(path);
 }

@@ -6,6 +6,8 @@
 #include "ui_RemovalFinishPage.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -15,6 +17,11 @@ RemovalFinishPage::RemovalFinishPage(const RemovalResult& result, QWidget* paren
     : UninstallPage(parent), m_ui(std::make_unique<Ui::RemovalFinishPage>()), m_result(result) {
     m_ui->setupUi(this);
     decorate();
+    // A path longer than the page is wide wraps, after a "/" where it can, so that every path is read whole
+    // without scrolling sideways; a continued line never begins with "/" as a path does.
+    m_ui->listStayed->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_ui->listStayed->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_ui->listStayed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 RemovalFinishPage::~RemovalFinishPage() = default;
@@ -37,7 +44,10 @@ void RemovalFinishPage::initializePage() {
 }
 
 bool RemovalFinishPage::validatePage() {
+    // The closing note says that the program left the menu: not after a setup that stopped before it made
+    // the menu group, nor when the group could not be removed (that was reported already).
     QWidget* owner = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-    ui::MessageBox(owner, UninstallString(153), UninstallString(103), ui::MB_OK);
+    if (m_result.menuGroupRemoved)
+        ui::MessageBox(owner, UninstallString(153), UninstallString(103), ui::MB_OK);
     return true;
 }

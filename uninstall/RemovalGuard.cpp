@@ -33,6 +33,12 @@ void RemovalGuard::addRoot(const QString& folder, bool removable) {
         m_roots.append({plain, removable});
 }
 
+void RemovalGuard::addFolder(const QString& folder) {
+    const QString plain = plainPath(folder);
+    if (!plain.isEmpty() && plain != QStringLiteral("/"))
+        m_folders.append(plain);
+}
+
 void RemovalGuard::keep(const QString& file) {
     if (!file.isEmpty())
         m_kept.append(canonical(file));
@@ -46,7 +52,13 @@ bool RemovalGuard::mayDeleteFile(const QString& path) const {
 
 bool RemovalGuard::mayRemoveFolder(const QString& path) const {
     const QString plain = plainPath(path);
-    return !plain.isEmpty() && qualifies(plain, true);
+    if (plain.isEmpty())
+        return false;
+    if (m_folders.contains(plain)) {
+        const QFileInfo info(plain);
+        return !info.isSymLink() && !m_kept.contains(canonical(plain));
+    }
+    return qualifies(plain, true);
 }
 
 bool RemovalGuard::qualifies(const QString& plain, bool folder) const {

@@ -12,6 +12,9 @@ class RemovalGuard {
 public:
     // `folder` and what lies below it may be deleted; with `removable` the folder itself may go too.
     void addRoot(const QString& folder, bool removable);
+    // `folder` itself may be removed (only ever when empty), nothing below it: a level above the installation
+    // folder that the setup made.
+    void addFolder(const QString& folder);
     // `file` is never deleted (the log itself, the uninstaller's program).
     void keep(const QString& file);
 
@@ -34,5 +37,6 @@ private:
     bool qualifies(const QString& plain, bool folder) const;
 
     QList<Root> m_roots;
-    QStringList m_kept; // canonical paths
+    QStringList m_folders; // plain, without closing "/"
+    QStringList m_kept;    // canonical paths
 };

@@ -113,13 +113,24 @@ void RunRemovalSteps(const UninstallLog& log, RemovalProgress* progress, Removal
     // of an earlier setup may name a group and a launcher that a later run into another folder never made).
     const QString owner = log.installFolder(QString());
     DeleteDesktopShortcut(owner, UninstallString(119), UninstallString(116));
-    DeleteProgramGroup(owner);
+    // Whether the program's menu group was there and went, for the note on Finish that says so.
+    bool groupFound = false;
+    bool groupLeft = false;
+    const auto removeGroup = [&] {
+        const QString folder = setup_common::GroupEntryFolder(RemovalGroupName);
+        const bool there = QFileInfo(folder).isDir();
+        DeleteProgramGroup(owner);
+        groupFound = groupFound || there;
+        groupLeft = groupLeft || (there && QFileInfo::exists(folder));
+    };
+    removeGroup();
     // Without a logged name the group may have either default name: the uninstaller's own, or the one the
     // setup proposes (its brand followed by the product's name).
     if (log.groupName(QString()).isEmpty() && RemovalGroupName != UninstallString(156)) {
         RemovalGroupName = UninstallString(156);
-        DeleteProgramGroup(owner);
+        removeGroup();
     }
+    result.menuGroupRemoved = groupFound && !groupLeft;
     RemoveMenuFolders(log);
     ListWhatStayed(log, guard, result);
 }
@@ -128,7 +139,9 @@ void ListWhatStayed(const UninstallLog& log, const RemovalGuard& guard, RemovalR
     result.stayed.clear();
     if (!log.installFolder(QString()).isEmpty() && RemovalGuard::isPlausibleInstallFolder(InstallFolder))
         listWhatStayed(RemovalGuard::plainPath(InstallFolder), result.stayed);
-    // Logged files and folders elsewhere that are still there.
+    // Logged files and folders elsewhere that are still there, the levels above the installation folder that
+    // the setup made among them. (The menu folders it made stay only while other programs' entries are in
+    // them: they are not this installation's.)
     for (const QString& path : log.files() + log.folders()) {
         const QString plain = RemovalGuard::plainPath(path);
         if (plain.isEmpty() || (!guard.mayDeleteFile(plain) && !guard.mayRemoveFolder(plain)))
@@ -137,6 +150,12 @@ void ListWhatStayed(const UninstallLog& log, const RemovalGuard& guard, RemovalR
         const QString shown = info.isDir() && !info.isSymLink() ? withSlash(plain) : plain;
         if ((info.exists() || info.isSymLink()) && !result.stayed.contains(shown))
             result.stayed << shown;
+    }
+    // A data folder's key file that stays, whatever kept it (books beside it, the dealer's change, a setup
+    // that found it as an earlier installation left it), is named with what it is needed for.
+    for (const QString& path : result.stayed) {
+        if (isDataKeyFile(path) && QFileInfo(path).isFile() && !result.keptKeyFiles.contains(path))
+            result.keptKeyFiles << path;
     }
 }
 
@@ -155,8 +174,18 @@ void RemoveMenuFolders(const UninstallLog& log) {
 
 RemovalGuard MakeRemovalGuard(const UninstallLog& log) {
     RemovalGuard guard;
-    if (RemovalGuard::isPlausibleInstallFolder(InstallFolder))
+    if (RemovalGuard::isPlausibleInstallFolder(InstallFolder)) {
         guard.addRoot(InstallFolder, true);
+        // The levels above the installation folder that the setup made (it logs only the folders it makes,
+        // "~/QVT" of the proposed folder): each goes once it is empty; the home folder and those that hold it or
+        // another folder of the user's never.
+        const QString install = RemovalGuard::plainPath(InstallFolder);
+        for (const QString& folder : log.folders()) {
+            const QString plain = RemovalGuard::plainPath(folder);
+            if (!plain.isEmpty() && install.startsWith(plain + u'/') && RemovalGuard::isPlausibleInstallFolder(plain))
+                guard.addFolder(plain);
+        }
+    }
     guard.addRoot(sys::WindowsFolder(), false);
     guard.addRoot(setup_common::GroupEntryFolder(RemovalGroupName), true);
     // The log and the uninstaller stay in the Windows folder, so that the removal can be run again.

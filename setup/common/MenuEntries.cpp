@@ -100,6 +100,12 @@ QStringList GroupMenuEntries(const QString& group) {
     return entries;
 }
 
+bool GroupShowsEntry(const QString& group, const QString& item) {
+    const QString entry = GroupEntryFileName(item);
+    return !group.isEmpty() && GroupMenuEntries(group).contains(entry) &&
+           QFileInfo(GroupEntryFolder(group) + entry).isFile();
+}
+
 QString DesktopEntryValue(QString text) {
     text.replace(u'\\', QStringLiteral("\\\\"));
     text.replace(u'\n', QStringLiteral("\\n"));

@@ -30,6 +30,10 @@ QString GroupDirectoryText(const QString& group);
 // record of the entries it made; names that could lead out of the folder are left out.
 QStringList GroupMenuEntries(const QString& group);
 
+// Whether the menu shows the entry of the program or document `item` in the group `group`: the entry's file is
+// in the group's folder and the group's menu file names it.
+bool GroupShowsEntry(const QString& group, const QString& item);
+
 // A value of a desktop entry file: line breaks, tabs and backslashes escaped.
 QString DesktopEntryValue(QString text);
 

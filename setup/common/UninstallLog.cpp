@@ -95,6 +95,48 @@ bool StartAnew(const QString& logPath) {
     return ole.isEmpty() || SetValue(logPath, QStringLiteral("OLEOUT"), QStringLiteral("INSTALL"), ole);
 }
 
+bool StartAnewAfterRemoval(const QString& logPath) {
+    const UninstallLog old(logPath);
+    if (!old.exists())
+        return true;
+    const auto stillFolders = [](const QStringList& entries) {
+        QStringList kept;
+        for (const QString& folder : entries) {
+            const QFileInfo info(folder);
+            if (!kept.contains(folder) && !info.isSymLink() && info.isDir())
+                kept << folder;
+        }
+        return kept;
+    };
+    const QStringList folders = stillFolders(old.folders());
+    const QStringList menuFolders = stillFolders(Entries(logPath, MenuFolderSection));
+    // A path logged more than once (a run that completed an earlier one) is what its last entry says.
+    const QStringList files = old.files();
+    const QStringList recorded = old.contents();
+    QStringList keptFiles;
+    QStringList keptContents;
+    for (qsizetype i = files.size() - 1; i >= 0; --i) {
+        const QString& path = files.at(i);
+        if (path.size() <= 2 || keptFiles.contains(path) || !AsInstalled(path, recorded.value(i), old.writtenAt()))
+            continue;
+        keptFiles.prepend(path);
+        keptContents.prepend(recorded.value(i).isEmpty() ? ContentOf(path) : recorded.value(i));
+    }
+    if (!StartAnew(logPath))
+        return false;
+    bool written = true;
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        written = WriteEntry(logPath, DirSection, int(i + 1), folders.at(i)) && written;
+    for (qsizetype i = 0; i < menuFolders.size(); ++i)
+        written = WriteEntry(logPath, MenuFolderSection, int(i + 1), menuFolders.at(i)) && written;
+    for (qsizetype i = 0; i < keptFiles.size(); ++i) {
+        written = WriteEntry(logPath, FileSection, int(i + 1), keptFiles.at(i)) && written;
+        written = SetValue(logPath, QString::fromLatin1(ContentSection), QString::number(i + 1), keptContents.at(i)) &&
+                  written;
+    }
+    return written;
+}
+
 QString Value(const QString& logPath, const QString& section, const QString& key, const QString& defaultValue) {
     return profile::GetPrivateProfileString(section, key, defaultValue, logPath);
 }

@@ -61,6 +61,13 @@ bool AsInstalled(const QString& path, const QString& recorded, const QDateTime& 
 // OLE update. False when the old log cannot be removed.
 bool StartAnew(const QString& logPath);
 
+// Starts the log anew for a setup into the folder of an installation that was removed, keeping the entries
+// of what the removal left there on purpose and is still in place: the folders the setup made that still
+// hold something (the data folder and the levels above it), the files still as the setup wrote them (the
+// data folder's key file, kept while books stay beside it) with their records, and the menu folders. Each
+// path once, renumbered from 1 in the order of the old log. False when the old log cannot be removed.
+bool StartAnewAfterRemoval(const QString& logPath);
+
 // A plain value of the log.
 QString Value(const QString& logPath, const QString& section, const QString& key, const QString& defaultValue = {});
 bool SetValue(const QString& logPath, const QString& section, const QString& key, const QString& value);

@@ -62,6 +62,21 @@ std::unique_ptr<CSetupWizard> startWizard() {
     return wizard;
 }
 
+// Starts the wizard on the medium in the current directory at its copy page, with the user data, `target` and
+// `group` taken, and runs the copy; null when start-up refused the medium.
+std::unique_ptr<CSetupWizard> copyWithWizard(const QString& target, const QString& group) {
+    auto wizard = startWizard();
+    if (!wizard)
+        return nullptr;
+    setup::UserName = QStringLiteral("x");
+    setup::TargetFolder = target;
+    setup::GroupName = group;
+    wizard->setStartId(pages::Copy);
+    wizard->restart();
+    wizard->pressNext();
+    return wizard;
+}
+
 class CurrentFolder {
 public:
     explicit CurrentFolder(const QString& folder) : m_before(QDir::currentPath()) { QDir::setCurrent(folder); }
@@ -344,14 +359,8 @@ private slots:
         QDir().mkpath(target + "Korvalisto.mdb"); // a folder where the catalogue file must go
         CurrentFolder current(BuiltMedium());
         UiScript script;
-        auto wizard = startWizard();
+        auto wizard = copyWithWizard(target, "Gruppe");
         QVERIFY(wizard);
-        setup::UserName = "x";
-        setup::TargetFolder = target;
-        setup::GroupName = "Gruppe";
-        wizard->setStartId(pages::Copy);
-        wizard->restart();
-        wizard->pressNext();
         QCOMPARE(wizard->currentId(), pages::Finish);
         QVERIFY(script.messages().last().startsWith("Die Datei " + target + "Korvalisto.mdb konnte nicht kopiert"));
         QVERIFY(!QFileInfo::exists(target + "inst.ini"));
@@ -367,6 +376,41 @@ private slots:
         // Only what arrived is logged.
         for (const QString& file : uninstall_log::Entries(folders.uninstallLog(), uninstall_log::FileSection))
             QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+        // Finish says nowhere that the program can be found.
+        const qsizetype shown = script.messages().size();
+        wizard->button(QWizard::FinishButton)->click();
+        QCOMPARE(script.messages().size(), shown);
+    }
+
+    // The closing note on Finish names where the program is to be found as the post-install steps left it:
+    // in the menu and as a launcher, or, on a desktop without a desktop folder, in the menu alone.
+    void theClosingNoteNamesWhereTheProgramIsFound() {
+        const struct {
+            const char* desktop;
+            bool launcher;
+            const char* note;
+        } cases[] = {
+            {"desktop folder there", true,
+             "Sie finden das Programm jetzt im Menü Ihres Desktops (unter Büro) und als Verknüpfung auf dem Desktop. "
+             "Ein Neustart des Systems ist nicht nötig."},
+            {"no desktop folder", false,
+             "Sie finden das Programm jetzt im Menü Ihres Desktops (unter Büro). Ein Neustart des Systems ist nicht "
+             "nötig."},
+        };
+        for (const auto& c : cases) {
+            InstallFolders folders;
+            if (!c.launcher)
+                QVERIFY(QDir(folders.desktop()).removeRecursively());
+            CurrentFolder current(BuiltMedium());
+            UiScript script;
+            auto wizard = copyWithWizard(folders.target(), "Ostrevan ® Korvalisto Mervale Vela");
+            QVERIFY(wizard);
+            QCOMPARE(wizard->currentId(), pages::Finish);
+            QVERIFY2(child<QLabel>(wizard->currentPage(), 100)->isVisible(), c.desktop);
+            QCOMPARE(QFileInfo::exists(setup_common::DesktopShortcutPath("Korvalisto Mervale Vela")), c.launcher);
+            wizard->button(QWizard::FinishButton)->click();
+            QCOMPARE(script.messages(), QStringList{QString::fromUtf8(c.note)});
+        }
     }
 
     void incompleteMediumIsNamed() {
@@ -432,14 +476,8 @@ private slots:
         key.close();
         CurrentFolder current(medium);
         UiScript script;
-        auto wizard = startWizard();
+        auto wizard = copyWithWizard(folders.target(), "Gruppe");
         QVERIFY(wizard);
-        setup::UserName = "x";
-        setup::TargetFolder = folders.target();
-        setup::GroupName = "Gruppe";
-        wizard->setStartId(pages::Copy);
-        wizard->restart();
-        wizard->pressNext();
         QCOMPARE(wizard->currentId(), pages::Finish);
         QVERIFY(script.messages().value(0).contains("Das Kennwort des Archivs stimmt nicht"));
         QVERIFY(QFileInfo::exists(folders.target() + "inst.ini"));

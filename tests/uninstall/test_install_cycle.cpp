@@ -5,6 +5,7 @@
 #include "setup/InstallEngine.h"
 #include "setup/SetupStartUp.h"
 #include "setup/SetupState.h"
+#include "setup/SetupWizard.h"
 #include "setup/common/MenuEntries.h"
 #include "setup/common/UninstallLog.h"
 #include "store/CEigentuemerDaten.h"
@@ -23,7 +24,9 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QtTest>
 
@@ -155,6 +158,75 @@ QMap<QString, QByteArray> menuAndLauncher(const InstallFolders& folders) {
     return found;
 }
 
+// The entries of the log that name what an installation made, by section: its folders, its files with what
+// the setup wrote into them, its menu folders and the files of the data folder it kept.
+QMap<QString, QStringList> logEntries(const QString& log) {
+    return {{"Dir", uninstall_log::Entries(log, uninstall_log::DirSection)},
+            {"Datei", uninstall_log::Entries(log, uninstall_log::FileSection)},
+            {"Inhalt", UninstallLog(log).contents()},
+            {"MenueOrdner", uninstall_log::Entries(log, uninstall_log::MenuFolderSection)},
+            {"Behalten", uninstall_log::Entries(log, uninstall_log::KeptSection)}};
+}
+
+// Everything of the installation in `target` that is on the disk now, as the completion page names it
+// (folders with a closing "/"): what lies in the installation folder, every file and folder the log names,
+// the menu group with its menu files, the launcher and the product's settings file.
+QStringList stillOnDisk(const InstallFolders& folders, const QString& target) {
+    const QString log = folders.uninstallLog();
+    const QString group = uninstall_log::Value(log, "Gruppe", "Name");
+    QStringList paths = FilesBelow(target) + FoldersBelow(target);
+    paths << uninstall_log::Entries(log, uninstall_log::DirSection)
+          << uninstall_log::Entries(log, uninstall_log::FileSection)
+          << uninstall_log::Entries(log, uninstall_log::MenuFolderSection)
+          << FoldersBelow(setup_common::GroupEntryFolder(group)) << FilesBelow(setup_common::GroupEntryFolder(group))
+          << setup_common::GroupMenuFile(group) << setup_common::GroupDirectoryFile(group)
+          << setup_common::DesktopShortcutPath(UninstallString(116))
+          << folders.windows() + "Korvalisto_Mervale_Vela.ini";
+    QStringList there;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        const QString shown = info.isDir() && !path.endsWith(u'/') ? path + u'/' : path;
+        if (!there.contains(shown))
+            there << shown;
+    }
+    there.sort();
+    return there;
+}
+
+// The uninstaller's wizard, confirmed and run to its completion page.
+struct UninstalledByWizard {
+    QStringList listed;  // the completion page's list of what stayed, sorted
+    QString keyFileNote; // its note on the data folder's key file, empty when it shows none
+    QString countText;   // its count of what stayed, empty when it shows none
+    RemovalResult result;
+    QStringList messages; // the message boxes shown, from the confirmation to the note on Finish
+};
+
+UninstalledByWizard uninstallWithWizard() {
+    UninstalledByWizard done;
+    UiScript script;
+    UninstallWizard wizard;
+    wizard.show();
+    script.answer(ui::IDYES);
+    wizard.button(QWizard::NextButton)->click();
+    if (wizard.currentId() != int(UninstallWizard::FinishPageId))
+        return done;
+    auto* list = wizard.currentPage()->findChild<QPlainTextEdit*>("listStayed");
+    auto* note = wizard.currentPage()->findChild<QLabel*>("textKeyFile");
+    auto* count = wizard.currentPage()->findChild<QLabel*>("textLeft");
+    if (list && list->isVisible() && !list->toPlainText().isEmpty())
+        done.listed = list->toPlainText().split(u'\n');
+    done.listed.sort();
+    done.keyFileNote = note && note->isVisible() ? note->text() : QString();
+    done.countText = count && count->isVisible() ? count->text() : QString();
+    done.result = wizard.removalResult();
+    wizard.button(QWizard::FinishButton)->click();
+    done.messages = script.messages();
+    return done;
+}
+
 } // namespace
 
 // The setup and the uninstaller as a pair: what the one installs from the built medium, the other takes
@@ -272,7 +344,11 @@ private slots:
         for (const QString& path :
              QStringList{target, data, own, dataKey, book, settings, QFileInfo(settings).path() + u'/'})
             QVERIFY2(stayed.contains(path), qPrintable(path));
-        QCOMPARE(stayed.size(), FilesBelow(target).size() + FoldersBelow(target).size());
+        // With the levels above that the setup made, which hold the installation folder.
+        const QStringList above{folders.root() + "Programme/", folders.root() + "Programme/QVT/"};
+        for (const QString& level : above)
+            QVERIFY2(stayed.contains(level), qPrintable(level));
+        QCOMPARE(stayed.size(), FilesBelow(target).size() + FoldersBelow(target).size() + above.size());
     }
 
     // The dealer's books outlive the installation: installed, used, uninstalled, installed again from a medium
@@ -489,6 +565,176 @@ private slots:
         QCOMPARE(again.copyResult, 0);
         QVERIFY(again.instIni);
         QVERIFY(QFileInfo(target + "Korvalisto_Mervale_Vela").isExecutable());
+    }
+
+    // Installed, uninstalled and installed again into one folder, three times: a setup after an uninstall
+    // starts the log afresh, so that it names what that setup made and nothing of the removed runs, and the
+    // uninstaller has no more to read in the third cycle than in the first.
+    void cyclesIntoOneFolderStartTheLogAfreshAfterEachUninstall() {
+        InstallFolders folders;
+        const QString target = folders.home() + "QVT/Korvalisto_Mervale_Vela/";
+        const QString log = folders.uninstallLog();
+        QCOMPARE(InstallFromMedium(BuiltMedium(), target).copyResult, 0);
+        const QMap<QString, QStringList> first = logEntries(log);
+        QVERIFY(first.value("Dir").contains(folders.home() + "QVT"));
+        QVERIFY(first.value("Datei").contains(target + "Korvalisto_Mervale_Vela"));
+        for (int cycle = 2; cycle <= 3; ++cycle) {
+            uninstallNow();
+            QCOMPARE(InstallFromMedium(BuiltMedium(), target).copyResult, 0);
+            QVERIFY(UninstallLog(log).postInstallDone());
+        }
+        const QMap<QString, QStringList> third = logEntries(log);
+        for (auto it = first.cbegin(); it != first.cend(); ++it)
+            QCOMPARE(third.value(it.key()), it.value());
+    }
+
+    // A setup killed during its copy made no menu entry and no launcher, only the uninstaller in its folder: a
+    // second setup into another folder is refused with a message that names what can be done, and what it
+    // names works: the uninstaller at its place takes away what the killed run copied, after which the other
+    // folder installs; or a setup into the first folder completes the installation.
+    void aSecondFolderAfterASetupKilledDuringItsCopyIsRefusedWithWhatCanBeDone() {
+        const struct {
+            const char* state;
+            bool uninstallerThere;
+        } cases[] = {{"uninstaller in its folder", true}, {"uninstaller deleted since", false}};
+        for (const auto& c : cases) {
+            InstallFolders folders;
+            const QString first = folders.home() + "QVT/Korvalisto_Mervale_Vela/";
+            const QString second = folders.root() + "Andere/Korvalisto/";
+            const QString uninstaller = folders.windows() + "uinst32kmd";
+            QVERIFY2(killedSetup(first, 5), c.state);
+            QVERIFY(QFileInfo(uninstaller).isExecutable());
+            if (!c.uninstallerThere)
+                QVERIFY(QFile::remove(uninstaller));
+            QVERIFY2(!QFileInfo::exists(sys::ApplicationsFolder()), c.state);
+            QVERIFY(!QFileInfo::exists(setup_common::DesktopShortcutPath(UninstallString(116))));
+
+            const QString before = QDir::currentPath();
+            QDir::setCurrent(BuiltMedium());
+            UiScript script;
+            setup::ResetSetupState();
+            QVERIFY(setup::StartUp(QDir::currentPath()));
+            {
+                CSetupWizard wizard;
+                wizard.show();
+                wizard.setStartId(pages::Target);
+                wizard.restart();
+                wizard.currentPage()->findChild<QLineEdit*>("id600")->setText(second);
+                wizard.pressNext();
+                QCOMPARE(wizard.currentId(), pages::Target);
+                const QString expected =
+                    c.uninstallerThere
+                        ? QStringLiteral("Die Installation des Programms im Verzeichnis %1 wurde nicht beendet.\nEs "
+                                         "wird nur einmal installiert, damit Ihr Waffenbuch an einer Stelle geführt "
+                                         "wird.\nWählen Sie dieses Verzeichnis, um die Installation zu "
+                                         "vervollständigen, oder entfernen Sie die dort schon kopierten Dateien "
+                                         "zuerst mit dem Programm %2; Ihre Jahrbücher und Ihre Daten bleiben dabei "
+                                         "erhalten.")
+                              .arg(first, uninstaller)
+                        : QStringLiteral("Die Installation des Programms im Verzeichnis %1 wurde nicht beendet.\nEs "
+                                         "wird nur einmal installiert, damit Ihr Waffenbuch an einer Stelle geführt "
+                                         "wird.\nWählen Sie dieses Verzeichnis, um die Installation zu "
+                                         "vervollständigen.")
+                              .arg(first);
+                QCOMPARE(script.messages(), QStringList{expected});
+                QVERIFY(!QFileInfo::exists(folders.root() + "Andere"));
+                // The folder it names is taken.
+                wizard.back();
+                wizard.currentPage()->findChild<QLineEdit*>("id600")->setText(first);
+                wizard.pressNext();
+                QCOMPARE(wizard.currentId(), pages::Group);
+                QCOMPARE(script.messages().size(), 1);
+            }
+            QDir::setCurrent(before);
+
+            if (c.uninstallerThere) {
+                // It asks, removes, and says nothing of a menu that never was.
+                const UninstalledByWizard removed = uninstallWithWizard();
+                QVERIFY2(!QFileInfo::exists(first), c.state);
+                QCOMPARE(removed.listed, QStringList());
+                QCOMPARE(removed.messages, QStringList{UninstallString(146).replace("%s", first)});
+                QCOMPARE(int(setup::CheckInstallationAt(second).kind), int(setup::InstallationCheck::Free));
+                QCOMPARE(InstallFromMedium(BuiltMedium(), second).copyResult, 0);
+            } else {
+                QCOMPARE(InstallFromMedium(BuiltMedium(), first).copyResult, 0);
+                QVERIFY(UninstallLog(folders.uninstallLog()).postInstallDone());
+                QVERIFY(QFileInfo::exists(setup_common::DesktopShortcutPath(UninstallString(116))));
+            }
+        }
+    }
+
+    // The completion page names every file and folder of the installation that stayed, as the disk has them
+    // after the uninstall: nothing of an unused installation (the level "~/QVT" that the setup made goes with
+    // it); once the dealer worked with it, his books, his data, their folders, the level above and the key file
+    // with its note; and the same when a later setup found the key file left from before and kept it.
+    void theCompletionPageNamesWhatStayedAsTheDiskHasIt() {
+        InstallFolders folders;
+        const QString target = folders.home() + "QVT/Korvalisto_Mervale_Vela/";
+        const QString data = target + "DATA/";
+        const QString dataKey = data + "Korvalisto_Daten.key";
+        const QString note = UninstallString(155).arg(dataKey);
+
+        QCOMPARE(InstallFromMedium(BuiltMedium(), target).copyResult, 0);
+        UninstalledByWizard done = uninstallWithWizard();
+        QCOMPARE(done.listed, QStringList());
+        QCOMPARE(stillOnDisk(folders, target), QStringList());
+        QVERIFY(!QFileInfo::exists(folders.home() + "QVT"));
+        QCOMPARE(done.countText, QString());
+        QCOMPARE(done.keyFileNote, QString());
+
+        QCOMPARE(InstallFromMedium(BuiltMedium(), target).copyResult, 0);
+        useDataFolder(target);
+        const QString book = data + "Korvalisto 2026.MDB";
+        CWaffenDaten::CreateYearDatabase(book);
+        changeDealerData(data + "eigentum.mdb", QStringLiteral("Waffen Muster"));
+        done = uninstallWithWizard();
+        QVERIFY(done.listed.contains(folders.home() + "QVT/"));
+        QVERIFY(done.listed.contains(book));
+        QCOMPARE(done.listed, stillOnDisk(folders, target));
+        const qsizetype listedFolders =
+            std::count_if(done.listed.cbegin(), done.listed.cend(), [](const QString& p) { return p.endsWith(u'/'); });
+        QCOMPARE(done.countText, UninstallString(154).arg(done.listed.size() - listedFolders).arg(listedFolders));
+        QCOMPARE(done.keyFileNote, note);
+
+        // Installed elsewhere and removed again; then from a medium built afresh into the first folder, which
+        // finds the key file and keeps it, for the books beside it.
+        const QString medium = FreshMedium(BuiltMedium(), folders.root() + "medium2");
+        QCOMPARE(InstallFromMedium(medium, folders.root() + "Andere/Korvalisto/").copyResult, 0);
+        QCOMPARE(uninstallWithWizard().listed, QStringList());
+        QCOMPARE(InstallFromMedium(medium, target).copyResult, 0);
+        QVERIFY(uninstall_log::Entries(folders.uninstallLog(), uninstall_log::KeptSection).contains(dataKey));
+        done = uninstallWithWizard();
+        QVERIFY(done.listed.contains(dataKey));
+        QCOMPARE(done.listed, stillOnDisk(folders, target));
+        QCOMPARE(done.keyFileNote, note);
+    }
+
+    // The menu folders a setup needs are in the log before they are made, so that a run stopped right after
+    // making one (here: stopped before, then the folder made as that run would have) leaves none that the
+    // uninstaller would neither remove nor name.
+    void aMenuFolderIsLoggedBeforeItIsMade() {
+        InstallFolders folders;
+        const QString target = folders.home() + "QVT/Korvalisto_Mervale_Vela/";
+        // The menu entries' data folder is a file: no menu folder can be made in it.
+        const QString share = folders.root() + "share";
+        {
+            QFile file(share);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        qputenv("XDG_DATA_HOME", QFile::encodeName(share));
+        const QString applications = share + "/applications";
+        QCOMPARE(sys::ApplicationsFolder(), applications + u'/');
+        QCOMPARE(InstallFromMedium(BuiltMedium(), target).copyResult, 0);
+        QVERIFY(!QFileInfo::exists(applications));
+        QVERIFY(
+            uninstall_log::Entries(folders.uninstallLog(), uninstall_log::MenuFolderSection).contains(applications));
+
+        QVERIFY(QFile::remove(share));
+        QVERIFY(QDir().mkpath(applications));
+        const UninstalledByWizard done = uninstallWithWizard();
+        QVERIFY(!QFileInfo::exists(applications));
+        QCOMPARE(done.listed, stillOnDisk(folders, target));
+        QCOMPARE(done.listed, QStringList());
     }
 };
 

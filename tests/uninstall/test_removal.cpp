@@ -51,10 +51,11 @@ TEST(Removal, InstallUseUninstallLeavesTheDealersDataTheLogAndTheUninstaller) {
     ASSERT_TRUE(own.open(QIODevice::ReadOnly));
     EXPECT_EQ(own.readAll(), QByteArray("the dealer's own data"));
 
-    // Left: the changed eigentum.mdb; the data folder and the installation folder that holds it.
+    // Left: the changed eigentum.mdb; the data folder, the installation folder that holds it and the level
+    // above that holds that.
     EXPECT_EQ(result.filesLeft, 1);
     EXPECT_EQ(result.changedFiles, QStringList{t + "Data/eigentum.mdb"});
-    EXPECT_EQ(result.foldersLeft, 2);
+    EXPECT_EQ(result.foldersLeft, 3);
     EXPECT_TRUE(script.messages().isEmpty()) << qPrintable(script.messages().join('|'));
 
     // What is left of the installation folder is the dealer's.
@@ -102,8 +103,10 @@ TEST(Removal, UnchangedInstallationGoesWhole) {
     EXPECT_FALSE(QFileInfo::exists(tree.target()));
     EXPECT_EQ(result.filesLeft, 0);
     EXPECT_EQ(result.foldersLeft, 0);
-    // The levels above the installation folder are not the setup's to take away.
-    EXPECT_TRUE(QFileInfo::exists(tree.home() + "QVT"));
+    // The level above the installation folder that the log names goes with it once empty; the home folder and
+    // the levels that hold it stay, though the log names them too.
+    EXPECT_FALSE(QFileInfo::exists(tree.home() + "QVT"));
+    EXPECT_TRUE(QFileInfo(tree.home()).isDir());
     EXPECT_TRUE(QFileInfo::exists(tree.logPath()));
     EXPECT_TRUE(QFileInfo::exists(tree.windows() + "uinst32kmd"));
 }
@@ -255,6 +258,36 @@ TEST(Removal, FoldersGoFromTheHighestNumberDownAndFoldersWithDataStay) {
     uninstallNow();
     EXPECT_FALSE(QFileInfo::exists(tree.target() + "bilder/waffen"));
     EXPECT_TRUE(QFileInfo::exists(tree.target() + "bilder/meine.bmp"));
+}
+
+// A level above the installation folder goes only when the log names it (the setup logs the folders it made)
+// and it is empty; one that holds something else stays and is named among what stayed.
+TEST(Removal, LevelsAboveTheInstallationFolderGoOnlyWhenLoggedAndEmpty) {
+    const struct {
+        const char* state;
+        bool logged;
+        bool holds;
+    } cases[] = {{"logged, empty", true, false}, {"logged, holds a file", true, true}, {"not logged", false, false}};
+    for (const auto& c : cases) {
+        InstalledTree tree;
+        tree.install();
+        const QString level = tree.home() + "QVT";
+        if (!c.logged) {
+            QFile f(tree.logPath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray log = f.readAll().replace("=" + QFile::encodeName(level) + "\n", "=\n");
+            f.close();
+            InstalledTree::put(tree.logPath(), log);
+        }
+        if (c.holds)
+            InstalledTree::put(level + "/andere.txt");
+        UiScript script;
+        const RemovalResult result = uninstallNow();
+        EXPECT_FALSE(QFileInfo::exists(tree.target())) << c.state;
+        EXPECT_EQ(QFileInfo::exists(level), c.holds || !c.logged) << c.state;
+        EXPECT_EQ(result.stayed, c.holds ? QStringList{level + u'/'} : QStringList()) << c.state;
+        EXPECT_TRUE(QFileInfo(tree.home()).isDir()) << c.state;
+    }
 }
 
 TEST(Removal, ProgramGroupOfTheLogIsRemovedAsTheSetupMadeIt) {

@@ -12,6 +12,9 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 using uninstall::UninstallString;
@@ -25,6 +28,14 @@ QString labelText(QWidget* page, const char* id) {
 
 QString confirmation(const QString& folder) {
     return UninstallString(146).replace(QStringLiteral("%s"), folder);
+}
+
+// Shows the wizard, confirms the removal and goes on to the completion page; false when it is not reached.
+bool removeToCompletion(UninstallWizard& wizard, UiScript& script) {
+    wizard.show();
+    script.answer(ui::IDYES);
+    wizard.button(QWizard::NextButton)->click();
+    return wizard.currentId() == int(UninstallWizard::FinishPageId);
 }
 
 } // namespace
@@ -84,14 +95,14 @@ private slots:
         auto* finish = qobject_cast<UninstallPage*>(wizard.currentPage());
         QCOMPARE(finish->headerText(), QString("Deinstallation abgeschlossen!"));
         // What stayed is named, not only counted: the year book, the address book, his own data and the
-        // program's settings of his computer, in their folders.
+        // program's settings of his computer, in their folders, and the level above that the setup made.
         const QString data = tree.target() + "Data/";
-        QCOMPARE(labelText(finish, "textLeft"), UninstallString(154).arg(4).arg(3));
+        QCOMPARE(labelText(finish, "textLeft"), UninstallString(154).arg(4).arg(4));
         auto* list = finish->findChild<QPlainTextEdit*>("listStayed");
         QVERIFY(list && list->isVisible());
         QCOMPARE(list->toPlainText().split(u'\n'),
                  QStringList({tree.target(), data, data + "2024.MDB", data + "Adresse_Kunde.mdb", data + "eigentum.mdb",
-                              data + "PC1/", data + "PC1/Korvalisto_Mervale_Vela.ini"}));
+                              data + "PC1/", data + "PC1/Korvalisto_Mervale_Vela.ini", tree.home() + "QVT/"}));
         QVERIFY(!finish->findChild<QLabel*>("textKeyFile")->isVisible());
         QVERIFY(!wizard.button(QWizard::BackButton)->isVisible());
         QVERIFY(!QFileInfo::exists(tree.target() + "Korvalisto_Mervale_Vela"));
@@ -105,15 +116,32 @@ private slots:
         QCOMPARE(wizard.result(), int(QDialog::Accepted));
     }
 
+    // A path longer than the page is wide wraps: the list never scrolls sideways, and every path is there whole.
+    void longPathsOnTheCompletionPageWrapInsteadOfBeingCut() {
+        InstalledTree tree;
+        tree.install();
+        tree.useProgram();
+        const QString book = InstalledTree::put(tree.target() + "Data/Jahrbuch " + QString(120, u'x') + ".MDB");
+        UiScript script;
+        UninstallWizard wizard;
+        QVERIFY(removeToCompletion(wizard, script));
+        auto* list = wizard.currentPage()->findChild<QPlainTextEdit*>("listStayed");
+        QVERIFY(list && list->isVisible());
+        const QStringList lines = list->toPlainText().split(u'\n');
+        QVERIFY(lines.contains(book));
+        const QTextBlock block = list->document()->findBlockByNumber(int(lines.indexOf(book)));
+        QTRY_VERIFY_WITH_TIMEOUT(block.layout() && block.layout()->lineCount() > 1, testwait::kHangGuardMs);
+        for (int i = 0; i < block.layout()->lineCount(); ++i)
+            QVERIFY(block.layout()->lineAt(i).naturalTextWidth() <= list->viewport()->width());
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    }
+
     void nothingLeftShowsNoCount() {
         InstalledTree tree;
         tree.install();
         UiScript script;
         UninstallWizard wizard;
-        wizard.show();
-        script.answer(ui::IDYES);
-        wizard.button(QWizard::NextButton)->click();
-        QCOMPARE(wizard.currentId(), int(UninstallWizard::FinishPageId));
+        QVERIFY(removeToCompletion(wizard, script));
         QVERIFY(!wizard.currentPage()->findChild<QLabel*>("textLeft")->isVisible());
         QVERIFY(!wizard.currentPage()->findChild<QPlainTextEdit*>("listStayed")->isVisible());
         QVERIFY(!QFileInfo::exists(tree.target()));
