@@ -8,6 +8,7 @@
 #include "controls/SheetToolbars.h"
 #include "controls/TabPictures.h"
 #include "platform/help/Help.h"
+#include "platform/ui/PageScrollArea.h"
 #include "platform/ui/Ui.h"
 #include "printing/PagePrinter.h"
 #include "records/CRecordPage.h"
@@ -96,8 +97,11 @@ void CRecordSheet::OnInitDialog() {
     }
     m_building = true;
     m_tabs->setIconSize(QSize(16, 16));
+    // Each page stands in a scroll area that is as large as the page; on a screen too small for the sheet the
+    // dialog fit lets it be smaller, and the page scrolls.
     for (const Tab& tab : m_tabList)
-        m_tabs->addTab(tab.page, controls::TabPicture(tab.image), resources::LoadString(tab.textId));
+        m_tabs->addTab(new ui::PageScrollArea(tab.page, this), controls::TabPicture(tab.image),
+                       resources::LoadString(tab.textId));
     m_building = false;
     // The pages' captions exist only now: the toolbar takes letters that none of them uses.
     controls::RenewToolbarMnemonics(m_toolbar);

@@ -1,5 +1,7 @@
 #include "platform/ui/ScreenFit.h"
 
+#include "platform/ui/PageScrollArea.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -51,6 +53,31 @@ QMargins marginsOf(const QWidget* window) {
             frame.bottom() - inside.bottom()};
 }
 
+// Lets the scrolling pages of `window` become smaller than their pages by as much as the window's least size
+// exceeds `room` (the inside the screen leaves it), so that the window can be made as small as that; with room
+// enough they stay as large as their pages.
+void fitPages(QWidget* window, const QSize& room) {
+    const QList<PageScrollArea*> areas = window->findChildren<PageScrollArea*>();
+    if (areas.isEmpty())
+        return;
+    const auto least = [window] {
+        if (QLayout* layout = window->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+        return window->minimumSize();
+    };
+    for (PageScrollArea* area : areas)
+        area->setShortfall({});
+    const QSize excess = (least() - room).expandedTo(QSize(0, 0));
+    if (excess.isNull())
+        return;
+    // Pages in a tab control stand in one place: each of them gives up the whole excess.
+    for (PageScrollArea* area : areas)
+        area->setShortfall(excess);
+    least();
+}
+
 // Marks a window whose fit waits for its frame.
 constexpr const char* kFitWhenFramed = "screenFitWhenFramed";
 
@@ -77,6 +104,7 @@ private:
         const QRect available = AvailableArea(screen);
         const QRect frame = m_window->frameGeometry();
         if (!available.contains(frame)) {
+            fitPages(m_window, available.size().shrunkBy(margins));
             const QRect fitted = FitFrame(frame, available);
             m_window->resize(fitted.marginsRemoved(margins).size());
             // The place is that of the frame, as the window manager knows it now.
@@ -153,6 +181,7 @@ void placeDialog(QWidget* dialog) {
     QMargins margins = FrameMargins(dialog);
     if (margins.isNull())
         margins = AssumedFrameMargins(dialog);
+    fitPages(dialog, available.size().shrunkBy(margins));
     QRect frame(dialog->pos(), dialog->size().grownBy(margins));
     // A place the program gave the dialog is kept; otherwise it stands in the middle of its window.
     if (!dialog->testAttribute(Qt::WA_Moved)) {

@@ -729,7 +729,7 @@ void TestRecordSheets::incompleteTypedDateIsKeptAndRefusedAtSave() {
     // A tab change stores the pages first: it is refused too, and the page stays in front with the text.
     sheet.tabControl()->setCurrentIndex(1);
     QCOMPARE(f.script.messages(), QStringList(2, refusal));
-    QCOMPARE(sheet.tabControl()->currentWidget(), page);
+    QVERIFY(sheet.tabControl()->currentWidget()->isAncestorOf(page));
     QCOMPARE(date->text(), shown);
     QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungName), QString());
     // Completed, the date and the buyer are stored.

@@ -1,7 +1,12 @@
 // Where the program's windows stand on a small screen, at the scale WINDOW_SCALE (QT_SCALE_FACTOR): every
 // dialog, sheet and start window with its whole frame on the screen.
 #include "platform/help/Help.h"
+#include "platform/ui/PageScrollArea.h"
+#include "records/CRecordPage.h"
+#include "records/CSheet_austrag.h"
 #include "shell/CommandIds.h"
+#include "tests/records/PrintFixture.h"
+#include "tests/records/SheetFixture.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/OffscreenScreen.h"
@@ -10,6 +15,8 @@
 
 #include <QDialog>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #ifndef WINDOW_SCALE
@@ -21,7 +28,9 @@ namespace {
 // The screen: 1280 x 800 pixels, all of it available.
 const QRect kScreen(0, 0, 1280, 800);
 
-const QList<Entry> kStock = {{"04.02.2006", "Pistole", "9 mm Luger", "Walther", "P99", "N3", "", ""}};
+// One weapon in stock, one given out (the letter after the sale needs one).
+const QList<Entry> kStock = {{"04.02.2006", "Pistole", "9 mm Luger", "Walther", "P99", "N3", "", ""},
+                             {"05.02.2006", "Revolver", ".357", "Ortwin", "R1", "N4", "10.03.2006", ""}};
 
 qreal scale() {
     return QString::fromLatin1(WINDOW_SCALE).toDouble();
@@ -59,6 +68,29 @@ bool framed(const QWidget* window) {
     return window->isVisible() && window->frameGeometry() != window->geometry();
 }
 
+// A main window of 853 x 542 pixels (inside and its 2-pixel frame) in the screen's top left corner, over a
+// book of kStock, with the dealer's data that the letter sheets and the settings read; row `row` selected.
+CMainFrame* startSmall(MainWindowFixture& fx, int row) {
+    fx.makeBook("Korvalisto 2006", kStock);
+    const QSize inside(qRound(849 / scale()), qRound(538 / scale()));
+    CMainFrame* frame =
+        fx.start(QString("XPos=0\nYPos=0\nW=%1\nH=%2\n").arg(inside.width()).arg(inside.height()).toUtf8());
+    if (!frame)
+        return nullptr;
+    QFile::remove(fx.prog + "DATA/eigentum.mdb");
+    SheetFixture::makeEigentum();
+    printfixture::makeLayout();
+    fx.view()->OnTabelleAnzeigen();
+    fx.view()->SelectItem(row);
+    return frame;
+}
+
+// The scroll area around the page in front of `sheet`.
+ui::PageScrollArea* frontArea(const QDialog* sheet) {
+    const auto* tabs = sheet->findChild<QTabWidget*>();
+    return tabs ? qobject_cast<ui::PageScrollArea*>(tabs->currentWidget()) : nullptr;
+}
+
 } // namespace
 
 class TestWindowPlaces : public QObject {
@@ -76,27 +108,36 @@ private slots:
     // top left corner) stands over it with its title bar on the screen, so that it can be moved.
     void dialogsOverASmallMainWindowStandOnTheScreen_data() {
         QTest::addColumn<int>("command");
-        QTest::newRow("Austragung") << cmd::ID_WAFFE_AUSTRAGEN;
-        QTest::newRow("Eintragung") << cmd::ID_WAFFE_EINTRAGEN;
-        QTest::newRow("Suche") << cmd::ID_SUCHEN;
+        QTest::addColumn<int>("row"); // the entry selected in the list
+        // The record sheets (the removal sheet and the letter after the sale are the tallest), then every other
+        // dialog the main window's commands open.
+        QTest::newRow("Austragung") << cmd::ID_WAFFE_AUSTRAGEN << 0;
+        QTest::newRow("Eintragung") << cmd::ID_WAFFE_EINTRAGEN << 0;
+        QTest::newRow("Mitteilung Kauf") << cmd::ID_MITTEILUNG_KAUF << 0;
+        QTest::newRow("Mitteilung Verkauf") << cmd::ID_MITTEILUNG_VERKAUF << 1;
+        QTest::newRow("Einstellung") << cmd::ID_EINSTELLUNG_EIGENTUEMER << 0;
+        QTest::newRow("Sammelaustragung") << cmd::ID_SAMMELAUSTRAGUNG << 0;
+        QTest::newRow("Suche") << cmd::ID_SUCHEN << 0;
+        QTest::newRow("Datensicherung") << cmd::ID_DATENSICHERUNG << 0;
+        QTest::newRow("Datenexport") << cmd::ID_DATENEXPORT << 0;
+        QTest::newRow("Daten-Verzeichnis") << cmd::ID_DATEN_VERZEICHNIS << 0;
+        QTest::newRow("Jahresabschluss") << cmd::ID_JAHRESABSCHLUSS << 0;
+        QTest::newRow("aktuelle Waffen") << cmd::ID_AKTUELLE_WAFFEN_DRUCKEN << 0;
+        QTest::newRow("Zeitraum") << cmd::ID_ZEITRAUM_DRUCKEN << 0;
+        QTest::newRow("Info") << cmd::ID_APP_ABOUT << 0;
     }
 
     void dialogsOverASmallMainWindowStandOnTheScreen() {
         QFETCH(int, command);
+        QFETCH(int, row);
         MainWindowFixture fx;
         UiScript script; // answers the entry sheet's question on closing
-        fx.makeBook("Korvalisto 2006", kStock);
-        // Inside and the 2-pixel frame: 853 x 542 pixels.
-        const QSize inside(qRound(849 / scale()), qRound(538 / scale()));
-        CMainFrame* frame =
-            fx.start(QString("XPos=0\nYPos=0\nW=%1\nH=%2\n").arg(inside.width()).arg(inside.height()).toUtf8());
+        CMainFrame* frame = startSmall(fx, row);
         QVERIFY(frame);
         QTRY_VERIFY_WITH_TIMEOUT(framed(frame), testwait::kHangGuardMs);
         QCOMPARE(frame->frameGeometry().topLeft(), QPoint(0, 0));
         // At a larger scale the main window cannot be as narrow as that: its bars want more room.
-        QCOMPARE(frame->height(), inside.height());
-        fx.view()->OnTabelleAnzeigen();
-        fx.view()->SelectItem(0);
+        QCOMPARE(frame->height(), qRound(538 / scale()));
         const QRect main = frame->frameGeometry();
         QString why;
         bool shown = false;
@@ -113,12 +154,61 @@ private slots:
             dialog->reject();
         });
         frame->SendCommand(command);
-        QVERIFY(*opened);
+        QVERIFY2(*opened, qPrintable(script.messages().join('|')));
         QVERIFY(ownPlace);
-        // Not yet: at the larger scale the removal sheet's least size is taller than the screen.
-        if (scale() > 1 && command == cmd::ID_WAFFE_AUSTRAGEN)
-            QEXPECT_FAIL("", "the removal sheet cannot be made as low as the screen at this scale", Continue);
         QVERIFY2(shown, qPrintable(why));
+    }
+
+    // The removal sheet, taller at the larger scale than the screen allows, stands on it with its page
+    // scrolling: Tab goes through the page's fields in the order it always had, and each field it reaches is
+    // scrolled into view. Where the sheet fits (scale 1) the page stands whole, without a scroll bar.
+    void aTallSheetScrollsToTheFocusedField() {
+        MainWindowFixture fx;
+        UiScript script;
+        CMainFrame* frame = startSmall(fx, 0);
+        QVERIFY(frame);
+        QTRY_VERIFY_WITH_TIMEOUT(framed(frame), testwait::kHangGuardMs);
+        QStringList order;
+        QStringList hidden;
+        int lastScroll = -1;
+        bool barShown = false;
+        QString why;
+        bool shown = false;
+        auto opened = onModal<CSheet_austrag>([&](CSheet_austrag* sheet) {
+            QTRY_VERIFY_WITH_TIMEOUT(framed(sheet), testwait::kHangGuardMs);
+            shown = onScreen(sheet, &why);
+            sheet->activateWindow();
+            QTRY_VERIFY_WITH_TIMEOUT(sheet->isActiveWindow(), testwait::kHangGuardMs);
+            ui::PageScrollArea* area = frontArea(sheet);
+            QVERIFY(area);
+            QWidget* page = area->page();
+            QCOMPARE(page, static_cast<QWidget*>(&sheet->austragung()));
+            QWidget* field = QApplication::focusWidget();
+            for (int step = 0; field && page->isAncestorOf(field) && step < 100; ++step) {
+                order << field->objectName();
+                const QRect place(field->mapTo(area->viewport(), QPoint(0, 0)), field->size());
+                if (!area->viewport()->rect().contains(place))
+                    hidden << field->objectName();
+                barShown = barShown || area->verticalScrollBar()->isVisible();
+                lastScroll = area->verticalScrollBar()->value();
+                QTest::keyClick(field, Qt::Key_Tab);
+                // Tab in the multi-line Bemerkung is typed into it: the walk ends there.
+                QWidget* next = QApplication::focusWidget();
+                field = next != field ? next : nullptr;
+            }
+            sheet->done(QDialog::Rejected);
+        });
+        frame->SendCommand(cmd::ID_WAFFE_AUSTRAGEN);
+        QVERIFY(*opened);
+        QVERIFY2(shown, qPrintable(why));
+        // From Name, where the sheet opens: its book, Vorname, Geburtsdatum and its calendar, Strasse, PLZ,
+        // Wohnort, WBK/JS, EWB and its calendar, Lfd. Nummer, Behörde, Bemerkung.
+        QCOMPARE(order, QStringList({"id1019", "id1097", "id1021", "id1038", "id1041", "id1027", "id1071", "id1072",
+                                     "id1029", "id1040", "id1042", "id1031", "id1036", "id1033"}));
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(' ')));
+        // Only the larger scale needs the scroll bar, and there the last field is reached by scrolling.
+        QCOMPARE(barShown, scale() > 1);
+        QCOMPARE(lastScroll > 0, scale() > 1);
     }
 
     // The main window and the first-steps window at the start: the window of the first start, one stored
