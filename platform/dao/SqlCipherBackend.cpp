@@ -1205,19 +1205,11 @@ void SqlCipherBackend::upgradeLongTriggers() {
 }
 
 void SqlCipherBackend::upgradeGapMarks() {
-    // From now on another program's delete marks its table. A gap left before is found by counting once.
+    // From now on another program's delete marks its table. A gap left before has been found by the open,
+    // which counts the rows of a file of an earlier form (see numberRows).
     exec("CREATE TABLE IF NOT EXISTS __dao_gap (tbl TEXT PRIMARY KEY)");
-    QStringList tables;
-    {
-        Statement s(*this, "SELECT name FROM __dao_table");
-        while (s.step())
-            tables << s.text(0);
-    }
-    for (const QString& table : std::as_const(tables))
+    for (const QString& table : tableNames())
         Statement(*this, gapMarkTrigger(table)).run();
-    const int renumbered = renumberRows(m_db, tablesNotNumberedFromZero(m_db, true), false);
-    if (renumbered != SQLITE_OK)
-        fail(renumbered);
     m_form = CurrentForm;
 }
 
