@@ -10,7 +10,7 @@ PACKAGES=(
     mdbtools-dev libfreexl-dev libshp-dev
     libminizip-dev zlib1g-dev
     libchm-dev fp-utils qt6-translations-l10n
-    fonts-liberation2 poppler-utils libcups2-dev
+    fonts-liberation2 fonts-dejavu-core poppler-utils libcups2-dev
     libgtest-dev libgmock-dev libbenchmark-dev faketime tzdata strace
 )
 
@@ -24,6 +24,7 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another apt run (a second build started beside this one) holds the lock for a while: wait for it.
+    apt-get -o DPkg::Lock::Timeout=600 update -qq
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 TEST(Settings, NumberValueIsTheLeadingInteger) {
     const std::pair<const char*, int> cases[] = {
         {"", 0},

@@ -169,8 +169,8 @@ private slots:
             dc.SelectObject(&font);
             dc.GetTextExtentPoint(u"a", &a);
             dc.GetTextExtentPoint(u"\u2713", &tick);
-            if (tick.cx == 0)
-                QSKIP("no installed font has a check mark");
+            // Liberation has no check mark; fontconfig's fallback (DejaVu, which the scripts install) has one.
+            QVERIFY2(tick.cx > 0, "no installed font has a check mark");
             dc.SetBkMode(TRANSPARENT);
             dc.TextOut(10, 10, u"a\u2713");
         }

@@ -7,6 +7,7 @@
 #include "tests/support/LockingProcess.h"
 #include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestSeed.h"
 #include "tests/support/Waits.h"
 #include "tests/transfer/NoFileOverride.h"
 #include "transfer/DataFolderRestore.h"
@@ -20,6 +21,7 @@
 #include <QMap>
 #include <QProcess>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -273,7 +275,8 @@ TEST(DataFolderRestore, ARestoreKilledAtRandomMomentsLeavesTheOldOrTheRestoredFo
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == transfer::RestoreOutcome::Restored);
         ASSERT_EQ(filesIn(fx.data), fx.restored);
     }
-    const unsigned seed = std::random_device()();
+    const unsigned seed = testseed::seed();
+    SCOPED_TRACE(testseed::note(seed));
     std::mt19937 random(seed);
     std::uniform_int_distribution<qint64> moment(0, wholeRun + wholeRun / 5);
     int old = 0, restored = 0, mixed = 0, undone = 0, finished = 0, named = 0;
