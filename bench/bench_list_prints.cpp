@@ -22,6 +22,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <array>
+#include <memory>
+#include <vector>
+
 namespace {
 
 // A book of `entries` weapons, every other one (or every one) still in stock.

@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 using namespace printing;
 
 namespace {

@@ -15,6 +15,8 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <functional>
+
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 } // namespace

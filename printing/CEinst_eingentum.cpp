@@ -12,6 +12,9 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <array>
+
 // One field of the page: its member, its control (a line edit, or the edit of a combo box), its column of
 // table Eigentümer (an index into CEigentuemerDaten::Eigentuemer) and its input limit.
 struct CEinst_eingentum::Field {

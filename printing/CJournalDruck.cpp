@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 // Inserts `name` into the list in its sorted place, as a sorted drop-down list keeps its entries.

@@ -12,6 +12,7 @@
 #include "resources/StringTable.h"
 #include "store/CDruckFeld.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 

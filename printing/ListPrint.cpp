@@ -14,6 +14,9 @@
 
 #include <QProgressBar>
 
+#include <algorithm>
+#include <memory>
+
 namespace printing {
 namespace {
 

@@ -13,6 +13,9 @@
 
 #include <QPrinter>
 
+#include <algorithm>
+#include <memory>
+
 namespace printing {
 
 std::pair<int, int> ChosenPages(const PrintTarget& target, int pageCount) {

@@ -9,6 +9,7 @@
 
 #include <span>
 #include <type_traits>
+#include <vector>
 
 // The record side of an address book: `Record` is the store's address record (CBehoerdeDaten,
 // CKundeDaten), `Form` the book's entry form and `Book` the book itself, which names its list columns

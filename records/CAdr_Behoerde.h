@@ -5,6 +5,8 @@
 #include "store/CBehoerdeDaten.h"
 
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace Ui {
 class CAdr_Behoerde;

@@ -7,6 +7,9 @@
 
 #include "ui_CAdr_Behoerde_neu.h"
 
+#include <span>
+#include <vector>
+
 namespace {
 
 using Field = records::FormField<CAdr_Behoerde_neu, Ui::CAdr_Behoerde_neu, CBehoerdeDaten>;

@@ -16,6 +16,9 @@
 #include <QDateTime>
 #include <QKeyEvent>
 
+#include <span>
+#include <vector>
+
 namespace {
 
 using Field = records::FormField<CAdr_Kunde_neu, Ui::CAdr_Kunde_neu, CKundeDaten>;

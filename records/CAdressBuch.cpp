@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 // The platform's case-insensitive, locale-aware comparison. A process without a locale of its own (the

@@ -4,6 +4,8 @@
 #include "printing/PreviewKind.h"
 #include "records/LetterPage.h"
 
+#include <memory>
+
 namespace records {
 namespace {
 

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <functional>
+
 CDaten_Verzeichnis::CDaten_Verzeichnis(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CDaten_Verzeichnis>()) {
     m_ui->setupUi(this);

@@ -26,6 +26,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 
 // One line of a menu: a command item, a separator (id 0, no text) or a submenu (id 0 with items).

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPolygonF>
 
+#include <cmath>
 #include <functional>
 
 namespace mainpictures {

@@ -2,6 +2,8 @@
 
 #include "store/CAdressDaten.h"
 
+#include <vector>
+
 // An authority's address: one row of table Behörde of the authority address book.
 class CBehoerdeDaten : public CAdressDaten<CBehoerdeDaten> {
 public:

@@ -2,6 +2,8 @@
 
 #include "store/CAdressDaten.h"
 
+#include <vector>
+
 // A customer's address: one row of table Kunde of the customer address book.
 class CKundeDaten : public CAdressDaten<CKundeDaten> {
 public:

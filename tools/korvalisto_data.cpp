@@ -20,6 +20,9 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
 
 namespace {
 

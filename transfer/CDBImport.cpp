@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 
+#include <algorithm>
 #include <optional>
 
 namespace {

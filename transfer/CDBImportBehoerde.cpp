@@ -3,6 +3,8 @@
 #include "controls/SheetToolbars.h"
 #include "store/CBehoerdeDaten.h"
 
+#include <vector>
+
 CDBImportBehoerde::CDBImportBehoerde(QWidget* parent)
     : CDBImport(parent, controls::toolbars::DBImportBehoerde,
                 {{QStringLiteral("Abteilung"), QStringLiteral("Name"), QStringLiteral("Ort"), QStringLiteral("PLZ"),

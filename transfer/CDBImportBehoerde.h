@@ -2,6 +2,8 @@
 
 #include "transfer/CDBImport.h"
 
+#include <memory>
+
 // The import of addresses into the authority address book (table Behörde).
 class CDBImportBehoerde : public CDBImport {
     Q_OBJECT

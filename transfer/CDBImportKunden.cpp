@@ -3,6 +3,8 @@
 #include "controls/SheetToolbars.h"
 #include "store/CKundeDaten.h"
 
+#include <vector>
+
 CDBImportKunden::CDBImportKunden(QWidget* parent)
     : CDBImport(parent, controls::toolbars::DBImportKunden,
                 {{QStringLiteral("Behörde"), QStringLiteral("Geburtstag"), QStringLiteral("Gültigkeit EWB"),

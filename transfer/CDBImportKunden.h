@@ -2,6 +2,8 @@
 
 #include "transfer/CDBImport.h"
 
+#include <memory>
+
 // The import of addresses into the customer address book (table Kunde).
 class CDBImportKunden : public CDBImport {
     Q_OBJECT

@@ -12,7 +12,9 @@
 #include <QLocale>
 #include <QVector>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace transfer {
 namespace {

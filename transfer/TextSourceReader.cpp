@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+
 namespace transfer {
 
 namespace {

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 namespace dao {

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class CDaoDatabase;
 class CDaoTableDef;

@@ -3,6 +3,9 @@
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoException.h"
 
+#include <memory>
+#include <optional>
+
 CDaoTableDef::CDaoTableDef(CDaoDatabase* database) : m_database(database) {}
 
 void CDaoTableDef::checkName(const QString& name) {

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QSet>
 
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace dao {
 

@@ -6,6 +6,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <memory>
+#include <optional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 

@@ -1,5 +1,7 @@
 #include "platform/gdi/CFont.h"
 
+#include <optional>
+
 namespace gdi {
 
 bool CFont::CreateFontIndirect(const LOGFONT* logFont) {

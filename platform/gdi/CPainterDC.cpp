@@ -4,6 +4,9 @@
 #include <QPaintDevice>
 #include <QRawFont>
 
+#include <algorithm>
+#include <vector>
+
 namespace gdi {
 namespace {
 

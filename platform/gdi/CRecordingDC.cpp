@@ -1,5 +1,6 @@
 #include "platform/gdi/CRecordingDC.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gdi {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPaintDevice>
 
+#include <algorithm>
 #include <cmath>
 
 namespace gdi {

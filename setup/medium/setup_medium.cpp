@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include <exception>
 #include <sys/stat.h>
 #include <utime.h>
 

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QLocale kGerman(QLocale::German, QLocale::Germany);

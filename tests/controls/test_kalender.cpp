@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 void click(CKalender* dialog, const char* id) {

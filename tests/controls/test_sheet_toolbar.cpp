@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <span>
+
 using namespace controls;
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <optional>
 #include <sqlite3.h>
 
 namespace {

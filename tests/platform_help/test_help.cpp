@@ -20,6 +20,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <memory>
+#include <tuple>
+
 namespace {
 
 const QString kMain = QStringLiteral(PROGRAM_DIR "Korvalisto.chm");

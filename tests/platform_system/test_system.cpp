@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 TEST(System, ExecutableFolderIsTheFolderOfThisTest) {

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 class TestUi : public QObject {
     Q_OBJECT
 private slots:

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+#include <vector>
+
 using printing::FormatArg;
 using printing::FormatText;
 

@@ -34,7 +34,10 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace printfixture;
 using Run = gdi::CDC::TextRun;

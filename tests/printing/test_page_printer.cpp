@@ -22,6 +22,10 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 using namespace printing;
 
 namespace {

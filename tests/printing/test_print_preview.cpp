@@ -16,6 +16,11 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
 using namespace printing;
 using gdi::RECT;
 

@@ -32,6 +32,10 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <array>
+#include <memory>
+#include <optional>
+
 namespace {
 
 using namespace printfixture;

@@ -13,6 +13,10 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 using namespace gdi;
 using namespace printing;
 

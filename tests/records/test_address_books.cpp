@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QList<QStringList> kAuthorities = {

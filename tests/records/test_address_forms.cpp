@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 QLineEdit* edit(QWidget* form, int id) {

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QPushButton>
 
+#include <memory>
+
 namespace {
 
 const QStringList kCustomer = {"Brandt",      "Jonas",       "14.02.1980", "Lindenallee 5",    "66111",

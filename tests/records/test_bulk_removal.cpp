@@ -17,6 +17,11 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <algorithm>
+#include <memory>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 // Waffenart, Waffenhersteller, Waffennummer; the third is given out already.

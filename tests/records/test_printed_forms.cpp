@@ -12,6 +12,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace printfixture;
 using Run = gdi::CDC::TextRun;

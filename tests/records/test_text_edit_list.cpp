@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <memory>
+
 namespace {
 
 const QString kFile = QStringLiteral("Waffenart.ini");

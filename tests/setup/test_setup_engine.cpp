@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 namespace {
 
 // A small medium: the program, the uninstaller and SETUP.INI.

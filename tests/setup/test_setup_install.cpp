@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <memory>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 

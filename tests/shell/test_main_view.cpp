@@ -12,6 +12,10 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+
 namespace {
 
 // Three entries whose every column sorts differently (natural order N3, N1, N2).

@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QList<Entry> kMakers = {

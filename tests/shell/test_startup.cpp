@@ -24,6 +24,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

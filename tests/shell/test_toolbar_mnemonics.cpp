@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // The letter after a single "&" of `text`, lower case; a null character when there is none.

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <memory>
+
 // The main window's "&Datensicherung" (666) and "Daten&export" (667).
 class TestTransferCommands : public QObject {
     Q_OBJECT

@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <memory>
+
 #ifndef WINDOW_SCALE
 #define WINDOW_SCALE "1"
 #endif

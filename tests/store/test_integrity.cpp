@@ -26,7 +26,9 @@
 #include <csignal>
 #include <cstdio>
 
+#include <algorithm>
 #include <fcntl.h>
+#include <functional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>

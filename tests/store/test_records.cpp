@@ -12,6 +12,9 @@
 
 #include <QFile>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 class RecordTest : public StoreFixture {};

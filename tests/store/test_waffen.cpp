@@ -7,6 +7,8 @@
 #include "store/Passwords.h"
 #include "store/StoreTable.h"
 
+#include <vector>
+
 namespace {
 
 using W = CWaffenDaten;

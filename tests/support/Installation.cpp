@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <optional>
+
 namespace {
 
 constexpr store::PasswordRole kKeyedRoles[] = {store::PasswordRole::YearBook, store::PasswordRole::AuthorityBook,

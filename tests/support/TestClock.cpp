@@ -2,6 +2,8 @@
 
 #include "base/Clock.h"
 
+#include <optional>
+
 namespace testclock {
 
 void Fix() {

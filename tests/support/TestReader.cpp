@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include <optional>
 #include <unistd.h>
 
 // The reader program of the test programs: the readers of the program, and readers that behave as a

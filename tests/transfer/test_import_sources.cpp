@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include <map>
+#include <optional>
 #include <unistd.h>
 
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -30,6 +30,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
