@@ -209,6 +209,21 @@ QString loggedFolder(const UninstallLog& log) {
     return log.exists() ? log.installFolder(QString()) : QString();
 }
 
+// The levels of the proposed installation folder below the home folder, each without closing "/".
+QStringList ownLevels() {
+    const QString home = WithSlash(QDir::cleanPath(QDir::homePath()));
+    const QString proposed = QDir::cleanPath(ProposedTargetFolder());
+    QStringList levels;
+    if (!proposed.startsWith(home) || home == QStringLiteral("/"))
+        return levels;
+    for (qsizetype i = home.size(); i < proposed.size(); ++i) {
+        if (proposed.at(i) == u'/')
+            levels << proposed.left(i);
+    }
+    levels << proposed;
+    return levels;
+}
+
 bool sameFolder(const QString& a, const QString& b) {
     return !a.isEmpty() && !b.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(b);
 }
@@ -249,8 +264,19 @@ InstallationCheck CheckInstallationAt(const QString& folder) {
     const bool whole = QFileInfo::exists(target + ProgramFileName(ProductId)) &&
                        QFileInfo::exists(target + QStringLiteral("inst.ini"));
     InstallationCheck check;
-    if (whole && !(ours && !log.postInstallDone()))
+    if (whole && !(ours && !log.postInstallDone())) {
         check.kind = InstallationCheck::Installed;
+        check.logged = ours;
+        if (ours) {
+            findRemedies(log, check);
+            // Without the menu entry and the installed uninstaller, the medium's own uninstaller removes it:
+            // it reads the same log.
+            const QString onMedium =
+                FindNoCase(MediumFolder, QString::fromLatin1(ExeFolderName) + u'/' + ProgramFileName(UninstallerStem));
+            if (!check.uninstallMenuEntry && check.uninstaller.isEmpty() && QFileInfo(onMedium).isExecutable())
+                check.uninstaller = onMedium;
+        }
+    }
     return check;
 }
 
@@ -282,12 +308,35 @@ void CreateTargetFolders() {
     }
     // Recorded before anything is copied, so that the uninstaller can take away a copy that stopped halfway.
     uninstall_log::SetValue(UninstallLogPath(), QStringLiteral("Path"), QStringLiteral("Execute"), TargetFolder);
+    // The levels of the folder the setup proposes ("~/QVT" and the program's folder in it) are the setup's own:
+    // one that is there already was made by an earlier installation and stayed for the data folder it holds,
+    // while the log may have been taken over by an installation elsewhere since. It is logged as this
+    // installation's again, so that the uninstaller removes it once it is empty and names it while it stays.
+    const QStringList own = ownLevels();
+    const QStringList logged = uninstall_log::Entries(logPath, uninstall_log::DirSection);
+    const auto makeLevel = [&](const QString& level) {
+        const QFileInfo info(level);
+        if (info.isDir() && !info.isSymLink() && own.contains(level) && !logged.contains(level))
+            LogFolder(level);
+        else
+            MakeFolderLogged(level);
+    };
     const QString work = withoutSlash(TargetFolder);
     for (qsizetype i = 1; i < work.size(); ++i) {
         if (work.at(i) == u'/')
-            MakeFolderLogged(work.left(i));
+            makeLevel(work.left(i));
     }
-    MakeFolderLogged(work);
+    makeLevel(work);
+}
+
+QString ProposedTargetFolder() {
+    QString folder = SetupIniValue(QStringLiteral("Version"), QStringLiteral("Path"));
+    if (folder.isEmpty()) {
+        folder = LoadSetupString(188) + ProductId;
+        if (folder.startsWith(QStringLiteral("~/")))
+            folder = WithSlash(QDir::homePath()) + folder.mid(2);
+    }
+    return folder.left(255);
 }
 
 int CountFilesInTree(const QString& folder) {

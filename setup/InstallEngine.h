@@ -61,12 +61,20 @@ struct InstallationCheck {
     };
     Kind kind = Free;
     QString otherFolder; // with Elsewhere: that installation's folder
-    // With Elsewhere, what the dealer can do about it: whether that installation's group has its entry
-    // "Deinstallation" in the menu, and the uninstaller in the Windows folder (empty when it is not there).
+    // With Installed: the log names this installation, so the uninstaller removes it (and only then may
+    // another folder be chosen); without, the log is an earlier installation's and another folder is free.
+    bool logged = false;
+    // With Elsewhere, and with a logged Installed, what the dealer can do about it: whether the
+    // installation's group has its entry "Deinstallation" in the menu, and the uninstaller in the Windows
+    // folder (empty when it is not there).
     bool uninstallMenuEntry = false;
     QString uninstaller;
 };
 InstallationCheck CheckInstallationAt(const QString& folder);
+
+// The installation folder the setup proposes: SETUP.INI's "Version"/"Path", else "~/QVT/" and the product's
+// name in the home folder; at most 255 characters.
+QString ProposedTargetFolder();
 
 // The whole copy run: 0 on success, -1 when a file could not be copied (LastCopyFailure names it).
 int CopyAllFiles(CopyView* view);

@@ -2,7 +2,6 @@
 
 #include "platform/ui/Ui.h"
 #include "setup/InstallEngine.h"
-#include "setup/MediumPaths.h"
 #include "setup/SetupState.h"
 #include "setup/SetupStrings.h"
 #include "setup/SetupWizard.h"
@@ -10,8 +9,6 @@
 
 #include "ui_TargetPage.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QVBoxLayout>
 
 TargetPage::TargetPage(QWidget* parent)
@@ -31,13 +28,7 @@ TargetPage::TargetPage(QWidget* parent)
 TargetPage::~TargetPage() = default;
 
 QString TargetPage::ProposedFolder() {
-    QString folder = setup::SetupIniValue(QStringLiteral("Version"), QStringLiteral("Path"));
-    if (folder.isEmpty()) {
-        folder = setup::LoadSetupString(188) + setup::ProductId;
-        if (folder.startsWith(QStringLiteral("~/")))
-            folder = setup::WithSlash(QDir::homePath()) + folder.mid(2);
-    }
-    return folder.left(255);
+    return setup::ProposedTargetFolder();
 }
 
 void TargetPage::initializePage() {
@@ -58,7 +49,14 @@ bool TargetPage::validatePage() {
     // the uninstall log stays that installation's.
     const setup::InstallationCheck check = setup::CheckInstallationAt(setup::TargetFolder);
     if (check.kind == setup::InstallationCheck::Installed) {
-        ui::MessageBox(this, setup::LoadSetupString(234), setup::LoadSetupString(160), ui::MB_OK | ui::MB_ICONERROR);
+        // While the log names this installation, another folder is refused as well: the way on is its removal,
+        // after which this folder (a repair, the data kept) or another one installs. An installation the log
+        // does not name leaves other folders free.
+        const QString text = !check.logged ? setup::LoadSetupString(234)
+                             : check.uninstallMenuEntry || check.uninstaller.isEmpty()
+                                 ? setup::FormatString(415, {setup::TargetFolder})
+                                 : setup::FormatString(416, {setup::TargetFolder, check.uninstaller});
+        ui::MessageBox(this, text, setup::LoadSetupString(160), ui::MB_OK | ui::MB_ICONERROR);
         return false;
     }
     if (check.kind == setup::InstallationCheck::Elsewhere) {

@@ -50,7 +50,8 @@ QDateTime dateTimeOf(const QVariant& value) {
 // A value that holds the column separator, the row separator or a line break would be read as more values or
 // lines, and one that begins with a double quote would lose its quotes: such a value is written in double
 // quotes with its own quotes doubled, as spreadsheets and the text import read it. Every other value is
-// written as it is, so that a file without such values stays what it always was.
+// written as it is, a quote inside it included (CSV readers and the text import keep a quote inside a value
+// that does not begin with one), so that a file without such values stays what it always was.
 QByteArray exportedValueBytes(const QString& text, const QByteArray& columnSeparator, const QByteArray& rowSeparator) {
     const QByteArray bytes = text.toUtf8();
     const bool quoted = bytes.startsWith('"') || bytes.contains('\r') || bytes.contains('\n') ||

@@ -10,7 +10,8 @@
 // record in the table's order. Each name and each value is followed by the column separator; a record
 // line ends with one blank and the row separator, the header line with the row separator alone. A value
 // (or name) that holds a separator or a line break, or begins with a double quote, is written in double
-// quotes with its own quotes doubled; every other one as it is. The file is UTF-8 without a byte-order
+// quotes with its own quotes doubled; every other one as it is, quotes inside it included. The text import
+// reads every value back as it was with "Anführungszeichen löschen". The file is UTF-8 without a byte-order
 // mark, written under a temporary name and put in place only when it is whole, so a failed export leaves
 // neither a half file nor a changed one.
 namespace transfer {

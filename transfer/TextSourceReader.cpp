@@ -85,16 +85,19 @@ SplitEnd splitLines(const QString& text, QChar column, QChar row, bool quotes, i
                 return end;
             }
         }
-        if (quotes && c == QLatin1Char('"')) {
+        // As CSV readers and the export have it: a value that begins with a quote runs to its closing quote
+        // and "" in it is one quote; a quote inside a value that did not begin with one is a plain character
+        // (`12" Lauf`, which the export writes as it is).
+        if (quotes && c == QLatin1Char('"') && (inQuotes || !fieldStarted)) {
             if (inQuotes && i + 1 < n && text[i + 1] == QLatin1Char('"')) {
                 append(c);
                 ++i;
             } else if (inQuotes) {
                 inQuotes = false;
-            } else if (!fieldStarted) {
+            } else {
                 inQuotes = true;
                 quoteLine = textLine;
-            } // a quote inside an unquoted value is dropped
+            }
             fieldStarted = true;
             lineStarted = true;
             continue;

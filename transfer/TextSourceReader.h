@@ -7,8 +7,10 @@
 // The text reader of the import: a delimited text file parsed into table "Temp" of a temporary database,
 // which is then the source of the records. The file's bytes are UTF-8 when they are valid UTF-8, else
 // Windows-1252. Empty values are stored as Null (they read as empty texts), lines without any value are
-// skipped, a last line without line break is kept; with `quotes` a value in double quotes may hold the
-// separators and line breaks ("" inside it is one quote), other double quotes are dropped; a quote still
+// skipped, a last line without line break is kept; with `quotes` a value that begins with a double quote
+// runs to its closing quote and may hold the separators and line breaks ("" inside it is one quote), the
+// quotes around it dropped, while a quote inside a value that does not begin with one stays (RFC 4180's rule,
+// which the export writes and CSV readers share); a quote still
 // open at the end of the file or over more than 50 lines ends the reading with a message that names the
 // line where it opened. With CR as row separator a line may end in CR LF, CR or LF.
 namespace transfer {

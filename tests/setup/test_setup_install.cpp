@@ -610,7 +610,10 @@ private slots:
         child<QLineEdit>(wizard->currentPage(), 600)->setText(folders.target());
         wizard->pressNext();
         QCOMPARE(wizard->currentId(), pages::Target);
-        QVERIFY(script.messages().last().startsWith("Es wurde eine vorhandene Insatalltion gefunden!"));
+        // Its log names it: the way on is its removal, which the message names by the menu entry.
+        QVERIFY(script.messages().last().startsWith("Das Programm ist im Verzeichnis " + folders.target() +
+                                                    " schon installiert.\n"));
+        QVERIFY(script.messages().last().contains("mit \"Deinstallation\" im Menü"));
         // Without inst.ini the folder holds a copy run that stopped halfway: the setup may complete it.
         QVERIFY(QFile::remove(folders.target() + "inst.ini"));
         const qsizetype shown = script.messages().size();

@@ -15,13 +15,21 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <csignal>
+#include <iostream>
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 // Texts in the failure messages as texts.
 static void PrintTo(const QString& text, std::ostream* os) {
@@ -77,6 +85,42 @@ QList<QStringList> spreadsheetRows(const QByteArray& bytes, QChar separator) {
     if (!row.isEmpty() || !value.isEmpty())
         rows << (row << value);
     return rows;
+}
+
+// The rows of a delimited text file as Python's csv module reads it (separator ";", its default dialect
+// otherwise), when python3 is there to ask; nothing without it.
+std::optional<QList<QStringList>> pythonCsvRows(const QString& path) {
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(python, {QStringLiteral("-c"),
+                           QStringLiteral("import csv, json, sys\n"
+                                          "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                                          "    print(json.dumps(list(csv.reader(f, delimiter=';'))))\n"),
+                           path});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return QList<QStringList>{
+            {QStringLiteral("<python3 fehlgeschlagen>"), QString::fromUtf8(process.readAllStandardError())}};
+    QList<QStringList> rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(process.readAllStandardOutput()).array()) {
+        QStringList values;
+        for (const QJsonValue& value : row.toArray())
+            values << value.toString();
+        rows << values;
+    }
+    return rows;
+}
+
+// The text import of `file` into `database` with the settings that read the export's files: ";" between
+// the values, CR LF at the ends of the lines, the field names in the first line, "Anführungszeichen löschen".
+transfer::SourceFields importAsExported(const QString& file, const QString& database) {
+    transfer::TextImportOptions options;
+    options.columnSeparator = 15;
+    options.rowSeparator = 0;
+    options.header = true;
+    options.quotes = true;
+    return transfer::ReadTextSource(file, options, database);
 }
 
 class ExportTableTest : public ::testing::Test {
@@ -269,24 +313,17 @@ TEST_F(ExportTableTest, RegisterExportsFieldsOneToThirtyOneOnOneLine) {
 TEST_F(ExportTableTest, ValuesWithSeparatorsQuotesAndLineBreaksReadBackWhole) {
     const QString path = customers().databasePath;
     CKundeDaten::CreateDatabase(path);
-    // Each customer: Vorname, Name, Strasse, Ort, Behörde; what the file holds for the line; and the Ort and
-    // Behörde the text import reads, where they differ (a quote inside a value that is not in quotes is one of
-    // those that "Anführungszeichen löschen" takes away).
+    // Each customer: Vorname, Name, Strasse, Ort, Behörde; and what the file holds for the line.
     const struct {
         QStringList values;
         QByteArray line;
-        QStringList imported;
     } cases[] = {
         {{"Jörg", "Weber", "Hauptstraße 1", "Öhringen", "Landratsamt Öhringen; \"Waffen\""},
          "J\xc3\xb6rg;Weber;;Hauptstra\xc3\x9f"
-         "e 1;;\xc3\x96hringen;;;\"Landratsamt \xc3\x96hringen; \"\"Waffen\"\"\";1; \r\n",
-         {}},
+         "e 1;;\xc3\x96hringen;;;\"Landratsamt \xc3\x96hringen; \"\"Waffen\"\"\";1; \r\n"},
         {{"\"Jo\"", "Kurz", "Hof 2\r\nHinterhaus", "Bad \"Ems\"", "a;b;c"},
-         "\"\"\"Jo\"\"\";Kurz;;\"Hof 2\r\nHinterhaus\";;Bad \"Ems\";;;\"a;b;c\";2; \r\n",
-         {"Bad Ems", "a;b;c"}},
-        {{"Ute", "Lang", "nur\nLF", "nur\rCR", "12\" Lauf"},
-         "Ute;Lang;;\"nur\nLF\";;\"nur\rCR\";;;12\" Lauf;3; \r\n",
-         {"nur\rCR", "12 Lauf"}},
+         "\"\"\"Jo\"\"\";Kurz;;\"Hof 2\r\nHinterhaus\";;Bad \"Ems\";;;\"a;b;c\";2; \r\n"},
+        {{"Ute", "Lang", "nur\nLF", "nur\rCR", "12\" Lauf"}, "Ute;Lang;;\"nur\nLF\";;\"nur\rCR\";;;12\" Lauf;3; \r\n"},
     };
     QByteArray expected = "Vorname;Name;Geburtstag;Strasse;PLZ;Ort;WBK;G\xc3\xbcltigkeit EWB;Beh\xc3\xb6rde;ID;\r\n";
     QList<QStringList> rows = {
@@ -305,10 +342,6 @@ TEST_F(ExportTableTest, ValuesWithSeparatorsQuotesAndLineBreaksReadBackWhole) {
                            c.values[3], "",          "", c.values[4], QString::number(rows.size()),
                            " "};
         rows.append(row);
-        if (!c.imported.isEmpty()) {
-            row[5] = c.imported[0];
-            row[8] = c.imported[1];
-        }
         for (QString& value : row)
             value = value.isEmpty() ? QStringLiteral("<null>") : value;
         importedRows.append(row);
@@ -320,15 +353,10 @@ TEST_F(ExportTableTest, ValuesWithSeparatorsQuotesAndLineBreaksReadBackWhole) {
     // A spreadsheet gets every value in its column, the header's eleven columns on every line.
     EXPECT_EQ(spreadsheetRows(written, u';'), rows);
 
-    // The text import, with "Anführungszeichen löschen", reads the same values; its last column (the blank
-    // after the last separator) it names "Leer". Empty values it stores as Null.
-    transfer::TextImportOptions options;
-    options.columnSeparator = 15;
-    options.rowSeparator = 0;
-    options.header = true;
-    options.quotes = true;
+    // The text import, with "Anführungszeichen löschen", reads the same values, a quote inside one included;
+    // its last column (the blank after the last separator) it names "Leer". Empty values it stores as Null.
     const QString database = transfer::TempDatabasePath(temp.path());
-    const transfer::SourceFields imported = transfer::ReadTextSource(out, options, database);
+    const transfer::SourceFields imported = importAsExported(out, database);
     ASSERT_TRUE(imported.message.isEmpty()) << imported.message.toStdString();
     QStringList names = rows.front();
     names.last() = "Leer";
@@ -351,6 +379,71 @@ TEST_F(ExportTableTest, ValuesWithSeparatorsQuotesAndLineBreaksReadBackWhole) {
     EXPECT_EQ(valueOf(CWaffenDaten::WaffeBemerkung), "Kratzer; \"alt\"  am Lauf");
     EXPECT_EQ(valueOf(CWaffenDaten::Modellbezeichnung), "P \"30\"");
     EXPECT_TRUE(contentOf(out).contains(";P \"30\";"));
+}
+
+// What the export writes, the program's own text import reads back with "Anführungszeichen löschen", value for
+// value and byte for byte, and so do a spreadsheet's reader and Python's csv module: a quote at any place, the
+// separator, a line break and umlauts. Only a value that holds the separator or a line break, or begins with a
+// quote, is written in quotes; every other one as it is, its quotes included.
+TEST_F(ExportTableTest, TheTextImportReadsBackEveryValueTheExportWrote) {
+    const struct {
+        QString value;
+        QByteArray written; // how the value stands in the file
+    } cases[] = {
+        {"12\" Lauf", "12\" Lauf"},
+        {"Kal. .22\"", "Kal. .22\""},
+        {"a\"b\"c", "a\"b\"c"},
+        {" \"x\" y", " \"x\" y"},
+        {"\"Hauptstr. 1; Hinterhaus\"", "\"\"\"Hauptstr. 1; Hinterhaus\"\"\""},
+        {"\"Waffen\" Meier", "\"\"\"Waffen\"\" Meier\""},
+        {"\"", "\"\"\"\""},
+        {"x\"\"y", "x\"\"y"},
+        {";", "\";\""},
+        {"Hof 2\r\nHinterhaus", "\"Hof 2\r\nHinterhaus\""},
+        {"Zeile\r\n\"zwei\"", "\"Zeile\r\n\"\"zwei\"\"\""},
+        {"Jörg Müßig, Öhringen", "J\xc3\xb6rg M\xc3\xbc\xc3\x9fig, \xc3\x96hringen"},
+    };
+    const QString path = customers().databasePath;
+    CKundeDaten::CreateDatabase(path);
+    // Each value once as the name, once as the town of one customer, with a plain value beside it.
+    for (const auto& c : cases) {
+        CKundeDaten customer;
+        customer.m_vorname = "Ute";
+        customer.m_name = c.value;
+        customer.m_ort = c.value;
+        ASSERT_EQ(customer.Write(path, -1), 1);
+    }
+    const QString out = temp.path() + "kunden.csv";
+    ASSERT_TRUE(transfer::ExportTable(customers(), out, true, 15, 0).ok());
+    const QByteArray written = contentOf(out);
+    QByteArray expected = "Vorname;Name;Geburtstag;Strasse;PLZ;Ort;WBK;G\xc3\xbcltigkeit EWB;Beh\xc3\xb6rde;ID;\r\n";
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        expected +=
+            "Ute;" + cases[i].written + ";;;;" + cases[i].written + ";;;;" + QByteArray::number(i + 1) + "; \r\n";
+    EXPECT_EQ(written, expected);
+
+    const QString database = transfer::TempDatabasePath(temp.path());
+    const transfer::SourceFields imported = importAsExported(out, database);
+    ASSERT_TRUE(imported.message.isEmpty()) << imported.message.toStdString();
+    const QList<QStringList> importedRows = tempRows(database);
+    ASSERT_EQ(importedRows.size(), qsizetype(std::size(cases)));
+    const std::optional<QList<QStringList>> python = pythonCsvRows(out);
+    if (!python)
+        std::cout << "python3 not found: the file is read by the reader of this test alone\n";
+    const QList<QStringList> spreadsheet = spreadsheetRows(written, u';');
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QByteArray value = cases[i].value.toUtf8();
+        EXPECT_EQ(importedRows[i][1].toUtf8(), value) << "text import, Name of " << value.constData();
+        EXPECT_EQ(importedRows[i][5].toUtf8(), value) << "text import, Ort of " << value.constData();
+        EXPECT_EQ(importedRows[i][0], "Ute") << value.constData();
+        for (const auto& [reader, rows] :
+             {std::pair{"RFC 4180", spreadsheet}, std::pair{"Python", python.value_or(spreadsheet)}}) {
+            ASSERT_EQ(rows.size(), qsizetype(std::size(cases)) + 1) << reader;
+            ASSERT_EQ(rows[i + 1].size(), 11) << reader << ": " << value.constData();
+            EXPECT_EQ(rows[i + 1][1].toUtf8(), value) << reader;
+            EXPECT_EQ(rows[i + 1][5].toUtf8(), value) << reader;
+        }
+    }
 }
 
 TEST_F(ExportTableTest, EmptyTableGivesTheHeaderAndSucceeds) {

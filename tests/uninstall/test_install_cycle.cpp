@@ -229,6 +229,47 @@ UninstalledByWizard uninstallWithWizard() {
     return done;
 }
 
+// What the setup's target page says to each folder in turn, from the built medium: the message it shows, or
+// an empty text when it takes the folder and goes on (back to the page then, for the next folder).
+QStringList targetPageAnswers(const QStringList& targets) {
+    QStringList answers;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(BuiltMedium());
+    {
+        UiScript script;
+        setup::ResetSetupState();
+        if (setup::StartUp(QDir::currentPath())) {
+            CSetupWizard wizard;
+            wizard.show();
+            wizard.setStartId(pages::Target);
+            wizard.restart();
+            for (const QString& target : targets) {
+                const qsizetype shown = script.messages().size();
+                wizard.currentPage()->findChild<QLineEdit*>("id600")->setText(target);
+                wizard.pressNext();
+                if (wizard.currentId() == pages::Target) {
+                    answers << (script.messages().size() > shown ? script.messages().last() : "<nichts gezeigt>");
+                } else {
+                    answers << QString();
+                    wizard.back();
+                }
+            }
+        }
+    }
+    QDir::setCurrent(before);
+    return answers;
+}
+
+// Every file and folder below `folder` and the folder itself, as the completion page names them (folders with
+// a closing "/"), sorted.
+QStringList onDiskBelow(const QString& folder) {
+    QStringList paths = FilesBelow(folder);
+    for (const QString& below : FoldersBelow(folder))
+        paths << below + u'/';
+    paths.sort();
+    return paths;
+}
+
 } // namespace
 
 // The setup and the uninstaller as a pair: what the one installs from the built medium, the other takes
@@ -709,6 +750,110 @@ private slots:
         QVERIFY(done.listed.contains(dataKey));
         QCOMPARE(done.listed, stillOnDisk(folders, target));
         QCOMPARE(done.keyFileNote, note);
+    }
+
+    // A whole installation in the folder chosen is refused with what can be done, and what the message names
+    // works: while the log names that installation, another folder is refused as well, and its uninstaller (by
+    // the menu entry, the installed program, or the medium's own when both are gone) takes it away with the
+    // books kept, after which the setup into the same folder installs again (a repair) and so does one into
+    // another folder. An installation that the log does not name leaves another folder free.
+    void aWholeInstallationInTheFolderChosenIsRefusedWithWhatCanBeDone() {
+        const QString advice =
+            QStringLiteral("Das Programm ist im Verzeichnis %1 schon installiert.\nDiese Version ist keine "
+                           "Update-Version: Sie installiert nicht über eine vorhandene Installation, und solange diese "
+                           "besteht, auch in kein anderes Verzeichnis.\nEntfernen Sie das Programm zuerst mit %2; "
+                           "Ihre Jahrbücher und Ihre Daten bleiben dabei erhalten. Danach können Sie das Setup noch "
+                           "einmal in dieses Verzeichnis ausführen, um die Installation zu reparieren, oder ein "
+                           "anderes Verzeichnis wählen.");
+        enum Remedy { MenuEntry, InstalledUninstaller, MediumsUninstaller, NotLogged };
+        const struct {
+            const char* state;
+            Remedy remedy;
+        } cases[] = {{"menu entry", MenuEntry},
+                     {"menu group deleted", InstalledUninstaller},
+                     {"menu group and uninstaller deleted", MediumsUninstaller},
+                     {"log deleted", NotLogged}};
+        for (const auto& c : cases) {
+            InstallFolders folders;
+            const QString target = folders.home() + "QVT/Korvalisto_Mervale_Vela/";
+            const QString other = folders.root() + "Andere/Korvalisto/";
+            const QString uninstaller = folders.windows() + "uinst32kmd";
+            QCOMPARE(InstallFromMedium(BuiltMedium(), target).copyResult, 0);
+            useDataFolder(target);
+            const QString book = target + "DATA/Korvalisto 2026.MDB";
+            CWaffenDaten::CreateYearDatabase(book);
+            const QByteArray bookBytes = contents(book);
+            const QString group = uninstall_log::Value(folders.uninstallLog(), "Gruppe", "Name");
+            if (c.remedy != MenuEntry) {
+                QVERIFY(QDir(setup_common::GroupEntryFolder(group)).removeRecursively());
+                QVERIFY(QFile::remove(setup_common::GroupMenuFile(group)));
+            }
+            if (c.remedy == MediumsUninstaller)
+                QVERIFY(QFile::remove(uninstaller));
+            if (c.remedy == NotLogged)
+                QVERIFY(QFile::remove(folders.uninstallLog()));
+            const QString named = c.remedy == MenuEntry ? QStringLiteral("\"Deinstallation\" im Menü")
+                                  : c.remedy == InstalledUninstaller
+                                      ? QStringLiteral("dem Programm ") + uninstaller
+                                      : QStringLiteral("dem Programm ") + BuiltMedium() + "exe/uinst32kmd";
+            const QStringList answers = targetPageAnswers({target, other});
+            QVERIFY2(answers.size() == 2, c.state);
+            if (c.remedy == NotLogged) {
+                QCOMPARE(answers[0], QStringLiteral("Es wurde eine vorhandene Insatalltion gefunden!\nDiese Version "
+                                                    "ist keine Update-Version!\nBitte wählen Sie ein anderes "
+                                                    "Verzeichns!"));
+                QCOMPARE(answers[1], QString());
+                continue;
+            }
+            QCOMPARE(answers[0], advice.arg(target, named));
+            QVERIFY2(!answers[1].isEmpty() && answers[1].contains(target), c.state);
+            QVERIFY2(!QFileInfo::exists(folders.root() + "Andere"), c.state);
+            if (c.remedy == MediumsUninstaller)
+                QVERIFY(QFileInfo(BuiltMedium() + "exe/uinst32kmd").isExecutable());
+
+            // Removed as the message says: the book stays.
+            const UninstalledByWizard removed = uninstallWithWizard();
+            QVERIFY2(!QFileInfo::exists(target + "Korvalisto_Mervale_Vela"), c.state);
+            QCOMPARE(contents(book), bookBytes);
+            QVERIFY2(removed.listed.contains(book), c.state);
+            // Then this folder and another one are taken, and the setup into this one installs it again.
+            QCOMPARE(targetPageAnswers({target, other}), QStringList({QString(), QString()}));
+            QCOMPARE(InstallFromMedium(BuiltMedium(), target).copyResult, 0);
+            QVERIFY2(QFileInfo(target + "Korvalisto_Mervale_Vela").isExecutable(), c.state);
+            QCOMPARE(contents(book), bookBytes);
+            useDataFolder(target);
+            QCOMPARE(CWaffenDaten::Count(book), 0);
+        }
+    }
+
+    // The completion page names every folder that stays, also after an installation in another folder had the
+    // log in between: the proposed folder installed, used and uninstalled (its books keep "~/QVT"), another
+    // folder installed and uninstalled, the proposed folder installed again and uninstalled.
+    void theCompletionPageNamesTheLevelAboveAfterAnInstallationElsewhere() {
+        InstallFolders folders;
+        const QString qvt = folders.home() + "QVT";
+        const QString target = qvt + "/Korvalisto_Mervale_Vela/";
+        const QString book = target + "DATA/Korvalisto 2026.MDB";
+        QCOMPARE(InstallFromMedium(BuiltMedium(), target).copyResult, 0);
+        useDataFolder(target);
+        CWaffenDaten::CreateYearDatabase(book);
+        changeDealerData(target + "DATA/eigentum.mdb", QStringLiteral("Waffen Muster"));
+        UninstalledByWizard done = uninstallWithWizard();
+        QVERIFY(done.listed.contains(qvt + u'/'));
+        QCOMPARE(done.listed, onDiskBelow(qvt));
+
+        const QString elsewhere = folders.home() + "K/k/";
+        QCOMPARE(InstallFromMedium(BuiltMedium(), elsewhere).copyResult, 0);
+        QCOMPARE(uninstallWithWizard().listed, QStringList());
+        QVERIFY(!QFileInfo::exists(folders.home() + "K"));
+
+        QCOMPARE(InstallFromMedium(BuiltMedium(), target).copyResult, 0);
+        done = uninstallWithWizard();
+        QVERIFY(QFileInfo::exists(book));
+        QCOMPARE(done.listed, onDiskBelow(qvt));
+        const qsizetype listedFolders =
+            std::count_if(done.listed.cbegin(), done.listed.cend(), [](const QString& p) { return p.endsWith(u'/'); });
+        QCOMPARE(done.countText, UninstallString(154).arg(done.listed.size() - listedFolders).arg(listedFolders));
     }
 
     // The menu folders a setup needs are in the log before they are made, so that a run stopped right after
