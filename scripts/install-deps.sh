@@ -11,7 +11,7 @@ PACKAGES=(
     libminizip-dev zlib1g-dev
     libchm-dev fp-utils qt6-translations-l10n
     fonts-liberation2 fonts-dejavu-core poppler-utils libcups2-dev
-    libgtest-dev libgmock-dev libbenchmark-dev faketime tzdata strace
+    libgtest-dev libgmock-dev libbenchmark-dev faketime tzdata strace python3
 )
 
 missing=()

@@ -22,7 +22,6 @@
 #include <QStandardPaths>
 
 #include <csignal>
-#include <iostream>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -88,7 +87,7 @@ QList<QStringList> spreadsheetRows(const QByteArray& bytes, QChar separator) {
 }
 
 // The rows of a delimited text file as Python's csv module reads it (separator ";", its default dialect
-// otherwise), when python3 is there to ask; nothing without it.
+// otherwise); nothing when python3 (which the scripts install) is missing.
 std::optional<QList<QStringList>> pythonCsvRows(const QString& path) {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
@@ -428,8 +427,7 @@ TEST_F(ExportTableTest, TheTextImportReadsBackEveryValueTheExportWrote) {
     const QList<QStringList> importedRows = tempRows(database);
     ASSERT_EQ(importedRows.size(), qsizetype(std::size(cases)));
     const std::optional<QList<QStringList>> python = pythonCsvRows(out);
-    if (!python)
-        std::cout << "python3 not found: the file is read by the reader of this test alone\n";
+    ASSERT_TRUE(python) << "python3 not found (scripts/install-deps.sh installs it)";
     const QList<QStringList> spreadsheet = spreadsheetRows(written, u';');
     for (int i = 0; i < int(std::size(cases)); ++i) {
         const QByteArray value = cases[i].value.toUtf8();
