@@ -178,12 +178,20 @@ bool CKorvalistoApp::findDataFolder() {
         if (!lockDataFolder())
             return false;
     }
+    if (!QFileInfo(DataFolder).isDir())
+        return true;
+    // The data folder holds every book and password of the dealer: its owner's alone, also when an earlier
+    // setup made it open to others (its files are then out of their reach too). Only the folder the program
+    // works with, once it is known, and not on a start that ends before.
+    if (mayWriteInto(DataFolder)) {
+        sys::MakeOwnerOnly(DataFolder);
+        return true;
+    }
     // A folder that cannot be written still takes the lock when a lock file lies in it (of an earlier run, or
     // of another user's program): the program then shows the books, but nothing can be saved, and the dealer
     // is told so before he types an entry.
-    if (QFileInfo(DataFolder).isDir() && !mayWriteInto(DataFolder))
-        ui::MessageBox(QApplication::focusWidget(), resources::LoadString(2112).arg(DataFolder),
-                       resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
+    ui::MessageBox(QApplication::focusWidget(), resources::LoadString(2112).arg(DataFolder),
+                   resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
     return true;
 }
 
@@ -195,10 +203,6 @@ bool CKorvalistoApp::lockDataFolder() {
         UnlockDataFolder();
         return false;
     }
-    // The data folder holds every book and password of the dealer: its owner's alone, also when an earlier
-    // setup made it open to others (its files are then out of their reach too).
-    if (QFileInfo(DataFolder).isDir() && mayWriteInto(DataFolder))
-        sys::MakeOwnerOnly(DataFolder);
     return true;
 }
 

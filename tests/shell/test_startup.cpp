@@ -409,6 +409,8 @@ private slots:
         const QString expected = resources::LoadString(2109).arg(mark, resources::LoadString(link ? 2107 : 2111)) +
                                  "\n" + resources::LoadString(2110).arg(data);
         QVERIFY(expected.contains(mark) && expected.contains(data));
+        // Open to others, as an older setup made it: a start that ends does not change that either.
+        QVERIFY(::chmod(QFile::encodeName(data).constData(), 0755) == 0);
         const QStringList before = pathsBelow(fx.temp.path());
         {
             NoFileOverride asTheDealer;
@@ -419,6 +421,9 @@ private slots:
             QCOMPARE(script.messages(), QStringList{expected});
         }
         QCOMPARE(pathsBelow(fx.temp.path()), before);
+        struct stat folder {};
+        QVERIFY(::stat(QFile::encodeName(data).constData(), &folder) == 0);
+        QCOMPARE(folder.st_mode & 07777, mode_t(0755));
         QCOMPARE(contentOf(mark), names);
         QCOMPARE(QFileInfo(mark).isSymLink(), link);
     }
