@@ -27,12 +27,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +51,12 @@ QString askDataFolder() {
         return templateFolder();
     const QString path = ReadSetting(keys::DatenPath, InstIniPath());
     return path.isEmpty() ? templateFolder() : WithTrailingSlash(path);
+}
+
+// Whether this user may make and change files in `folder`, as the system decides it (its permissions, a
+// read-only file system); a program started as root may.
+bool mayWriteInto(const QString& folder) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // The program speaks German whatever the desktop's language: Qt's own texts (file dialogs, edit menus) too,
@@ -150,6 +160,10 @@ bool CKorvalistoApp::findDataFolder() {
         ui::MessageBox(QApplication::focusWidget(), restore.text + u'\n' + resources::LoadString(2103),
                        resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
         return false;
+    case transfer::InterruptedRestore::MarkFailed:
+        ui::MessageBox(QApplication::focusWidget(), restore.text + u'\n' + resources::LoadString(2110).arg(DataFolder),
+                       resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
+        return false;
     default:
         ui::MessageBox(QApplication::focusWidget(), restore.text, resources::LoadString(3017),
                        ui::MB_OK | ui::MB_ICONWARNING);
@@ -161,8 +175,23 @@ bool CKorvalistoApp::findDataFolder() {
     // A folder without the dealer's database is offered the dialog once more, then used as it is.
     if (!QFileInfo::exists(DataFolder + QStringLiteral("eigentum.mdb"))) {
         DataFolder = askDataFolder();
-        return lockDataFolder();
+        if (!lockDataFolder())
+            return false;
     }
+    if (!QFileInfo(DataFolder).isDir())
+        return true;
+    // The data folder holds every book and password of the dealer: its owner's alone, also when an earlier
+    // setup made it open to others (its files are then out of their reach too). Only the folder the program
+    // works with, once it is known, and not on a start that ends before.
+    if (mayWriteInto(DataFolder)) {
+        sys::MakeOwnerOnly(DataFolder);
+        return true;
+    }
+    // A folder that cannot be written still takes the lock when a lock file lies in it (of an earlier run, or
+    // of another user's program): the program then shows the books, but nothing can be saved, and the dealer
+    // is told so before he types an entry.
+    ui::MessageBox(QApplication::focusWidget(), resources::LoadString(2112).arg(DataFolder),
+                   resources::LoadString(1000), ui::MB_OK | ui::MB_ICONWARNING);
     return true;
 }
 
@@ -174,10 +203,6 @@ bool CKorvalistoApp::lockDataFolder() {
         UnlockDataFolder();
         return false;
     }
-    // The data folder holds every book and password of the dealer: its owner's alone, also when an earlier
-    // setup made it open to others (its files are then out of their reach too).
-    if (QFileInfo(DataFolder).isDir() && QFileInfo(DataFolder).isWritable())
-        sys::MakeOwnerOnly(DataFolder);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/CToolbarDialog.h"
 
+#include "base/Clock.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
 #include "controls/ErrorReport.h"
@@ -18,6 +19,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,15 +76,7 @@ bool CToolbarDialog::Create(CMainFrame* frame) {
     connect(m_jahr, &QComboBox::activated, this, controls::Guarded([this] { OnSelchangeJahr(); }));
 
     fillSelector();
-    const QString stored = ReadSetting(keys::KorvalistoJahr);
-    int found = 0;
-    for (int i = 0; i < m_jahr->count(); ++i) {
-        if (m_jahr->itemText(i).compare(stored, Qt::CaseInsensitive) == 0) {
-            found = i;
-            break;
-        }
-    }
-    m_jahr->setCurrentIndex(m_jahr->count() > 0 ? found : -1);
+    m_jahr->setCurrentIndex(m_jahr->count() > 0 ? startItem() : -1);
     takeSelectedBook();
     // A book without a name (empty catalogue) is no book: nothing is created for it.
     if (!CurrentBookName.isEmpty() && !QFileInfo::exists(CurrentBookPath)) {
@@ -92,6 +87,29 @@ bool CToolbarDialog::Create(CMainFrame* frame) {
         }
     }
     return true;
+}
+
+int CToolbarDialog::startItem() const {
+    auto named = [this](const QString& name) {
+        for (int i = 0; i < m_jahr->count(); ++i) {
+            if (m_jahr->itemText(i).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    };
+    const QString stored = ReadSettingString(QString::fromUtf8(keys::KorvalistoJahr.section),
+                                             QString::fromUtf8(keys::KorvalistoJahr.key), QString(), SettingsFilePath())
+                               .trimmed();
+    if (!stored.isEmpty())
+        return std::max(named(stored), 0);
+    // Settings that name no book (a new dealer's first start): the book of the year the register's dates
+    // are of, so that the first entries do not go into a book of years ago.
+    const QString year = QString::number(Clock::TodayUtc().year());
+    for (int i = 0; i < m_jahr->count(); ++i) {
+        if (m_jahr->itemText(i).split(u' ', Qt::SkipEmptyParts).contains(year))
+            return i;
+    }
+    return std::max(named(QString::fromUtf8(keys::KorvalistoJahr.defaultValue)), 0);
 }
 
 void CToolbarDialog::fillSelector() {

@@ -74,7 +74,9 @@ void removeMark(const Places& at) {
 // runs.
 class MarkLock {
 public:
-    enum Result { Locked, Held, Gone };
+    // Held: another process holds it. Unusable: it cannot be opened for the lock or locked (error()); a mark
+    // this user may only read is still looked at, so that a restore that holds it is told as such.
+    enum Result { Locked, Held, Gone, Unusable };
     MarkLock() = default;
     MarkLock(const MarkLock&) = delete;
     MarkLock& operator=(const MarkLock&) = delete;
@@ -83,13 +85,23 @@ public:
             ::close(m_fd);
     }
 
-    // Held: another process holds it, or it cannot be opened for the lock (it is then left alone).
     Result take(const QString& path) {
         const QByteArray name = QFile::encodeName(path);
         for (int attempt = 0; attempt < 100; ++attempt) {
             const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0)
-                return errno == ENOENT ? Gone : Held;
+            if (fd < 0) {
+                m_error = errno;
+                if (m_error == ENOENT)
+                    return Gone;
+                return heldElsewhere(name) ? Held : Unusable;
+            }
+            // A pipe or a device would keep the read of the names waiting.
+            struct stat opened {};
+            if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+                ::close(fd);
+                m_error = EINVAL;
+                return Unusable;
+            }
             struct flock whole {};
             whole.l_type = F_WRLCK;
             whole.l_whence = SEEK_SET;
@@ -98,13 +110,13 @@ public:
                 locked = ::fcntl(fd, F_OFD_SETLK, &whole);
             } while (locked != 0 && errno == EINTR);
             if (locked != 0) {
+                m_error = errno;
                 ::close(fd);
-                return Held;
+                return m_error == EAGAIN || m_error == EACCES ? Held : Unusable;
             }
             // The one who held it may have removed it (and a new restore written it anew) in between.
-            struct stat opened {};
             struct stat named {};
-            if (::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+            if (::lstat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
                 opened.st_ino == named.st_ino) {
                 m_fd = fd;
                 return Locked;
@@ -113,9 +125,27 @@ public:
         }
         return Held;
     }
+    // Unusable: why (an error number as open or fcntl gives it; EINVAL: not a regular file).
+    int error() const { return m_error; }
 
 private:
+    // Whether another process holds the write lock of the mark `name`, which this user may read only.
+    static bool heldElsewhere(const QByteArray& name) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat opened {};
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        const bool held = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                          ::fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+        ::close(fd);
+        return held;
+    }
+
     int m_fd = -1;
+    int m_error = 0;
 };
 
 std::function<void(SwapMoment)>& swapHook() {
@@ -274,21 +304,21 @@ InterruptedRestore FinishInterruptedRestore(const QString& dataFolder) {
         return {InterruptedRestore::Busy, {}, resources::LoadString(5330).arg(at.data)};
     if (lock.status() == sys::FolderLock::Failed)
         return {InterruptedRestore::LockFailed, {}, LockFailureText(lock.lockFile(), lock.error())};
+    MarkLock markLock;
+    const MarkLock::Result found = markLock.take(at.mark());
+    if (found == MarkLock::Held)
+        return {InterruptedRestore::Busy, {}, resources::LoadString(5330).arg(at.data)};
+    // Whether a restore runs or stopped cannot be told then: nothing is guessed, nothing touched.
+    if (found == MarkLock::Unusable)
+        return {InterruptedRestore::MarkFailed, {}, MarkFailureText(at.mark(), markLock.error())};
     // A mark that was still being written (under the temporary name of a whole file) when the restore
     // stopped: the restore had not begun.
-    const QFileInfo mark(at.mark());
+    const QString markName = QFileInfo(at.mark()).fileName();
     for (const QString& unfinished :
-         QDir(at.parent).entryList({u'.' + mark.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+         QDir(at.parent).entryList({u'.' + markName + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
         QFile::remove(at.parent + u'/' + unfinished);
-    MarkLock markLock;
-    switch (markLock.take(at.mark())) {
-    case MarkLock::Gone:
+    if (found == MarkLock::Gone)
         return {};
-    case MarkLock::Held:
-        return {InterruptedRestore::Busy, {}, resources::LoadString(5330).arg(at.data)};
-    case MarkLock::Locked:
-        break;
-    }
     QFile markFile(at.mark());
     if (!markFile.open(QIODevice::ReadOnly))
         return {};
@@ -339,25 +369,34 @@ InterruptedRestore FinishInterruptedRestore(const QString& dataFolder) {
     return result;
 }
 
-QString LockFailureText(const QString& lockFile, int error) {
-    QString reason;
+namespace {
+
+// Why a file the restore and the start rely on (the lock file, the mark) cannot be used: `denied` when this
+// user may not write it, 2107 for something else than a file in its place, else `other` with the error.
+QString failureReason(int error, int denied, int other) {
     switch (error) {
     case EACCES:
     case EPERM:
     case EROFS:
     case EBADF:
-        reason = resources::LoadString(2106);
-        break;
+        return resources::LoadString(denied);
     case ELOOP:
     case EISDIR:
     case EINVAL:
-        reason = resources::LoadString(2107);
-        break;
+        return resources::LoadString(2107);
     default:
-        reason = resources::LoadString(2108).arg(error);
-        break;
+        return resources::LoadString(other).arg(error);
     }
-    return resources::LoadString(2102).arg(lockFile, reason);
+}
+
+} // namespace
+
+QString MarkFailureText(const QString& mark, int error) {
+    return resources::LoadString(2109).arg(mark, failureReason(error, 2111, 2113));
+}
+
+QString LockFailureText(const QString& lockFile, int error) {
+    return resources::LoadString(2102).arg(lockFile, failureReason(error, 2106, 2108));
 }
 
 } // namespace transfer

@@ -57,6 +57,7 @@ struct InterruptedRestore {
         Failed,     // it could not be put right; `text` says where the folders are
         Busy,       // another process restores into the data folder or puts a stopped restore right: nothing touched
         LockFailed, // the data folder's lock could not be taken: nothing looked at or touched
+        MarkFailed, // the mark beside the data folder cannot be opened for writing or locked: nothing touched
     };
     Status status = None;
     // Finished: the data folder as it was before the restore.
@@ -67,6 +68,11 @@ struct InterruptedRestore {
 
 // Called at start-up with the data folder, before anything reads it.
 InterruptedRestore FinishInterruptedRestore(const QString& dataFolder);
+
+// Why the mark `mark` of a restore could not be used (`error`: the error number of its open or lock; EINVAL:
+// something else than a regular file), for the dealer: the sentence that names the file and the cause; the
+// caller adds what that means and what to do.
+QString MarkFailureText(const QString& mark, int error);
 
 // Why the lock file `lockFile` could not be locked (`error`, as sys::FolderLock::error gives it), for the
 // dealer: the sentence that names the file and the cause; the caller adds what that means and what to do.

@@ -1,13 +1,17 @@
+#include "base/Clock.h"
 #include "resources/StringTable.h"
 #include "shell/CToolbarDialog.h"
 #include "shell/CommandIds.h"
 #include "shell/MainPictures.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/TestClock.h"
 #include "tests/support/UiScript.h"
 #include "tests/support/Waits.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -134,6 +138,54 @@ private slots:
         QCOMPARE(CurrentBookPath, fx.prog + "DATA/" + current + ".MDB");
         // The missing book was created without a question; the stored key is not written at start.
         QVERIFY(QFileInfo::exists(CurrentBookPath));
+        QCOMPARE(fx.setting("Korvalisto", "Jahr"), stored.isEmpty() ? QString("?") : QString(stored.mid(18).trimmed()));
+    }
+
+    // Settings that name no book (a new dealer's first start): the current book is the catalogue's book of
+    // the register's year, else the default, else item 0; a book the settings name stays current.
+    void firstStartTakesTheBookOfTheYear_data() {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QStringList>("catalogue");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("current");
+        const QDateTime in2026 = testclock::Instant();
+        const QDateTime in2040(QDate(2040, 6, 1), QTime(10, 0), Qt::UTC);
+        const QStringList books = {"Korvalisto 2025", "Korvalisto 2027", "Korvalisto 2006", "Korvalisto 2026"};
+        QTest::newRow("2026, in the catalogue") << in2026 << books << QByteArray() << "Korvalisto 2026";
+        QTest::newRow("2026, other case")
+            << in2026 << QStringList({"Korvalisto 2006", "KORVALISTO 2026"}) << QByteArray() << "KORVALISTO 2026";
+        QTest::newRow("an empty key names no book")
+            << in2026 << books << QByteArray("[Korvalisto]\nJahr=\n") << "Korvalisto 2026";
+        // The register's dates are UTC dates: the last half hour of 2026 in UTC is 2027 in Berlin.
+        QTest::newRow("31.12.2026 23:30 UTC")
+            << QDateTime(QDate(2026, 12, 31), QTime(23, 30), Qt::UTC) << books << QByteArray() << "Korvalisto 2026";
+        QTest::newRow("01.01.2027 00:00 UTC")
+            << QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::UTC) << books << QByteArray() << "Korvalisto 2027";
+        QTest::newRow("a year the catalogue lacks: the default")
+            << in2040 << books << QByteArray() << "Korvalisto 2006";
+        QTest::newRow("lacks the year and the default: item 0")
+            << in2040 << QStringList({"Korvalisto 2026", "Korvalisto 2025"}) << QByteArray() << "Korvalisto 2025";
+        QTest::newRow("a stored book stays")
+            << in2026 << books << QByteArray("[Korvalisto]\nJahr=Korvalisto 2025\n") << "Korvalisto 2025";
+        QTest::newRow("a stored book the catalogue lacks: item 0")
+            << in2026 << books << QByteArray("[Korvalisto]\nJahr=Korvalisto 1999\n") << "Korvalisto 2006";
+    }
+    void firstStartTakesTheBookOfTheYear() {
+        QFETCH(QDateTime, now);
+        QFETCH(QStringList, catalogue);
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, current);
+        MainWindowFixture fx;
+        fx.catalogue(catalogue);
+        Clock::setNow(now);
+        const bool started = fx.start(stored) != nullptr;
+        testclock::Fix();
+        QVERIFY(started);
+        QCOMPARE(fx.frame()->dialogBar()->combo()->currentText(), current);
+        QCOMPARE(CurrentBookName, current);
+        QCOMPARE(CurrentBookPath, fx.prog + "DATA/" + current + ".MDB");
+        QVERIFY(QFileInfo::exists(CurrentBookPath));
+        // Nothing is written at start: the next start decides anew.
         QCOMPARE(fx.setting("Korvalisto", "Jahr"), stored.isEmpty() ? QString("?") : QString(stored.mid(18).trimmed()));
     }
 

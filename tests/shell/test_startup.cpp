@@ -11,11 +11,13 @@
 #include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/UiScript.h"
 #include "tests/support/Waits.h"
+#include "tests/transfer/NoFileOverride.h"
 #include "transfer/DataFolderRestore.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -45,6 +47,17 @@ void cancel(QDialog* d) {
 
 QString settingsOf(const ShellFixture& fx, const QString& data = {}) {
     return (data.isEmpty() ? fx.prog + "DATA/" : data) + "PC1/Korvalisto_Mervale_Vela.ini";
+}
+
+// Every file, folder and link below `folder`, hidden ones too, sorted.
+QStringList pathsBelow(const QString& folder) {
+    QStringList paths;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    return paths;
 }
 
 // Every item of the main menu as "caption|id" (submenus as "caption>"), depth first.
@@ -371,6 +384,103 @@ private slots:
         start.end();
         QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
         QCOMPARE(QFileInfo(lockFile).ownerId(), 0u);
+    }
+
+    // A mark of a restore beside the data folder that the dealer cannot open for writing (a link in its place,
+    // or a file he may only read): the start cannot tell whether a restore runs or stopped, and does not
+    // guess. It names the file and what to do, ends at once and touches nothing.
+    void aMarkThatCannotBeUsedIsNamedAndTheStartEnds_data() {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a link in its place") << true;
+        QTest::newRow("read-only") << false;
+    }
+    void aMarkThatCannotBeUsedIsNamedAndTheStartEnds() {
+        QFETCH(bool, link);
+        ShellFixture fx;
+        fx.installed("[Anfang]\nShow=1\n");
+        const QString data = fx.prog + "DATA/";
+        const QString mark = fx.prog + ".DATA.Wiederherstellung";
+        const QByteArray names = ".DATA.Wiederherstellung_15_12_2026_10_00_05\nRecover_15_12_2026_10_00_05\n";
+        if (link) {
+            QVERIFY(QFile::link(fx.write("anderswo", names), mark));
+        } else {
+            fx.write("prog/.DATA.Wiederherstellung", names);
+            QVERIFY(::chmod(QFile::encodeName(mark).constData(), 0444) == 0);
+        }
+        const QString expected = resources::LoadString(2109).arg(mark, resources::LoadString(link ? 2107 : 2111)) +
+                                 "\n" + resources::LoadString(2110).arg(data);
+        QVERIFY(expected.contains(mark) && expected.contains(data));
+        // Open to others, as an older setup made it: a start that ends does not change that either.
+        QVERIFY(::chmod(QFile::encodeName(data).constData(), 0755) == 0);
+        const QStringList before = pathsBelow(fx.temp.path());
+        {
+            NoFileOverride asTheDealer;
+            UiScript script;
+            CKorvalistoApp app(fx.prog);
+            QVERIFY(app.InitInstance());
+            QVERIFY(!app.mainFrame());
+            QCOMPARE(script.messages(), QStringList{expected});
+        }
+        QCOMPARE(pathsBelow(fx.temp.path()), before);
+        struct stat folder {};
+        QVERIFY(::stat(QFile::encodeName(data).constData(), &folder) == 0);
+        QCOMPARE(folder.st_mode & 07777, mode_t(0755));
+        QCOMPARE(contentOf(mark), names);
+        QCOMPARE(QFileInfo(mark).isSymLink(), link);
+    }
+
+    // A data folder the dealer may not write (chmod -R a-w) is named at the start, whether it holds a lock
+    // file of an earlier run or not. Without one the folder cannot be locked, and the program ends; with one
+    // it goes on, for reading and printing, since nothing can be saved.
+    void aReadOnlyDataFolderIsToldAtTheStart_data() {
+        QTest::addColumn<bool>("lockFileLeft");
+        QTest::newRow("with a lock file of an earlier run") << true;
+        QTest::newRow("without a lock file") << false;
+    }
+    void aReadOnlyDataFolderIsToldAtTheStart() {
+        QFETCH(bool, lockFileLeft);
+        ShellFixture fx;
+        fx.installed("[Anfang]\nShow=1\n[Start]\nErsteSchritte=0\n");
+        const QString data = fx.prog + "DATA/";
+        const QString lockFile = data + ".Korvalisto.Sperre";
+        {
+            // The earlier run makes what a start makes: the year book, the key file, the settings folder.
+            UiScript script;
+            CKorvalistoApp app(fx.prog);
+            QVERIFY(app.InitInstance() && app.mainFrame());
+            QCOMPARE(script.messages(), QStringList());
+        }
+        if (lockFileLeft)
+            fx.write("prog/DATA/.Korvalisto.Sperre");
+        auto setWritable = [&](bool writable) {
+            for (const QString& path : QStringList{data} + pathsBelow(data)) {
+                const QFile::Permissions mode = QFile::permissions(path);
+                const QFile::Permissions write =
+                    QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+                QFile::setPermissions(path, writable ? mode | QFile::WriteOwner | QFile::WriteUser : mode & ~write);
+            }
+        };
+        setWritable(false);
+        const QString expected = lockFileLeft
+                                     ? resources::LoadString(2112).arg(data)
+                                     : transfer::LockFailureText(lockFile, EACCES) + "\n" + resources::LoadString(2103);
+        QVERIFY(expected.contains(data));
+        bool ran = false;
+        bool started = false;
+        QStringList messages;
+        {
+            NoFileOverride asTheDealer;
+            UiScript script;
+            CKorvalistoApp app(fx.prog);
+            ran = app.InitInstance();
+            started = app.mainFrame() != nullptr;
+            messages = script.messages();
+        }
+        setWritable(true);
+        QVERIFY(ran);
+        QCOMPARE(messages, QStringList{expected});
+        QCOMPARE(started, lockFileLeft);
+        QCOMPARE(QFileInfo::exists(lockFile), lockFileLeft);
     }
 
     // Whatever the umask, the settings folder start-up makes and the settings file in it are the owner's.

@@ -25,7 +25,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sched.h>
 #include <sys/mount.h>
@@ -237,6 +239,155 @@ TEST(DataFolderRestore, TheStartPutsRightARestoreThatStoppedAnywhere) {
             left << "Recover_15_12_2026_10_00_05";
         EXPECT_EQ(fx.beside(), left) << c.what;
         EXPECT_EQ(transfer::FinishInterruptedRestore(fx.data).status, transfer::InterruptedRestore::None) << c.what;
+    }
+}
+
+// A process of its own that holds the write lock of a restore's mark, as the restore does, until it is
+// destroyed.
+class MarkHolder {
+public:
+    explicit MarkHolder(const QString& mark) {
+        int toChild[2];
+        int fromChild[2];
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            ::close(toChild[1]);
+            ::close(fromChild[0]);
+            const int fd = ::open(QFile::encodeName(mark).constData(), O_RDWR | O_CLOEXEC);
+            struct flock whole {};
+            whole.l_type = F_WRLCK;
+            whole.l_whence = SEEK_SET;
+            const char locked = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &whole) == 0 ? 'l' : 'x';
+            (void)!::write(fromChild[1], &locked, 1);
+            char end = 0;
+            (void)!::read(toChild[0], &end, 1);
+            _exit(0);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        m_to = toChild[1];
+        char locked = 0;
+        m_locked = m_pid > 0 && ::read(fromChild[0], &locked, 1) == 1 && locked == 'l';
+        ::close(fromChild[0]);
+    }
+    MarkHolder(const MarkHolder&) = delete;
+    MarkHolder& operator=(const MarkHolder&) = delete;
+    ~MarkHolder() {
+        if (m_to >= 0)
+            ::close(m_to); // its read ends: it lets the lock go
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
+    }
+    bool locked() const { return m_locked; }
+
+private:
+    pid_t m_pid = -1;
+    int m_to = -1;
+    bool m_locked = false;
+};
+
+// A mark that the start cannot open for writing or lock: whether a restore runs or stopped cannot be told,
+// so nothing is guessed and nothing touched, neither the mark, nor what it names, nor what a link in its
+// place points to; the text names the mark and why. A mark the dealer may only read that a restore (of
+// another user) holds is that restore's.
+TEST(DataFolderRestore, AMarkThatCannotBeUsedIsNamedAndNothingIsTouched) {
+    enum Shape { LinkToAFile, DanglingLink, ReadOnly, AFolder, APipe, ReadOnlyHeldByARestore };
+    struct Case {
+        const char* what;
+        Shape shape;
+        transfer::InterruptedRestore::Status status;
+        int error; // of the text
+    };
+    const QList<Case> cases = {
+        {"a link to a file", LinkToAFile, transfer::InterruptedRestore::MarkFailed, ELOOP},
+        {"a link to nothing", DanglingLink, transfer::InterruptedRestore::MarkFailed, ELOOP},
+        {"read-only", ReadOnly, transfer::InterruptedRestore::MarkFailed, EACCES},
+        {"a folder", AFolder, transfer::InterruptedRestore::MarkFailed, EISDIR},
+        {"a pipe", APipe, transfer::InterruptedRestore::MarkFailed, EINVAL},
+        {"read-only, held by a restore", ReadOnlyHeldByARestore, transfer::InterruptedRestore::Busy, 0},
+    };
+    const QByteArray names = ".DATA.Wiederherstellung_15_12_2026_10_00_05\nRecover_15_12_2026_10_00_05\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreFixture fx;
+        const QString mark = fx.parent + ".DATA.Wiederherstellung";
+        const QByteArray markName = QFile::encodeName(mark);
+        // What the mark names is there: a start that used it would swap the folders.
+        fx.temp.write("daten/.DATA.Wiederherstellung_15_12_2026_10_00_05/eigentum.mdb", "gebaut");
+        fx.temp.write("daten/..DATA.Wiederherstellung.Ab12Cd", "");
+        const QString target = fx.temp.write("anderes", names);
+        switch (c.shape) {
+        case LinkToAFile:
+            ASSERT_TRUE(QFile::link(target, mark));
+            break;
+        case DanglingLink:
+            ASSERT_TRUE(QFile::link(fx.temp.path() + "fehlt", mark));
+            break;
+        case ReadOnly:
+        case ReadOnlyHeldByARestore:
+            fx.temp.write("daten/.DATA.Wiederherstellung", names);
+            break;
+        case AFolder:
+            ASSERT_TRUE(QDir().mkpath(mark));
+            break;
+        case APipe:
+            ASSERT_EQ(::mkfifo(markName.constData(), 0600), 0);
+            break;
+        }
+        // The restore, here as a process that may write the mark (it opened it before it became read-only),
+        // holds its lock.
+        std::optional<MarkHolder> restore;
+        if (c.shape == ReadOnlyHeldByARestore) {
+            restore.emplace(mark);
+            ASSERT_TRUE(restore->locked());
+        }
+        if (c.shape == ReadOnly || c.shape == ReadOnlyHeldByARestore) {
+            ASSERT_EQ(::chmod(markName.constData(), 0444), 0);
+        }
+        const QStringList beside = fx.beside();
+        transfer::InterruptedRestore found;
+        {
+            NoFileOverride asTheDealer;
+            found = transfer::FinishInterruptedRestore(fx.data);
+        }
+        restore.reset();
+        EXPECT_EQ(found.status, c.status);
+        if (c.status == transfer::InterruptedRestore::MarkFailed) {
+            EXPECT_EQ(found.text, transfer::MarkFailureText(mark, c.error));
+            EXPECT_TRUE(found.text.contains(mark));
+        } else {
+            EXPECT_EQ(found.text, resources::LoadString(5330).arg(fx.parent + "DATA"));
+        }
+        EXPECT_EQ(fx.beside(), beside);
+        EXPECT_EQ(filesIn(fx.data), fx.before);
+        EXPECT_EQ(filesIn(fx.parent + ".DATA.Wiederherstellung_15_12_2026_10_00_05"),
+                  Files({{"eigentum.mdb", "gebaut"}}));
+        QFile other(target);
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+        EXPECT_EQ(other.readAll(), names);
+    }
+}
+
+// The reason each error number gives, in the text that names the mark.
+TEST(DataFolderRestore, TheMarksFailureTextSaysWhy) {
+    const QString mark = "/daten/.DATA.Wiederherstellung";
+    const struct {
+        int error;
+        QString reason;
+    } cases[] = {
+        {EACCES, resources::LoadString(2111)},
+        {EPERM, resources::LoadString(2111)},
+        {EROFS, resources::LoadString(2111)},
+        {ELOOP, resources::LoadString(2107)},
+        {EISDIR, resources::LoadString(2107)},
+        {EINVAL, resources::LoadString(2107)},
+        {ENOLCK, resources::LoadString(2113).arg(ENOLCK)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.reason.isEmpty()) << c.error;
+        EXPECT_EQ(transfer::MarkFailureText(mark, c.error), resources::LoadString(2109).arg(mark, c.reason)) << c.error;
     }
 }
 
