@@ -696,9 +696,9 @@ void TestRecordSheets::pickedLongPostalCodeIsStoredWhole() {
 void TestRecordSheets::incompleteTypedDateIsKeptAndRefusedAtSave_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    // 31.11. does not exist, so the second 1 is refused; a year cannot begin with 0.
+    // 31.11. does not exist, so the second 1 is refused, and so is what is typed after it.
     QTest::newRow("31112026") << "31112026"
-                              << "31.12.26";
+                              << "31.1";
     QTest::newRow("3111") << "3111"
                           << "31.1";
 }
