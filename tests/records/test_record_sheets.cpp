@@ -326,6 +326,7 @@ void TestRecordSheets::removalSheetAsksBeforeTypedInputIsLost_data() {
                                                   {"buyer and date", true},
                                                   {"date only", true},
                                                   {"weapon remark", true},
+                                                  {"removal remark", true},
                                                   {"Vorname over a tab change", true},
                                                   {"typed and taken back", false},
                                                   {"buyer stored", false}};
@@ -364,6 +365,11 @@ void TestRecordSheets::removalSheetAsksBeforeTypedInputIsLost() {
         typeInto(remark, "Kratzer am Lauf");
         kept = remark;
         keptText = "Kratzer am Lauf";
+    } else if (typed == "removal remark") {
+        auto* remark = child<QPlainTextEdit>(page, 1033);
+        typeInto(remark, "bar bezahlt");
+        kept = remark;
+        keptText = "bar bezahlt";
     } else if (typed == "Vorname over a tab change") {
         // Without a Name the removal page stores nothing: back on its tab the typed Vorname is still there.
         typeInto(child<QLineEdit>(page, 1021), "Jonas");
