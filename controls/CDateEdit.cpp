@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,12 +61,14 @@ CDateEdit::CDateEdit(const QLocale& locale, QWidget* parent) : QLineEdit(parent)
 void CDateEdit::setText(const QString& text) {
     Busy busy(this);
     m_typed = false;
+    m_refusing = false;
     QLineEdit::setText(m_rules.GetValidText(text));
 }
 
 void CDateEdit::showStored(const QString& text) {
     Busy busy(this);
     m_typed = false;
+    m_refusing = false;
     if (text.size() > maxLength())
         setMaxLength(int(text.size()));
     QLineEdit::setText(text);
@@ -185,15 +188,20 @@ void CDateEdit::refuse() {
     QApplication::beep();
 }
 
-void CDateEdit::OnChar(QChar c) {
+bool CDateEdit::refused() {
+    refuse();
+    return false;
+}
+
+bool CDateEdit::OnChar(QChar c) {
     if (isReadOnly())
-        return;
+        return false;
     QString now = text();
     const int pos = selStart();
     const int length = now.size();
     const QChar sep = m_rules.separator();
     if (pos >= CDateBehavior::TextLength)
-        return;
+        return false;
 
     // A digit that would make a date no calendar has is refused; the parts typed before stay as they
     // are (a day is never moved to fit a month, nor a month to fit a year).
@@ -212,7 +220,7 @@ void CDateEdit::OnChar(QChar c) {
                 candidate += c;
             }
             if (impossible(candidate))
-                return refuse();
+                return refused();
             if (pos < length) {
                 write(pos, 1, c);
                 // A second digit that no longer gives a date becomes the smallest one allowed.
@@ -223,12 +231,15 @@ void CDateEdit::OnChar(QChar c) {
             } else {
                 write(pos, 0, c);
             }
-        } else if (pos == length && first.lo == u'0' && m_rules.SecondDigitRange(now, pos, u'0').contains(c)) {
-            if (impossible(now + u'0' + c))
-                return refuse();
-            write(pos, 0, QString(u'0') + c);
+            return true;
         }
-        return;
+        if (pos == length && first.lo == u'0' && m_rules.SecondDigitRange(now, pos, u'0').contains(c)) {
+            if (impossible(now + u'0' + c))
+                return refused();
+            write(pos, 0, QString(u'0') + c);
+            return true;
+        }
+        return false;
     }
 
     if (pos == 1 || pos == 4) {
@@ -241,21 +252,24 @@ void CDateEdit::OnChar(QChar c) {
             else
                 candidate += c;
             if (impossible(candidate))
-                return refuse();
+                return refused();
             write(pos, replaced ? 1 : 0, c);
-        } else if (c == sep && pos == length && m_rules.FirstDigitRange(now, partPos).lo == u'0' &&
-                   m_rules.PartGivesDate(now, partPos, CDateBehavior::Atoi(now.mid(partPos, 1)))) {
-            if (impossible(now.left(partPos) + u'0' + now[partPos] + sep))
-                return refuse();
-            write(partPos, 1, QString(u'0') + now[partPos] + sep);
+            return true;
         }
-        return;
+        if (c == sep && pos == length && m_rules.FirstDigitRange(now, partPos).lo == u'0' &&
+            m_rules.PartGivesDate(now, partPos, CDateBehavior::Atoi(now.mid(partPos, 1)))) {
+            if (impossible(now.left(partPos) + u'0' + now[partPos] + sep))
+                return refused();
+            write(partPos, 1, QString(u'0') + now[partPos] + sep);
+            return true;
+        }
+        return false;
     }
 
     if (pos == 2 || pos == 5) {
         if (c == sep) {
             write(pos, pos < length ? 1 : 0, sep);
-            return;
+            return true;
         }
         bool accepted = false;
         if (pos == 2) {
@@ -268,14 +282,14 @@ void CDateEdit::OnChar(QChar c) {
         if (accepted) {
             // The separator first, then the same character once more, so that it lands behind it.
             write(pos, pos < length ? 1 : 0, sep);
-            OnChar(c);
+            return OnChar(c);
         }
-        return;
+        return false;
     }
 
     const int k = pos - CDateBehavior::YearPos;
     if (!m_rules.YearDigitRange(now, k).contains(c))
-        return;
+        return false;
     const bool replaced = pos < length;
     QString candidate = now;
     if (replaced)
@@ -297,22 +311,36 @@ void CDateEdit::OnChar(QChar c) {
         }
     }
     if (impossible(candidate))
-        return refuse();
+        return refused();
     write(pos, replaced ? 1 : 0, c);
     if (fixFrom >= 0) {
         write(fixFrom, end - fixFrom, candidate.mid(fixFrom, end - fixFrom));
         select(fixFrom, end - fixFrom);
     }
+    return true;
 }
 
 void CDateEdit::OnTyped(QChar c) {
     if (isReadOnly())
         return;
-    const int length = text().size();
-    if (!hasSelectedText() || selectionStart() + selectionLength() != length) {
-        OnChar(c);
+    if (m_refusing)
+        return refuse();
+    const QString before = text();
+    const int pos = selStart();
+    if (OnTypedChar(c))
         return;
-    }
+    // Refused. A separator where one stands already, or before any digit, says nothing about the date; after
+    // any other character the digits typed next would stand in the wrong places.
+    const QChar sep = m_rules.separator();
+    if (c == sep && (pos == 0 || (pos <= before.size() && before.at(pos - 1) == sep)))
+        return;
+    m_refusing = true;
+}
+
+bool CDateEdit::OnTypedChar(QChar c) {
+    const int length = text().size();
+    if (!hasSelectedText() || selectionStart() + selectionLength() != length)
+        return OnChar(c);
     // Typing over a selection that reaches the end (the whole preset date, or its year) starts that part
     // afresh, as in a field holding only what stands before the selection: what is shown is what was typed.
     // Overwriting digit by digit from the selection's start would make another valid date of it.
@@ -320,13 +348,14 @@ void CDateEdit::OnTyped(QChar c) {
     const int start = selectionStart();
     const QString removed = selectedText();
     del();
-    const QString head = text();
-    OnChar(c);
-    if (text() == head) {
-        // A refused character leaves the date and its selection as they were.
-        write(start, 0, removed);
-        restoreSelection(selection);
-    }
+    if (OnChar(c))
+        return true;
+    // A refused character leaves the date and its selection as they were.
+    if (text().size() > start)
+        write(start, int(text().size()) - start, QString());
+    write(start, 0, removed);
+    restoreSelection(selection);
+    return false;
 }
 
 void CDateEdit::OnBackspace(QKeyEvent* event) {
@@ -384,6 +413,8 @@ void CDateEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void CDateEdit::OnKey(QKeyEvent* event) {
+    if (endsRefusing(event))
+        m_refusing = false;
     if (event->matches(QKeySequence::Paste)) {
         paste();
         return;
@@ -428,6 +459,35 @@ void CDateEdit::OnKey(QKeyEvent* event) {
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool CDateEdit::endsRefusing(const QKeyEvent* event) {
+    // A key that only changes what the next key types (Shift for a digit on some keyboards) goes on typing.
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_unknown:
+        return false;
+    default:
+        break;
+    }
+    const QString typed = event->text();
+    return !isPrintable(typed) || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
+void CDateEdit::mousePressEvent(QMouseEvent* event) {
+    m_refusing = false;
+    QLineEdit::mousePressEvent(event);
+}
+
+void CDateEdit::focusInEvent(QFocusEvent* event) {
+    m_refusing = false;
+    QLineEdit::focusInEvent(event);
 }
 
 void CDateEdit::inputMethodEvent(QInputMethodEvent* event) {
@@ -497,6 +557,7 @@ bool CDateEdit::pasteText(const QString& pasted, bool tell) {
             controls::ReportRefusedPaste(this, clip);
         return false;
     }
+    m_refusing = false;
     if (date != text()) {
         m_typed = true;
         selectAll();

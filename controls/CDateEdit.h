@@ -5,16 +5,23 @@
 #include <QLineEdit>
 #include <QLocale>
 
+class QFocusEvent;
+class QKeyEvent;
+class QMouseEvent;
+
 // The masked date field of the dialogs: a date between 01.01.1900 and 31.12.9998, always written
 // DD.MM.YYYY. The books hold German dates, so the desktop's locale never changes the separator or the
 // order of the parts (a month-first field would read a stored date wrongly and write it back so).
 //
 // Every typed digit is checked against the dates that can still be reached; separators and leading zeros
-// are inserted by the field; typing over a selection that reaches the end of the text (a preset date
-// selected as a whole) starts the date afresh from the selection's start, as in a field that holds only
-// what stands before it; Up and Down step the part under the caret; Backspace in the middle of the
-// text only moves the caret and Delete in the middle does nothing. A text that is set (setText, also
-// through the base class or a property) becomes a complete date within the range: an empty text stays
+// are inserted by the field; a typed character that the field refuses (a letter, a digit no date can have
+// there) makes it refuse every character typed after it too, until the dealer does anything but type one
+// (Backspace, an arrow key, a click, leaving the field), so that the digits after a refused one never
+// make another date of what was typed (3.13.2026 stays 03.1, which a save refuses as incomplete); typing over a
+// selection that reaches the end of the text (a preset date selected as a whole) starts the date afresh from the
+// selection's start, as in a field that holds only what stands before it; Up and Down step the part under the caret;
+// Backspace in the middle of the text only moves the caret and Delete in the middle does nothing. A text that is set
+// (setText, also through the base class or a property) becomes a complete date within the range: an empty text stays
 // empty and a text without any date becomes today's local date. A pasted or dropped text is taken only as
 // the date it is (see CDateBehavior::PastedDate); any other text leaves the field as it was, with a
 // message. Cutting and leaving the field check nothing. Edits made by typing or pasting are undoable.
@@ -67,6 +74,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     // The middle button pastes the selection's text by the rules of paste.
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -86,12 +95,18 @@ private:
     // A typed character: over a selection that reaches the end of the text it replaces the selection,
     // otherwise it goes to OnChar at the selection's start.
     void OnTyped(QChar c);
-    void OnChar(QChar c);
+    // The character by the field's rules; false: refused, the field as it was.
+    bool OnTypedChar(QChar c);
+    bool OnChar(QChar c);
+    // Whether the key press `event` is anything but a typed character (a key that only shifts one aside).
+    static bool endsRefusing(const QKeyEvent* event);
     // Whether `candidate` (the text a typed digit would make) holds a day and a month that no year of
     // the range, or not the year already typed, has; such a digit is refused.
     bool impossible(const QString& candidate) const;
     // Refuses a typed character audibly.
     void refuse();
+    // The same, as the result of OnChar.
+    bool refused();
     void OnBackspace(QKeyEvent* event);
     void OnDelete();
     void OnStep(int delta);
@@ -113,6 +128,8 @@ private:
     int m_busy = 0;
     // The text was last changed by the dealer's editing, not by the program.
     bool m_typed = false;
+    // A typed character was refused: the characters typed after it are refused as well.
+    bool m_refusing = false;
 };
 
 namespace controls {

@@ -1,6 +1,7 @@
 #include "controls/CKalender.h"
 
 #include "controls/ErrorReport.h"
+#include "controls/HelpKey.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
 #include "ui_CKalender.h"
@@ -17,6 +18,8 @@ CKalender::CKalender(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     connect(m_ui->id1, &QPushButton::clicked, this, &CKalender::accept);
     connect(m_ui->id2, &QPushButton::clicked, this, &CKalender::reject);
     connect(m_ui->id1038, &QPushButton::clicked, this, controls::Guarded(this, &CKalender::OnHilfe));
+    // F1 does what the help button does.
+    controls::HelpKeyClicks(m_ui->id1038);
     // German month and day names, the week from Monday, whatever the desktop's locale: the program speaks
     // German everywhere.
     const QLocale german(QLocale::German, QLocale::Germany);

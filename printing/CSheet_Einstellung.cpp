@@ -5,6 +5,7 @@
 #include "controls/ErrorReport.h"
 #include "controls/SheetToolbars.h"
 #include "platform/help/Help.h"
+#include "platform/ui/PageScrollArea.h"
 #include "platform/ui/Ui.h"
 #include "printing/CEinst_Brief.h"
 #include "printing/CEinst_eingentum.h"
@@ -91,9 +92,12 @@ void CSheet_Einstellung::OnInitDialog() {
     m_building = true;
     QTabWidget* tabs = m_ui->id1064;
     tabs->setIconSize(QSize(16, 16));
+    // Each page stands in a scroll area as large as the page: on a screen too small for the sheet (a small
+    // screen at a larger scale) the dialog fit lets it be smaller, and the page scrolls.
     for (int i = 0; i < 5; ++i) {
         QWidget* page = i == 0 ? static_cast<QWidget*>(m_dealer) : m_letters[i - 1];
-        tabs->addTab(page, printing::SettingsTabPicture(kTabs[i].image), resources::LoadString(kTabs[i].textId));
+        tabs->addTab(new ui::PageScrollArea(page, this), printing::SettingsTabPicture(kTabs[i].image),
+                     resources::LoadString(kTabs[i].textId));
     }
     tabs->setCurrentIndex(0);
     m_building = false;

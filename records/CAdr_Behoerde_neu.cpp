@@ -1,6 +1,7 @@
 #include "records/CAdr_Behoerde_neu.h"
 
 #include "controls/ErrorReport.h"
+#include "controls/HelpKey.h"
 #include "platform/help/Help.h"
 #include "records/EntryForm.h"
 #include "store/CBehoerdeDaten.h"
@@ -31,6 +32,8 @@ CAdr_Behoerde_neu::CAdr_Behoerde_neu(QWidget* parent)
     connect(m_ui->id1, &QPushButton::clicked, this, controls::Guarded(this, &CAdr_Behoerde_neu::OnSpeichern));
     connect(m_ui->id2, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->id1038, &QPushButton::clicked, this, controls::Guarded(this, &CAdr_Behoerde_neu::OnHilfe));
+    // F1 does what the help button does.
+    controls::HelpKeyClicks(m_ui->id1038);
 }
 
 CAdr_Behoerde_neu::~CAdr_Behoerde_neu() = default;

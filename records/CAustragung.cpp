@@ -104,6 +104,18 @@ QWidget* CAustragung::initialFocus() const {
     return Mode >= 2 ? CRecordPage::initialFocus() : m_ui->id1019;
 }
 
+QString CAustragung::newAusgangsdatum() const {
+    const auto& u = *m_ui;
+    if (!hasWindow() || Mode >= 2 || !u.id1017->isEnabled() || u.id1019->text().isEmpty())
+        return {};
+    const QString date = u.id1017->text();
+    return date == storedValue(CWaffenDaten::Ausgangsdatum) ? QString() : date;
+}
+
+QWidget* CAustragung::ausgangsdatumField() const {
+    return m_ui->id1017;
+}
+
 void CAustragung::onCommand(int id) {
     if (id == PlzAusOrt)
         OnPlzAusOrt();
@@ -114,8 +126,7 @@ void CAustragung::onCommand(int id) {
 void CAustragung::LoadRecord() {
     if (Position == -1)
         return;
-    takeRow(readRow());
-    showMembers({m_ui->id1017, m_ui->id1092});
+    showRow(readRow(), {m_ui->id1017, m_ui->id1092});
 }
 
 void CAustragung::SaveRecord() {

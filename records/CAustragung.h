@@ -27,6 +27,11 @@ public:
     void onCommand(int id) override;
     // Name, unless the page is read-only.
     QWidget* initialFocus() const override;
+    // The removal date that the next store would write anew: the date field's text while the field is open,
+    // a buyer's name is given (without one nothing is stored) and the book does not hold that date yet;
+    // otherwise empty.
+    QString newAusgangsdatum() const;
+    QWidget* ausgangsdatumField() const;
 
     void OnAusgangsdatum();
     void OnGeburtsdatum();

@@ -31,6 +31,7 @@ void CRecordPage::create() {
         return;
     m_created = true;
     OnInitDialog();
+    markShown();
 }
 
 void CRecordPage::onCommand(int) {}
@@ -103,11 +104,20 @@ void CRecordPage::takeRow(const CWaffenDaten& row) {
     markStored();
 }
 
-void CRecordPage::showMembers(std::initializer_list<const QWidget*> onlyWhenSet) {
-    for (const Binding& b : m_bindings) {
+void CRecordPage::showRow(const CWaffenDaten& row, std::initializer_list<const QWidget*> onlyWhenSet) {
+    const std::vector<QString> before = m_stored;
+    takeRow(row);
+    if (m_shown.size() != m_bindings.size())
+        markShown();
+    for (size_t i = 0; i < m_bindings.size(); ++i) {
+        const Binding& b = m_bindings[i];
         if (b.member->isEmpty() && std::find(onlyWhenSet.begin(), onlyWhenSet.end(), b.control) != onlyWhenSet.end())
             continue;
+        const bool typed = controlText(b.control) != m_shown[i];
+        if (typed && i < before.size() && before[i] == *b.member)
+            continue;
         setControlText(b.control, *b.member);
+        m_shown[i] = controlText(b.control);
     }
 }
 
@@ -127,6 +137,30 @@ void CRecordPage::markStored() {
         m_stored.push_back(*b.member);
 }
 
+void CRecordPage::markShown() {
+    m_shown.clear();
+    for (const Binding& b : m_bindings)
+        m_shown.push_back(controlText(b.control));
+}
+
+bool CRecordPage::hasUnsavedInput() const {
+    if (!m_created || m_shown.size() != m_bindings.size())
+        return false;
+    for (size_t i = 0; i < m_bindings.size(); ++i) {
+        if (controlText(m_bindings[i].control) != m_shown[i])
+            return true;
+    }
+    return false;
+}
+
+QString CRecordPage::storedValue(CWaffenDaten::Field field) const {
+    for (size_t i = 0; i < m_bindings.size() && i < m_stored.size(); ++i) {
+        if (m_bindings[i].field == field)
+            return m_stored[i];
+    }
+    return {};
+}
+
 bool CRecordPage::membersUnchanged() const {
     if (m_stored.size() != m_bindings.size())
         return false;
@@ -140,14 +174,15 @@ bool CRecordPage::membersUnchanged() const {
 void CRecordPage::writeMembers(int block) {
     // A block the dealer did not change is not written: opening or storing a sheet never rewrites a
     // stored value, and a locked block is never written at all.
-    if (membersUnchanged())
-        return;
-    CWaffenDaten row;
-    putMembers(row);
-    int flags[5] = {0, 0, 0, 0, 0};
-    flags[block] = 1;
-    row.Write(BookPath, Position, flags[0], flags[1], flags[2], flags[3], flags[4]);
-    markStored();
+    if (!membersUnchanged()) {
+        CWaffenDaten row;
+        putMembers(row);
+        int flags[5] = {0, 0, 0, 0, 0};
+        flags[block] = 1;
+        row.Write(BookPath, Position, flags[0], flags[1], flags[2], flags[3], flags[4]);
+        markStored();
+    }
+    markShown();
 }
 
 CWaffenDaten CRecordPage::readRow() const {

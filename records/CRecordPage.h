@@ -44,6 +44,12 @@ public:
     // and the note that the book now holds them.
     void putMembers(CWaffenDaten& row) const;
     void markStored();
+    // Whether a field holds what the dealer typed and the book does not hold: its text differs from what the
+    // page showed when it was loaded (a preset such as today's date included) or last stored. A page without
+    // a window holds nothing typed.
+    bool hasUnsavedInput() const;
+    // The fields' texts as they stand now are what the book holds (after a store that wrote them).
+    void markShown();
     // The control that gets the focus when the sheet opens on this page: the page's first field that takes
     // the focus by Tab, so that the dealer types into the form and not into the sheet's toolbar.
     virtual QWidget* initialFocus() const;
@@ -83,14 +89,19 @@ protected:
     void bind(std::vector<Binding> bindings) { m_bindings = std::move(bindings); }
     // The members from a row.
     void takeRow(const CWaffenDaten& row);
-    // The members into the controls; a control in `onlyWhenSet` keeps its text when its member is empty.
-    void showMembers(std::initializer_list<const QWidget*> onlyWhenSet = {});
+    // The members from a row just read, into the controls; a control in `onlyWhenSet` keeps its text when its
+    // member is empty. A field that holds what the dealer typed and did not store keeps it while the book
+    // still holds what the page last read there: a reload after a store that wrote nothing (a removal
+    // without a buyer's name) loses nothing typed.
+    void showRow(const CWaffenDaten& row, std::initializer_list<const QWidget*> onlyWhenSet = {});
     // The members from the controls.
     void takeControls();
     // Writes the members at Position with only block flag `block` (0 weapon ... 4 Temp1) set, unless they
-    // are what was last read or written.
+    // are what was last read or written; either way the fields hold nothing unsaved afterwards.
     void writeMembers(int block);
     bool membersUnchanged() const;
+    // The text of `field` as last read from or written to the book (empty when not known).
+    QString storedValue(CWaffenDaten::Field field) const;
 
     virtual void OnInitDialog() = 0;
     // Enter does nothing in a page; Escape goes on to the sheet, whose close check decides.
@@ -104,6 +115,8 @@ private:
     std::vector<Binding> m_bindings;
     // The block's texts as last read from or written to the book; empty before either.
     std::vector<QString> m_stored;
+    // The controls' texts as the page last showed the book's values (presets included) or stored them.
+    std::vector<QString> m_shown;
 };
 
 namespace records {

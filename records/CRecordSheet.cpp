@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolBar>
+#include <algorithm>
 #include <exception>
 
 class CRecordSheet::StoreGuard {
@@ -123,17 +124,29 @@ bool CRecordSheet::saveAllPages() {
         CDateEdit* incomplete = controls::IncompleteTypedDate(page);
         if (!incomplete)
             continue;
-        for (size_t i = 0; i < m_tabList.size(); ++i) {
-            if (m_tabList[i].page == page)
-                selectTab(int(i));
-        }
+        showPageOf(page);
         controls::ReportIncompleteDate(incomplete);
         return false;
     }
+    if (!confirmStore())
+        return false;
     const StoreGuard guard(this);
     for (CRecordPage* page : m_saveOrder)
         page->SaveRecord();
     return true;
+}
+
+void CRecordSheet::showPageOf(const CRecordPage* page) {
+    for (size_t i = 0; i < m_tabList.size(); ++i) {
+        if (m_tabList[i].page == page)
+            selectTab(int(i));
+    }
+}
+
+bool CRecordSheet::confirmDiscard() {
+    const bool typed = std::any_of(m_saveOrder.begin(), m_saveOrder.end(),
+                                   [](const CRecordPage* page) { return page->hasUnsavedInput(); });
+    return !typed || ui::MessageBoxId(this, 532, ui::MB_YESNO | ui::MB_ICONINFORMATION) != ui::IDNO;
 }
 
 void CRecordSheet::ShowPage(bool atStartUp) {

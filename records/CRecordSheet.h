@@ -76,6 +76,14 @@ protected:
     virtual void OnInitDialog();
     // Whether the sheet may end now; shows the sheet's message when not. The letter sheets do not check.
     virtual bool canClose() { return true; }
+    // Whether what the dealer typed and did not store may go: true when no page holds such input, else
+    // the question 532 (every answer but No lets it go).
+    bool confirmDiscard();
+    // Asked by every store of the pages once their dates are complete, before anything is written: false
+    // (after the sheet's question) stores nothing and keeps what was typed.
+    virtual bool confirmStore() { return true; }
+    // Brings the tab of `page` to the front without storing or loading.
+    void showPageOf(const CRecordPage* page);
     // SaveRecord of every page in the sheet's store order. A date the dealer left incomplete stores nothing:
     // its page is shown with the focus in the field after a message, and the result is false.
     bool saveAllPages();

@@ -236,6 +236,8 @@ void CSammelaustragung::OnAustragen() {
         return;
     }
     CSammelaustragung_Eingabe buyer(this);
+    for (const WaffenEintrag& entry : m_chosen->rows())
+        buyer.Eingangsdaten << entry.Eingangsdatum;
     if (buyer.exec() != QDialog::Accepted)
         return;
     // Without a buyer's name nothing is given out.

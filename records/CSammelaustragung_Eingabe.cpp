@@ -10,6 +10,7 @@
 #include "records/CRecordPage.h"
 #include "records/CustomerPicker.h"
 #include "records/EntryForm.h"
+#include "records/RemovalDate.h"
 #include "store/CWaffenDaten.h"
 
 #include "ui_CSammelaustragung_Eingabe.h"
@@ -125,11 +126,16 @@ void CSammelaustragung_Eingabe::OnSpeichern() {
     int filled = 0;
     for (const QString* text : {&Werte.Name, &Werte.Vorname, &Werte.Strasse, &Werte.PLZ, &Werte.Ort})
         filled += text->isEmpty() ? 0 : 1;
-    if (filled == 0 || filled == 5) {
-        accept();
+    if (filled != 0 && filled != 5) {
+        ui::MessageBoxId(this, 2005);
         return;
     }
-    ui::MessageBoxId(this, 2005);
+    // Nein keeps the dialog open with what was typed, the date to be corrected.
+    if (filled == 5 && !records::ConfirmRemovalDate(this, Werte.Ausgangsdatum, Eingangsdaten)) {
+        m_ui->id1017->setFocus();
+        return;
+    }
+    accept();
 }
 
 void CSammelaustragung_Eingabe::CopyInto(CWaffenDaten& data) const {

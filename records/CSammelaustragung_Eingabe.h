@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -15,7 +16,8 @@ class CWaffenDaten;
 
 // The buyer and the removal date of a bulk removal. Construct it, exec() it and, after OK, read the 13
 // values of the removal block. "Speichern" accepts when Name, Vorname, Strasse, PLZ and Wohnort are all
-// filled or all empty (message 2005 otherwise); it writes no database. Enter ends nothing; "Schließen",
+// filled or all empty (message 2005 otherwise) and, with a buyer, the removal date lies after no intake date
+// of Eingangsdaten or the dealer says Ja to going on; it writes no database. Enter ends nothing; "Schließen",
 // Escape and the close box cancel. Entering the PLZ (Wohnort) field looks up the postal code (place) of
 // the other field in ProgramFolder + "PDB/plz.mdb"; ".." beside Anrede picks a customer.
 class CSammelaustragung_Eingabe : public QDialog, public controls::CommandTarget {
@@ -26,6 +28,8 @@ public:
 
     // The removal block, set by "Speichern".
     Kaeufer Werte;
+    // The intake dates of the weapons to be given out, set by the caller.
+    QStringList Eingangsdaten;
     // Puts the 13 values into the removal block of `data`.
     void CopyInto(CWaffenDaten& data) const;
 

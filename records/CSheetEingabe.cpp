@@ -65,15 +65,18 @@ void CSheetEingabe::OnSpeichern() {
     m_vorbesitzer.Position = position;
     m_waffe.markStored();
     m_vorbesitzer.markStored();
+    m_waffe.markShown();
+    m_vorbesitzer.markShown();
 }
 
 bool CSheetEingabe::canClose() {
     if (Position == -1)
         return ui::MessageBoxId(this, 532, ui::MB_YESNO | ui::MB_ICONINFORMATION) != ui::IDNO;
-    if (starredFilled())
-        return true;
-    ui::MessageBoxId(this, 2005);
-    return false;
+    if (!starredFilled()) {
+        ui::MessageBoxId(this, 2005);
+        return false;
+    }
+    return confirmDiscard();
 }
 
 const records::LetterForm& CSheetEingabe::printForm() const {

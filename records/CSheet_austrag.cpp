@@ -3,6 +3,7 @@
 #include "controls/SheetToolbars.h"
 #include "platform/ui/Ui.h"
 #include "printing/PreviewKind.h"
+#include "records/RemovalDate.h"
 #include "ui_CSheet_austrag.h"
 
 CSheet_austrag::CSheet_austrag(QWidget* parent)
@@ -35,9 +36,20 @@ bool CSheet_austrag::canClose() {
     bool consistent = true;
     for (const QString* value : {&a.Name, &a.Vorname, &a.Strasse, &a.PLZ})
         consistent = consistent && value->isEmpty() != wohnort;
-    if (consistent)
+    if (!consistent) {
+        ui::MessageBoxId(this, 2005);
+        return false;
+    }
+    return confirmDiscard();
+}
+
+bool CSheet_austrag::confirmStore() {
+    const QString ausgang = m_austragung.newAusgangsdatum();
+    if (ausgang.isEmpty() || records::ConfirmRemovalDate(this, ausgang, {m_waffe.Eingangsdatum}))
         return true;
-    ui::MessageBoxId(this, 2005);
+    // Nein: nothing is stored, the date stands in front to be corrected.
+    showPageOf(&m_austragung);
+    m_austragung.ausgangsdatumField()->setFocus();
     return false;
 }
 

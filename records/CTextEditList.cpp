@@ -3,6 +3,7 @@
 #include "base/Globals.h"
 #include "base/Settings.h"
 #include "controls/ErrorReport.h"
+#include "controls/HelpKey.h"
 #include "controls/PickListCombo.h"
 #include "platform/help/Help.h"
 #include "platform/profile/Profile.h"
@@ -24,6 +25,8 @@ CTextEditList::CTextEditList(QWidget* parent) : QDialog(parent), m_ui(std::make_
     connect(m_ui->id1, &QPushButton::clicked, this, controls::Guarded(this, &CTextEditList::OnOK));
     connect(m_ui->id1084, &QListWidget::itemDoubleClicked, this, controls::Guarded(this, &CTextEditList::OnOK));
     connect(m_ui->id1038, &QPushButton::clicked, this, controls::Guarded(this, &CTextEditList::OnHilfe));
+    // F1 does what the help button does.
+    controls::HelpKeyClicks(m_ui->id1038);
     connect(m_ui->id2, &QPushButton::clicked, this, &CTextEditList::reject);
 }
 

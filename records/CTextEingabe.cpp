@@ -1,6 +1,7 @@
 #include "records/CTextEingabe.h"
 
 #include "controls/ErrorReport.h"
+#include "controls/HelpKey.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
 #include "ui_CTextEingabe.h"
@@ -9,6 +10,8 @@ CTextEingabe::CTextEingabe(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     m_ui->setupUi(this);
     connect(m_ui->id1, &QPushButton::clicked, this, &CTextEingabe::accept);
     connect(m_ui->id1038, &QPushButton::clicked, this, controls::Guarded(this, &CTextEingabe::OnHilfe));
+    // F1 does what the help button does.
+    controls::HelpKeyClicks(m_ui->id1038);
     connect(m_ui->id2, &QPushButton::clicked, this, &CTextEingabe::reject);
 }
 

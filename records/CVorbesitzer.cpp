@@ -62,8 +62,7 @@ void CVorbesitzer::onCommand(int id) {
 void CVorbesitzer::LoadRecord() {
     if (Position == -1)
         return;
-    takeRow(readRow());
-    showMembers();
+    showRow(readRow());
 }
 
 void CVorbesitzer::SaveRecord() {

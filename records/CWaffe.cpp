@@ -61,8 +61,7 @@ void CWaffe::OnInitDialog() {
 void CWaffe::LoadRecord() {
     if (Position == -1)
         return;
-    takeRow(readRow());
-    showMembers();
+    showRow(readRow());
 }
 
 void CWaffe::SaveRecord() {

@@ -243,10 +243,16 @@ void CKorvalistoApp::placeMainWindow() {
     m_fitPending = true;
     m_frame->show();
     m_frame->raise();
+    // A window manager that frames the window where its inside already stands moves nothing: only the
+    // window's next exposure tells that its frame is there, perhaps above the screen.
+    if (QWindow* window = m_frame->windowHandle())
+        window->installEventFilter(this);
     fitFrameIntoScreen();
 }
 
 bool CKorvalistoApp::eventFilter(QObject* watched, QEvent* event) {
+    if (m_fitPending && m_frame && watched == m_frame->windowHandle() && event->type() == QEvent::Expose)
+        QTimer::singleShot(0, m_frame.get(), [this] { fitFrameIntoScreen(); });
     if (m_fitPending && watched == m_frame.get()) {
         switch (event->type()) {
         case QEvent::Move:
@@ -275,6 +281,8 @@ void CKorvalistoApp::fitFrameIntoScreen() {
     if (!decoration.isNull() && available.contains(frame)) {
         m_fitPending = false;
         m_frame->removeEventFilter(this);
+        if (QWindow* window = m_frame->windowHandle())
+            window->removeEventFilter(this);
         return;
     }
     if (decoration.isNull()) {

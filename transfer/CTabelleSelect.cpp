@@ -1,6 +1,7 @@
 #include "transfer/CTabelleSelect.h"
 
 #include "controls/ErrorReport.h"
+#include "controls/HelpKey.h"
 #include "platform/help/Help.h"
 #include "transfer/DatabaseSourceReader.h"
 
@@ -12,6 +13,8 @@ CTabelleSelect::CTabelleSelect(QWidget* parent) : QDialog(parent), m_ui(std::mak
     connect(m_ui->id1084, &QListWidget::itemDoubleClicked, this,
             controls::Guarded(this, &CTabelleSelect::OnAuswaehlen));
     connect(m_ui->id1038, &QPushButton::clicked, this, controls::Guarded(this, &CTabelleSelect::OnHilfe));
+    // F1 does what the help button does.
+    controls::HelpKeyClicks(m_ui->id1038);
     connect(m_ui->id2, &QPushButton::clicked, this, &CTabelleSelect::reject);
 }
 

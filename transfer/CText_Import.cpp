@@ -1,6 +1,7 @@
 #include "transfer/CText_Import.h"
 
 #include "controls/ErrorReport.h"
+#include "controls/HelpKey.h"
 #include "platform/help/Help.h"
 #include "platform/ui/Ui.h"
 #include "transfer/SeparatorList.h"
@@ -23,6 +24,8 @@ CText_Import::CText_Import(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     connect(m_ui->id1, &QPushButton::clicked, this, controls::Guarded(this, &CText_Import::OnOK));
     connect(m_ui->id2, &QPushButton::clicked, this, &CText_Import::reject);
     connect(m_ui->id1038, &QPushButton::clicked, this, controls::Guarded(this, &CText_Import::OnHilfe));
+    // F1 does what the help button does.
+    controls::HelpKeyClicks(m_ui->id1038);
 }
 
 CText_Import::~CText_Import() = default;

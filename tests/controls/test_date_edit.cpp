@@ -11,8 +11,10 @@
 #include <QDate>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -84,6 +86,7 @@ private slots:
     void textSetThroughTheBaseClassIsCorrected();
     void pastedTextIsTheDatePastedOrNothing_data();
     void pastedTextIsTheDatePastedOrNothing();
+    void refusalSaysWhatTheFieldTakes();
     void pasteOverAPartCompletesTheDate_data();
     void pasteOverAPartCompletesTheDate();
     void pastedDateRules_data();
@@ -142,8 +145,18 @@ void TestDateEdit::keystrokes_data() {
                                                 << "0" << 1 << 0;
     QTest::newRow("de second separator refused") << kGerman << "" << -1 << "31.."
                                                  << "31." << 3 << 0;
-    QTest::newRow("de letters refused") << kGerman << "" << -1 << "3a1x"
-                                        << "31" << 2 << 0;
+    // A refused character makes the field refuse what is typed after it, until the dealer does anything but
+    // type (here Backspace): the digits after it would stand in the wrong places and make another date.
+    QTest::newRow("de a letter stops the typing") << kGerman << "" << -1 << "3a1x"
+                                                  << "3" << 1 << 0;
+    QTest::newRow("de 3.13.2026 stays 03.1") << kGerman << "" << -1 << "3.13.2026"
+                                             << "03.1" << 4 << 0;
+    QTest::newRow("de typing goes on after Backspace") << kGerman << "" << -1 << "3.13{BS}12.2026"
+                                                       << "03.12.2026" << 10 << 0;
+    QTest::newRow("de typing goes on after an arrow key") << kGerman << "" << -1 << "3.13{Left}{End}2.2026"
+                                                          << "03.12.2026" << 10 << 0;
+    QTest::newRow("de a repeated separator types on") << kGerman << "" << -1 << "31..12..2026"
+                                                      << "31.12.2026" << 10 << 0;
     QTest::newRow("de overwrite first day digit") << kGerman << "15.04.2006" << 0 << "3"
                                                   << "30.04.2006" << 1 << 1;
     QTest::newRow("de 3 refused in February") << kGerman << "15.02.2006" << 0 << "3"
@@ -158,10 +171,10 @@ void TestDateEdit::keystrokes_data() {
                                                        << "29.02.2028" << 10 << 0;
     QTest::newRow("de 31 November refused") << kGerman << "" << -1 << "31111"
                                             << "31.1" << 4 << 0;
-    QTest::newRow("de 31 November typed on") << kGerman << "" << -1 << "31112026"
-                                             << "31.12.26" << 8 << 0;
-    QTest::newRow("de 32 refused, then 31 March") << kGerman << "" << -1 << "32132026"
-                                                  << "31.03.2026" << 10 << 0;
+    QTest::newRow("de 31 November stops the typing") << kGerman << "" << -1 << "31112026"
+                                                     << "31.1" << 4 << 0;
+    QTest::newRow("de 32 stops the typing") << kGerman << "" << -1 << "32132026"
+                                            << "3" << 1 << 0;
     QTest::newRow("de 30 February refused") << kGerman << "" << -1 << "302"
                                             << "30." << 3 << 0;
     QTest::newRow("de 31 and separator before February") << kGerman << "" << -1 << "31.2."
@@ -279,7 +292,9 @@ void TestDateEdit::typingOverASelectedPresetDate_data() {
     QTest::newRow("day and month only") << 0 << 10 << "3112"
                                         << "31.12" << true;
     QTest::newRow("31 November refused") << 0 << 10 << "31112026"
-                                         << "31.12.26" << true;
+                                         << "31.1" << true;
+    QTest::newRow("3.13.2026 refused") << 0 << 10 << "3.13.2026"
+                                       << "03.1" << true;
     QTest::newRow("a letter keeps the date") << 0 << 10 << "x"
                                              << "16.12.2026" << false;
     QTest::newRow("a separator keeps the date") << 0 << 10 << "."
@@ -311,7 +326,8 @@ void TestDateEdit::typingOverASelectedPresetDate() {
     QCOMPARE(edit.text(), expected);
     QCOMPARE(edit.isTypedIncomplete(), incomplete);
     if (expected == "16.12.2026") {
-        // Refused, the date keeps its selection: the next key still types over it.
+        // Refused, the date keeps its selection; what is typed next is refused as well until the dealer does
+        // anything but type (so that a refused first digit never lets the others make another date).
         QCOMPARE(edit.selectionStart(), selStart);
         QCOMPARE(edit.selectionLength(), selLength);
     }
@@ -422,6 +438,35 @@ void TestDateEdit::pastedTextIsTheDatePastedOrNothing_data() {
 
 // A pasted text is the date it is or nothing: never read at fixed places and made into another date. Checked
 // through what the field shows once the dealer has left it.
+// The message of a refused paste tells what the field takes instead, by examples: each form it takes (a day and
+// month of one or two digits with a year of four, the form YYYY-MM-DD, a year of two digits that waits for the
+// rest) is shown, and every example it shows is taken when pasted into an empty field.
+void TestDateEdit::refusalSaysWhatTheFieldTakes() {
+    const QString text = resources::LoadString(2141);
+    QVERIFY(!text.contains("vollständiges Datum"));
+    static const QRegularExpression example(QStringLiteral("\\b[0-9]{1,4}[.-][0-9]{1,2}[.-][0-9]{2,4}\\b"));
+    QStringList examples;
+    for (const QRegularExpressionMatch& match : example.globalMatch(text))
+        examples << match.captured();
+    QVERIFY2(examples.size() >= 3, qPrintable(text));
+    const auto shows = [&](const QString& pattern) {
+        const QRegularExpression form(QStringLiteral("^") + pattern + QStringLiteral("$"));
+        return std::any_of(examples.begin(), examples.end(),
+                           [&](const QString& e) { return form.match(e).hasMatch(); });
+    };
+    QVERIFY2(shows("[0-9]\\.[0-9]\\.[0-9]{4}"), qPrintable(text));
+    QVERIFY2(shows("[0-9]{4}-[0-9]{2}-[0-9]{2}"), qPrintable(text));
+    QVERIFY2(shows("[0-9]{1,2}\\.[0-9]{1,2}\\.[0-9]{2}"), qPrintable(text));
+    UiScript script;
+    for (const QString& e : examples) {
+        CDateEdit edit;
+        QApplication::clipboard()->setText(e);
+        type(&edit, "{Paste}");
+        QVERIFY2(!edit.text().isEmpty(), qPrintable(e));
+    }
+    QCOMPARE(script.messages(), QStringList());
+}
+
 void TestDateEdit::pastedTextIsTheDatePastedOrNothing() {
     QFETCH(QString, how);
     QFETCH(QString, pasted);

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -304,6 +305,120 @@ private slots:
         QCOMPARE(script.messages(), QStringList{locked});
         holder.Close();
         QCOMPARE(dialog.Written, 0);
+    }
+
+    // A removal date before the intake date of a chosen weapon is given out only after the dealer's Ja; the
+    // question names both dates (the latest intake date when several weapons came in later). Nein keeps the
+    // buyer dialog open with what was typed, and nothing is written.
+    void removalDateBeforeAnIntakeAsksFirst_data() {
+        QTest::addColumn<QList<int>>("rows"); // candidates chosen: 0 N1 (02.01.), 1 N2 (03.01.), 2 N4, 3 N5
+        QTest::addColumn<QList<int>>("positions");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<QString>("question");
+        const QString one = resources::LoadString(3710);
+        const QString several = resources::LoadString(3711);
+        QTest::newRow("one weapon taken in later")
+            << QList<int>{2} << QList<int>{3} << true << one.arg("03.01.2006", "05.01.2006");
+        QTest::newRow("two of three taken in later")
+            << QList<int>{0, 2, 3} << QList<int>{0, 3, 4} << true << several.arg("03.01.2006", "06.01.2006").arg(2);
+        QTest::newRow("taken in before or on the day") << QList<int>{0, 1} << QList<int>{0, 1} << false << QString();
+    }
+
+    void removalDateBeforeAnIntakeAsksFirst() {
+        QFETCH(QList<int>, rows);
+        QFETCH(QList<int>, positions);
+        QFETCH(bool, asks);
+        QFETCH(QString, question);
+        QCOMPARE(question.isEmpty(), !asks);
+        MainWindowFixture fx;
+        fx.makeBook("Korvalisto 2006", kStock);
+        QVERIFY(fx.start());
+        const QString book = fx.book("Korvalisto 2006");
+        UiScript script;
+        CSammelaustragung::SortDirections().reset();
+        CSammelaustragung dialog;
+        dialog.show();
+        dialog.candidateList()->clearSelection();
+        for (int row : rows)
+            dialog.candidateList()->selectionModel()->select(dialog.candidateList()->model()->index(row, 1),
+                                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        dialog.OnHinzufuegen();
+        QCOMPARE(int(dialog.chosen().size()), int(rows.size()));
+        bool keptOnNo = true;
+        auto done = onModal<CSammelaustragung_Eingabe>([&](CSammelaustragung_Eingabe* buyer) {
+            auto* date = buyer->findChild<QLineEdit*>("id1017");
+            date->selectAll();
+            QTest::keyClicks(date, "3.1.2006");
+            QCOMPARE(date->text(), QString("03.01.2006"));
+            for (const auto& [id, text] :
+                 {std::pair{"id1019", "Muster"}, std::pair{"id1021", "Erika"}, std::pair{"id1027", "Hauptstr. 1"}}) {
+                buyer->findChild<QLineEdit*>(id)->setText(text);
+            }
+            buyer->findChild<QComboBox*>("id1071")->setEditText("12345");
+            buyer->findChild<QComboBox*>("id1072")->setEditText("Berlin");
+            if (!asks) {
+                buyer->onCommand(controls::BulkBuyerCommand::Speichern);
+                return;
+            }
+            script.answer(ui::IDNO);
+            buyer->onCommand(controls::BulkBuyerCommand::Speichern);
+            keptOnNo = buyer->isVisible() && date->text() == "03.01.2006" &&
+                       buyer->findChild<QLineEdit*>("id1019")->text() == "Muster" && buyer->focusWidget() == date;
+            script.answer(ui::IDYES);
+            buyer->onCommand(controls::BulkBuyerCommand::Speichern);
+        });
+        dialog.OnAustragen();
+        QVERIFY(*done);
+        QVERIFY(keptOnNo);
+        QCOMPARE(script.messages(), asks ? QStringList({question, question}) : QStringList());
+        if (asks) {
+            const ui::Request& asked = script.requests().first();
+            QCOMPARE(asked.type, unsigned(ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2));
+            QCOMPARE(ui::DefaultAnswer(asked.type), int(ui::IDNO));
+        }
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        for (int position : positions) {
+            CWaffenDaten data;
+            data.Read(book, position);
+            QCOMPARE(data.value(CWaffenDaten::Ausgangsdatum), QString("03.01.2006"));
+            QCOMPARE(data.value(CWaffenDaten::AustragungName), QString("Muster"));
+        }
+    }
+
+    // Nein alone leaves the book as it was: the buyer dialog, then closed, gives nothing out.
+    void removalDateRefusedWritesNothing() {
+        MainWindowFixture fx;
+        fx.makeBook("Korvalisto 2006", kStock);
+        QVERIFY(fx.start());
+        const QString book = fx.book("Korvalisto 2006");
+        UiScript script;
+        CSammelaustragung::SortDirections().reset();
+        CSammelaustragung dialog;
+        dialog.show();
+        selectRows(dialog.candidateList(), {3});
+        dialog.OnHinzufuegen();
+        auto done = onModal<CSammelaustragung_Eingabe>([&](CSammelaustragung_Eingabe* buyer) {
+            auto* date = buyer->findChild<QLineEdit*>("id1017");
+            date->selectAll();
+            QTest::keyClicks(date, "01012006");
+            for (const char* id : {"id1019", "id1021", "id1027"})
+                buyer->findChild<QLineEdit*>(id)->setText("x");
+            buyer->findChild<QComboBox*>("id1071")->setEditText("12345");
+            buyer->findChild<QComboBox*>("id1072")->setEditText("Berlin");
+            script.answer(ui::IDNO);
+            buyer->onCommand(controls::BulkBuyerCommand::Speichern);
+            QVERIFY(buyer->isVisible());
+            QTest::keyClick(buyer, Qt::Key_Escape);
+        });
+        dialog.OnAustragen();
+        QVERIFY(*done);
+        QCOMPARE(script.messages(), QStringList{resources::LoadString(3710).arg("01.01.2006", "06.01.2006")});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.Written, 0);
+        CWaffenDaten data;
+        data.Read(book, 4);
+        QVERIFY(data.value(CWaffenDaten::Ausgangsdatum).isEmpty());
+        QVERIFY(data.value(CWaffenDaten::AustragungName).isEmpty());
     }
 
     void buyerWithoutAddressWritesNothing() {

@@ -71,6 +71,35 @@ int stockEntryOf(const QString& nummer, const QString& eingangsdatum) {
     return position;
 }
 
+// Types a whole buyer into the removal page: Name, Vorname, Strasse, Wohnort and PLZ.
+void typeBuyer(CAustragung* page) {
+    typeInto(child<QLineEdit>(page, 1019), "Brandt");
+    typeInto(child<QLineEdit>(page, 1021), "Jonas");
+    typeInto(child<QLineEdit>(page, 1027), "Lindenallee 5");
+    // The postal fields complete each other when entered: their texts are put in as a completion would.
+    child<QComboBox>(page, 1072)->setEditText("Saarbrücken");
+    child<QComboBox>(page, 1071)->setEditText("66111");
+}
+
+// Types `date` over the selected preset of a date field, as the dealer does after Tab.
+void typeDate(QLineEdit* field, const QString& date) {
+    if (!field->window()->isActiveWindow())
+        activate(field->window());
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, date);
+}
+
+// Ends a record sheet as the dealer may: Escape, "Schließen" or the window's close box.
+void closeSheet(QDialog* sheet, const QString& how) {
+    if (how == "Escape")
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Escape);
+    else if (how == "Schließen")
+        clickSheetTool(sheet, controls::SheetCommand::Schliessen);
+    else
+        sheet->close();
+}
+
 // The engine's "disk full", as a broken medium would raise it.
 constexpr int kDiskFull = 3035;
 
@@ -91,6 +120,11 @@ private slots:
     void firstSaveWithEmptyStarredFieldAsks531();
     void sheetOpensWithTheFocusInItsFirstField();
     void escapeAndCloseBoxGoThroughTheCloseCheck();
+    void removalSheetAsksBeforeTypedInputIsLost_data();
+    void removalSheetAsksBeforeTypedInputIsLost();
+    void removalDateBeforeTheIntakeAsksFirst_data();
+    void removalDateBeforeTheIntakeAsksFirst();
+    void impossibleTypedRemovalDateIsNeverStored();
     void removalToCustomerFromTheBookLocksStoredFields();
     void removalWithEmptyBuyerNameWritesNothing();
     void customerButtonIsLockedByAnyStoredFieldItFills_data();
@@ -281,6 +315,201 @@ void TestRecordSheets::escapeAndCloseBoxGoThroughTheCloseCheck() {
     QVERIFY(removal.isVisible());
 }
 
+// What the dealer typed into the removal sheet and did not store is not lost unasked: Escape, "Schließen" and
+// the close box ask 532 as the entry sheet does; No keeps the sheet with what was typed, Yes closes it and
+// stores nothing. With nothing typed (or typed and taken back, or stored) it closes at once.
+void TestRecordSheets::removalSheetAsksBeforeTypedInputIsLost_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<bool>("asks");
+    const std::pair<const char*, bool> cases[] = {{"nothing", false},
+                                                  {"buyer and date", true},
+                                                  {"date only", true},
+                                                  {"weapon remark", true},
+                                                  {"removal remark", true},
+                                                  {"Vorname over a tab change", true},
+                                                  {"typed and taken back", false},
+                                                  {"buyer stored", false}};
+    for (const auto& [typed, asks] : cases) {
+        for (const char* close : {"Escape", "Schließen", "close box"})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(typed, close))) << QString(typed) << QString(close) << asks;
+    }
+}
+
+void TestRecordSheets::removalSheetAsksBeforeTypedInputIsLost() {
+    QFETCH(QString, typed);
+    QFETCH(QString, close);
+    QFETCH(bool, asks);
+    SheetFixture f;
+    const int position = SheetFixture::stockEntry("T-1");
+    CSheet_austrag sheet;
+    sheet.Position = position;
+    activate(&sheet);
+    CAustragung* page = &sheet.austragung();
+    auto* name = child<QLineEdit>(page, 1019);
+    // The field whose text must survive a No, and that text.
+    QWidget* kept = nullptr;
+    QString keptText;
+    if (typed == "buyer and date") {
+        typeBuyer(page);
+        typeDate(child<QLineEdit>(page, 1017), "1.12.2026");
+        kept = child<QLineEdit>(page, 1017);
+        keptText = "01.12.2026";
+    } else if (typed == "date only") {
+        typeDate(child<QLineEdit>(page, 1017), "14122026");
+        kept = child<QLineEdit>(page, 1017);
+        keptText = "14.12.2026";
+    } else if (typed == "weapon remark") {
+        sheet.tabControl()->setCurrentIndex(1);
+        auto* remark = child<QPlainTextEdit>(&sheet.waffe(), 1033);
+        typeInto(remark, "Kratzer am Lauf");
+        kept = remark;
+        keptText = "Kratzer am Lauf";
+    } else if (typed == "removal remark") {
+        auto* remark = child<QPlainTextEdit>(page, 1033);
+        typeInto(remark, "bar bezahlt");
+        kept = remark;
+        keptText = "bar bezahlt";
+    } else if (typed == "Vorname over a tab change") {
+        // Without a Name the removal page stores nothing: back on its tab the typed Vorname is still there.
+        typeInto(child<QLineEdit>(page, 1021), "Jonas");
+        sheet.tabControl()->setCurrentIndex(2);
+        sheet.tabControl()->setCurrentIndex(0);
+        kept = child<QLineEdit>(page, 1021);
+        keptText = "Jonas";
+        QCOMPARE(CRecordPage::controlText(kept), keptText);
+    } else if (typed == "typed and taken back") {
+        typeInto(name, "B");
+        QTest::keyClick(name, Qt::Key_Backspace);
+    } else if (typed == "buyer stored") {
+        typeBuyer(page);
+        clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+        QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungName), QString("Brandt"));
+    }
+    QVERIFY2(f.script.messages().isEmpty(), qPrintable(f.script.messages().join('|')));
+    const CWaffenDaten before = SheetFixture::row(position);
+
+    f.script.answer(ui::IDNO);
+    closeSheet(&sheet, close);
+    if (!asks) {
+        QVERIFY2(f.script.messages().isEmpty(), qPrintable(f.script.messages().join('|')));
+        QVERIFY(!sheet.isVisible());
+        return;
+    }
+    QCOMPARE(f.script.messages(), QStringList{message(532)});
+    QCOMPARE(f.script.requests().last().type, unsigned(ui::MB_YESNO | ui::MB_ICONINFORMATION));
+    QVERIFY(sheet.isVisible());
+    QCOMPARE(CRecordPage::controlText(kept), keptText);
+    // Yes closes, and the book holds what it held before.
+    f.script.answer(ui::IDYES);
+    closeSheet(&sheet, close);
+    QCOMPARE(f.script.messages(), QStringList({message(532), message(532)}));
+    QVERIFY(!sheet.isVisible());
+    const CWaffenDaten after = SheetFixture::row(position);
+    for (CWaffenDaten::Field field :
+         {CWaffenDaten::Ausgangsdatum, CWaffenDaten::AustragungName, CWaffenDaten::AustragungVorname,
+          CWaffenDaten::AustragungOrt, CWaffenDaten::WaffeBemerkung})
+        QCOMPARE(after.value(field), before.value(field));
+    QCOMPARE(after.value(CWaffenDaten::AustragungName), QString());
+}
+
+// A removal date before the weapon's Eingangsdatum is stored only after the dealer's Ja, whether Speichern
+// or a tab change stores it: the question names both dates, Nein ("Nein" is the default) stores nothing and
+// keeps the sheet on the removal page with what was typed, the focus in the date.
+void TestRecordSheets::removalDateBeforeTheIntakeAsksFirst_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("byTab");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("before, Speichern") << "3.3.2026"
+                                       << "03.03.2026" << false << true;
+    QTest::newRow("before, tab change") << "3.3.2026"
+                                        << "03.03.2026" << true << true;
+    QTest::newRow("a year before") << "05032025"
+                                   << "05.03.2025" << false << true;
+    QTest::newRow("on the intake day") << "5.3.2026"
+                                       << "05.03.2026" << false << false;
+    QTest::newRow("after") << "6.3.2026"
+                           << "06.03.2026" << true << false;
+}
+
+void TestRecordSheets::removalDateBeforeTheIntakeAsksFirst() {
+    QFETCH(QString, date);
+    QFETCH(QString, stored);
+    QFETCH(bool, byTab);
+    QFETCH(bool, asks);
+    SheetFixture f;
+    const int position = stockEntryOf("D-1", "05.03.2026");
+    CSheet_austrag sheet;
+    sheet.Position = position;
+    activate(&sheet);
+    CAustragung* page = &sheet.austragung();
+    auto* field = child<QLineEdit>(page, 1017);
+    typeBuyer(page);
+    typeDate(field, date);
+    QCOMPARE(field->text(), stored);
+    const auto store = [&] {
+        if (byTab)
+            sheet.tabControl()->setCurrentIndex(1);
+        else
+            clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    };
+    if (asks) {
+        f.script.answer(ui::IDNO);
+        store();
+        const QString question = message(3710).arg(stored, "05.03.2026");
+        QCOMPARE(f.script.messages(), QStringList{question});
+        QCOMPARE(f.script.requests().last().type, unsigned(ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2));
+        QCOMPARE(ui::DefaultAnswer(f.script.requests().last().type), int(ui::IDNO));
+        QVERIFY(sheet.isVisible());
+        QCOMPARE(sheet.tabControl()->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        QCOMPARE(field->text(), stored);
+        QCOMPARE(child<QLineEdit>(page, 1019)->text(), QString("Brandt"));
+        QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::Ausgangsdatum), QString());
+        QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungName), QString());
+        f.script.clear();
+        f.script.answer(ui::IDYES);
+    }
+    store();
+    QCOMPARE(f.script.messages(), asks ? QStringList{message(3710).arg(stored, "05.03.2026")} : QStringList());
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::Ausgangsdatum), stored);
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungName), QString("Brandt"));
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::Eingangsdatum), QString("05.03.2026"));
+    // Stored, it is not asked about again; the sheet closes without a question.
+    f.script.clear();
+    if (!byTab)
+        sheet.tabControl()->setCurrentIndex(1);
+    clickSheetTool(&sheet, controls::SheetCommand::Schliessen);
+    QVERIFY2(f.script.messages().isEmpty(), qPrintable(f.script.messages().join('|')));
+    QVERIFY(!sheet.isVisible());
+}
+
+// "3.13.2026" typed over the preset is no date: the field keeps what could be taken of it (03.1) and refuses the
+// rest, and Speichern refuses the incomplete date. No other date (such as 03.01.2026) is ever stored for it.
+void TestRecordSheets::impossibleTypedRemovalDateIsNeverStored() {
+    SheetFixture f;
+    const int position = stockEntryOf("D-2", "05.03.2026");
+    CSheet_austrag sheet;
+    sheet.Position = position;
+    activate(&sheet);
+    CAustragung* page = &sheet.austragung();
+    auto* field = child<QLineEdit>(page, 1017);
+    typeBuyer(page);
+    typeDate(field, "3.13.2026");
+    QCOMPARE(field->text(), QString("03.1"));
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QCOMPARE(f.script.messages(), QStringList{message(2140).arg("Ausgangsdatum")});
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::Ausgangsdatum), QString());
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::AustragungName), QString());
+    // Corrected, it is taken.
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, "2.2026");
+    QCOMPARE(field->text(), QString("03.12.2026"));
+    clickSheetTool(&sheet, controls::SheetCommand::Speichern);
+    QCOMPARE(SheetFixture::row(position).value(CWaffenDaten::Ausgangsdatum), QString("03.12.2026"));
+}
+
 void TestRecordSheets::removalToCustomerFromTheBookLocksStoredFields() {
     SheetFixture f;
     BookFixture::kunden({kCustomer});
@@ -356,10 +585,11 @@ void TestRecordSheets::removalWithEmptyBuyerNameWritesNothing() {
     vorname->clear();
     child<QLineEdit>(page, 1027)->clear();
     clickSheetTool(&sheet, controls::SheetCommand::Speichern);
-    // Typing without storing, then closing: no message, nothing stored.
+    // Typing without storing, then closing: the question 532 (Yes closes), nothing stored.
     typeInto(vorname, "Jonas");
+    f.script.answer(ui::IDYES);
     clickSheetTool(&sheet, controls::SheetCommand::Schliessen);
-    QCOMPARE(f.script.messages().size(), 1);
+    QCOMPARE(f.script.messages(), QStringList({message(2005), message(532)}));
     QVERIFY(!sheet.isVisible());
     QCOMPARE(SheetFixture::row(position).value(F::AustragungVorname), QString());
 }
@@ -696,9 +926,9 @@ void TestRecordSheets::pickedLongPostalCodeIsStoredWhole() {
 void TestRecordSheets::incompleteTypedDateIsKeptAndRefusedAtSave_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    // 31.11. does not exist, so the second 1 is refused; a year cannot begin with 0.
+    // 31.11. does not exist, so the second 1 is refused, and so is what is typed after it.
     QTest::newRow("31112026") << "31112026"
-                              << "31.12.26";
+                              << "31.1";
     QTest::newRow("3111") << "3111"
                           << "31.1";
 }
@@ -756,7 +986,7 @@ void TestRecordSheets::pastedDateIsStoredAsPasted_data() {
     };
     const Case cases[] = {
         {"5.11.2026", "05.11.2026", 0},
-        {"1.2.2026", "01.02.2026", 0},
+        {"1.4.2026", "01.04.2026", 0},
         {"2026-03-04", "04.03.2026", 0},
         {"1.2.26", nullptr, 2140},
         {"7.3.26", nullptr, 2140},

@@ -1,16 +1,25 @@
 #include "base/Clock.h"
+#include "controls/CKalender.h"
+#include "records/CSheetEingabe.h"
+#include "records/CTextEditList.h"
+#include "records/CTextEingabe.h"
 #include "resources/StringTable.h"
 #include "shell/CToolbarDialog.h"
 #include "shell/CommandIds.h"
 #include "shell/MainPictures.h"
+#include "tests/records/PrintFixture.h"
+#include "tests/records/SheetFixture.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/UiScript.h"
 #include "tests/support/Waits.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +27,8 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -30,6 +41,21 @@ QStringList items(QComboBox* combo) {
     for (int i = 0; i < combo->count(); ++i)
         texts << combo->itemText(i);
     return texts;
+}
+
+// One weapon in stock, one given out (the letter after the sale needs one).
+const QList<Entry> kStock = {{"04.02.2006", "Pistole", "9 mm Luger", "Walther", "P99", "N3", "", ""},
+                             {"05.02.2006", "Revolver", ".357", "Ortwin", "R1", "N4", "10.03.2006", ""}};
+
+// F1 in `dialog`, from the field that has the focus, as the dealer presses it; the pages it opened.
+QStringList pressF1(MainWindowFixture& fx, QDialog* dialog) {
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog, testwait::kHangGuardMs))
+        return {QStringLiteral("not active: ") + dialog->metaObject()->className()};
+    fx.shown.clear();
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_F1);
+    return fx.shown;
 }
 
 // Chooses item `index` of the selector as the user does.
@@ -327,6 +353,96 @@ private slots:
         QTest::keyClick(frame, Qt::Key_F1);
         QCOMPARE(fx.shown, QStringList{fx.prog + "Korvalisto.chm|Korvalisto.htm"});
         QVERIFY(!frame->inContextHelpMode());
+    }
+
+    // F1 opens a help page in every dialog that the main window's menus and toolbar open, and in the dialogs
+    // that open from theirs: the calendar and the pick-list editor (with its text input) of the entry sheet;
+    // the dialog stays open.
+    void f1OpensAPageInEveryDialog_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("row");        // the entry selected in the list
+        QTest::addColumn<QString>("nested"); // the dialog opened from the entry sheet's weapon page, if any
+        QTest::addColumn<QString>("page");
+        const auto file = [](const char* page) { return QString("Korvalisto.chm|") + QString::fromUtf8(page); };
+        QTest::newRow("Austragung") << cmd::ID_WAFFE_AUSTRAGEN << 0 << "" << file("Austragung_Austragung.htm");
+        QTest::newRow("Eintragung") << cmd::ID_WAFFE_EINTRAGEN << 0 << "" << file("Eingabe_Waffe.htm");
+        QTest::newRow("Mitteilung Kauf") << cmd::ID_MITTEILUNG_KAUF << 0 << "" << file("Behörde_Waffe.htm");
+        QTest::newRow("Mitteilung Verkauf") << cmd::ID_MITTEILUNG_VERKAUF << 1 << "" << file("Behörde_Waffe.htm");
+        QTest::newRow("Ausdruck Verkäufer")
+            << cmd::ID_AUSDRUCK_VERKAEUFER << 0 << "" << file("Eingabe_Druck_Vorschau.htm");
+        QTest::newRow("Ausdruck Käufer") << cmd::ID_AUSDRUCK_KAEUFER << 1 << ""
+                                         << file("Austragung_Druck_Vorschau.htm");
+        QTest::newRow("Einstellung") << cmd::ID_EINSTELLUNG_EIGENTUEMER << 0 << ""
+                                     << file("Einstellung_Eigentümer.htm");
+        QTest::newRow("Sammelaustragung") << cmd::ID_SAMMELAUSTRAGUNG << 0 << "" << file("Sammelaustragung.htm");
+        QTest::newRow("Suche") << cmd::ID_SUCHEN << 0 << "" << file("Suche.htm");
+        QTest::newRow("Datensicherung") << cmd::ID_DATENSICHERUNG << 0 << "" << file("DatenSicherung.htm");
+        QTest::newRow("Datenexport") << cmd::ID_DATENEXPORT << 0 << "" << file("ExportExcel.htm");
+        QTest::newRow("Daten-Verzeichnis") << cmd::ID_DATEN_VERZEICHNIS << 0 << "" << file("Daten_Verzeichnis.htm");
+        QTest::newRow("Journal") << cmd::ID_JOURNAL_OHNE_ABSCHLUSS << 0 << "" << file("Journal_Druck_Vorschau.htm");
+        QTest::newRow("Jahresabschluss") << cmd::ID_JAHRESABSCHLUSS << 0 << "" << file("Journal.htm");
+        QTest::newRow("aktuelle Waffen") << cmd::ID_AKTUELLE_WAFFEN_DRUCKEN << 0 << ""
+                                         << file("aktuelle_Waffen_drucken.htm");
+        QTest::newRow("Zeitraum") << cmd::ID_ZEITRAUM_DRUCKEN << 0 << "" << file("Zeitraum_Waffen_drucken.htm");
+        QTest::newRow("Info") << cmd::ID_APP_ABOUT << 0 << "" << file("Info.htm");
+        QTest::newRow("Kalender") << cmd::ID_WAFFE_EINTRAGEN << 0 << "Kalender" << file("Kalender.htm");
+        QTest::newRow("Tabelle Liste") << cmd::ID_WAFFE_EINTRAGEN << 0 << "Liste" << file("Liste_bearbeiten.htm");
+        QTest::newRow("Texteingabe") << cmd::ID_WAFFE_EINTRAGEN << 0 << "Texteingabe" << file("Text_eingabe.htm");
+    }
+
+    void f1OpensAPageInEveryDialog() {
+        QFETCH(int, command);
+        QFETCH(int, row);
+        QFETCH(QString, nested);
+        QFETCH(QString, page);
+        MainWindowFixture fx;
+        UiScript script;
+        fx.write("prog/Korvalisto.chm", "chm");
+        fx.makeBook("Korvalisto 2006", kStock);
+        CMainFrame* frame = fx.start();
+        QVERIFY(frame);
+        QFile::remove(fx.prog + "DATA/eigentum.mdb");
+        SheetFixture::makeEigentum();
+        printfixture::makeLayout();
+        fx.view()->OnTabelleAnzeigen();
+        fx.view()->SelectItem(row);
+        QStringList pages;
+        bool stayed = false;
+        const auto f1 = [&](QDialog* dialog) {
+            pages = pressF1(fx, dialog);
+            stayed = dialog->isVisible();
+            dialog->done(QDialog::Rejected);
+        };
+        std::shared_ptr<bool> opened;
+        if (nested.isEmpty()) {
+            opened = onModal<QDialog>(f1);
+        } else {
+            opened = onModal<CSheetEingabe>([&](CSheetEingabe* sheet) {
+                QWidget* weapon = &sheet->waffe();
+                std::shared_ptr<bool> inner;
+                if (nested == "Kalender") {
+                    inner = onModal<CKalender>(f1);
+                    QTest::mouseClick(weapon->findChild<QPushButton*>("id1031"), Qt::LeftButton);
+                } else if (nested == "Liste") {
+                    inner = onModal<CTextEditList>(f1);
+                    QTest::mouseClick(weapon->findChild<QPushButton*>("id1038"), Qt::LeftButton);
+                } else {
+                    inner = onModal<CTextEditList>([&](CTextEditList* list) {
+                        auto input = onModal<CTextEingabe>(f1);
+                        QTest::mouseClick(list->findChild<QPushButton*>("id1085"), Qt::LeftButton);
+                        QVERIFY(*input);
+                        list->done(QDialog::Rejected);
+                    });
+                    QTest::mouseClick(weapon->findChild<QPushButton*>("id1038"), Qt::LeftButton);
+                }
+                QVERIFY(*inner);
+                sheet->done(QDialog::Rejected);
+            });
+        }
+        frame->SendCommand(command);
+        QVERIFY2(*opened, qPrintable(script.messages().join('|')));
+        QCOMPARE(pages, QStringList{fx.prog + page});
+        QVERIFY(stayed);
     }
 
     void contextHelpOnAMenuCommandChosenByKeyboardAndEscape() {

@@ -1,5 +1,5 @@
-// Where the program's windows stand on a small screen, at the scale WINDOW_SCALE (QT_SCALE_FACTOR): every
-// dialog, sheet and start window with its whole frame on the screen.
+// Where the program's windows stand on a small screen (SCREEN_WIDTH x SCREEN_HEIGHT pixels), at the scale
+// WINDOW_SCALE (QT_SCALE_FACTOR): every dialog, sheet and start window with its whole frame on the screen.
 #include "platform/help/Help.h"
 #include "platform/ui/PageScrollArea.h"
 #include "records/CRecordPage.h"
@@ -14,6 +14,7 @@
 #include "tests/support/Waits.h"
 
 #include <QDialog>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -24,11 +25,15 @@
 #ifndef WINDOW_SCALE
 #define WINDOW_SCALE "1"
 #endif
+#ifndef SCREEN_WIDTH
+#define SCREEN_WIDTH 1280
+#define SCREEN_HEIGHT 800
+#endif
 
 namespace {
 
-// The screen: 1280 x 800 pixels, all of it available.
-const QRect kScreen(0, 0, 1280, 800);
+// The screen, all of it available.
+const QRect kScreen(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
 
 // One weapon in stock, one given out (the letter after the sale needs one).
 const QList<Entry> kStock = {{"04.02.2006", "Pistole", "9 mm Luger", "Walther", "P99", "N3", "", ""},
@@ -213,6 +218,53 @@ private slots:
         QCOMPARE(lastScroll > 0, scale() > 1);
     }
 
+    // A tabbed sheet can become smaller than its pages when the screen leaves it less room than they need, as a
+    // window manager's frame thicker than the one assumed at its placing does on a small screen at a larger
+    // scale: each page stands in a scroll area, and the sheet's least size shrinks with the room its areas may
+    // give up. The settings sheet as much as the record sheets.
+    void tabbedSheetsCanBeSmallerThanTheirPages_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("Austragung") << cmd::ID_WAFFE_AUSTRAGEN << 0 << 3;
+        QTest::newRow("Eintragung") << cmd::ID_WAFFE_EINTRAGEN << 0 << 2;
+        QTest::newRow("Mitteilung Verkauf") << cmd::ID_MITTEILUNG_VERKAUF << 1 << 4;
+        QTest::newRow("Einstellung") << cmd::ID_EINSTELLUNG_EIGENTUEMER << 0 << 5;
+    }
+
+    void tabbedSheetsCanBeSmallerThanTheirPages() {
+        QFETCH(int, command);
+        QFETCH(int, row);
+        QFETCH(int, pages);
+        MainWindowFixture fx;
+        UiScript script;
+        CMainFrame* frame = startSmall(fx, row);
+        QVERIFY(frame);
+        int areas = 0;
+        int least = 0;
+        int smaller = 0;
+        constexpr int kGivenUp = 100;
+        auto opened = onModal<QDialog>([&](QDialog* sheet) {
+            QTRY_VERIFY_WITH_TIMEOUT(framed(sheet), testwait::kHangGuardMs);
+            const auto leastHeight = [sheet] {
+                sheet->layout()->invalidate();
+                sheet->layout()->activate();
+                return sheet->minimumSize().height();
+            };
+            const QList<ui::PageScrollArea*> list = sheet->findChildren<ui::PageScrollArea*>();
+            areas = int(list.size());
+            least = leastHeight();
+            for (ui::PageScrollArea* area : list)
+                area->setShortfall(area->shortfall() + QSize(0, kGivenUp));
+            smaller = leastHeight();
+            sheet->done(QDialog::Rejected);
+        });
+        frame->SendCommand(command);
+        QVERIFY2(*opened, qPrintable(script.messages().join('|')));
+        QCOMPARE(areas, pages);
+        QVERIFY2(smaller <= least - kGivenUp + 10, qPrintable(QString("%1 -> %2").arg(least).arg(smaller)));
+    }
+
     // The main window and the first-steps window at the start: the window of the first start, one stored
     // larger than the screen, and the first-steps page over it.
     void startWindowsStandOnTheScreen_data() {
@@ -220,6 +272,11 @@ private slots:
         QTest::newRow("first start") << QByteArray();
         QTest::newRow("stored larger") << QByteArray("XPos=0\nYPos=0\nW=1278\nH=801\n");
         QTest::newRow("stored as large") << QByteArray("XPos=0\nYPos=0\nW=852\nH=520\n");
+        // What the program stores when it last ran on a larger screen (1280 x 800, or 1920 x 1080 at scale 1.5),
+        // its window filling that screen or standing in its lower right corner.
+        QTest::newRow("stored on a larger screen") << QByteArray("XPos=0\nYPos=0\nW=1276\nH=776\n");
+        QTest::newRow("stored far right on a larger screen") << QByteArray("XPos=400\nYPos=230\nW=876\nH=546\n");
+        QTest::newRow("stored on a larger screen at 1.5") << QByteArray("XPos=0\nYPos=0\nW=1276\nH=696\n");
     }
 
     void startWindowsStandOnTheScreen() {
