@@ -549,8 +549,8 @@ TEST_F(IntegrityTest, ABookOfALaterFormIsRefusedAndLeftAsItIs) {
     const QString path = makeBook(QStringLiteral("Korvalisto 2006"), 2);
     const auto [number, err] = inStockShell(path, "PRAGMA user_version;\n");
     ASSERT_EQ(err, QByteArray());
-    EXPECT_EQ(number, QByteArray("5"));
-    ASSERT_EQ(inStockShell(path, "PRAGMA user_version = 6;\n").second, QByteArray());
+    EXPECT_EQ(number, QByteArray("6"));
+    ASSERT_EQ(inStockShell(path, "PRAGMA user_version = 7;\n").second, QByteArray());
     const QByteArray before = bytes(path);
     for (const std::function<void()>& operation : std::initializer_list<std::function<void()>>{
              [&] { W::Count(path); }, [&] { W().Write(path, -1, 1, 0, 0, 0, 0); }, [&] { W::AppendNew(path); }}) {
@@ -639,7 +639,7 @@ TEST_F(IntegrityTest, ACarryOverFromABookOfTheEarlierFormMarksItWithItsKeys) {
     EXPECT_EQ(W::CountCurrent(target), 3);
     const auto [form, err] = inStockShell(source, "PRAGMA user_version;\nPRAGMA integrity_check;\n");
     ASSERT_EQ(err, QByteArray());
-    EXPECT_EQ(form, QByteArray("5\nok"));
+    EXPECT_EQ(form, QByteArray("6\nok"));
 }
 
 // A book of the build before: hidden key columns that only the program filled, so another tool's change
@@ -662,7 +662,7 @@ TEST_F(IntegrityTest, BooksWhoseKeysTheProgramFilledAreMendedAtTheirFirstOpen) {
                   },
                   &drops, &message),
               SQLITE_OK);
-    EXPECT_EQ(drops.count("DROP TRIGGER"), 3); // the seek keys' two and the gap mark's
+    EXPECT_EQ(drops.count("DROP TRIGGER"), 5); // the seek keys' two and the three change marks
     // The old table of seek indexes, and a date changed behind the program's back.
     const QByteArray earlier = drops +
                                "CREATE TABLE earlier (tbl TEXT NOT NULL, field TEXT NOT NULL, kind INTEGER NOT NULL,"
@@ -683,7 +683,7 @@ TEST_F(IntegrityTest, BooksWhoseKeysTheProgramFilledAreMendedAtTheirFirstOpen) {
                                                "SELECT count(*) FROM sqlite_master WHERE type = 'trigger';\n"
                                                "PRAGMA integrity_check;\n");
     EXPECT_EQ(err, QByteArray());
-    EXPECT_EQ(out, QByteArray("3\nok"));
+    EXPECT_EQ(out, QByteArray("5\nok"));
     EXPECT_EQ(W::CountInPeriod(path, from, to, 1), 2);
 }
 
@@ -708,7 +708,7 @@ TEST_F(IntegrityTest, BooksOfTheFirstTriggerFormAreNumberedAtTheirFirstOpenForWr
         path, "PRAGMA user_version;\nPRAGMA index_info(\"__dao_seek_Waffen_3\");\n"
               "UPDATE Waffen SET Eingangsdatum = '04.04.2007' WHERE __seq = 0;\nPRAGMA integrity_check;\n");
     ASSERT_EQ(err2, QByteArray());
-    EXPECT_TRUE(form.startsWith("5\n0|")) << form.toStdString();
+    EXPECT_TRUE(form.startsWith("6\n0|")) << form.toStdString();
     EXPECT_TRUE(form.contains("\n1|")) << form.toStdString(); // the row number follows the key
     EXPECT_TRUE(form.endsWith("ok")) << form.toStdString();
     EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.01.2007"), QStringLiteral("31.12.2007"), 1), 2);
