@@ -156,6 +156,9 @@ TEST_F(IntegrityTest, ACreationKilledAtAnyMomentLeavesAWholeBookOrNone) {
     ASSERT_EQ(whatIsLeft(path), Left::Whole);
     QFile::remove(path);
     constexpr int kRuns = 60;
+    const quint32 seed = testSeed();
+    SCOPED_TRACE(seedTrace(seed));
+    QRandomGenerator delays(seed);
     int left[4] = {};
     for (int run = 0; run < kRuns; ++run) {
         const pid_t pid = ::fork();
@@ -167,7 +170,7 @@ TEST_F(IntegrityTest, ACreationKilledAtAnyMomentLeavesAWholeBookOrNone) {
             }
             ::_exit(0);
         }
-        ::usleep(useconds_t(QRandomGenerator::global()->bounded(int(lasting * 5 / 4))));
+        ::usleep(useconds_t(delays.bounded(int(lasting * 5 / 4))));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
         const Left what = whatIsLeft(path);

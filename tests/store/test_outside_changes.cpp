@@ -12,18 +12,24 @@
 #include "platform/dao/DaoKeyCache.h"
 #include "resources/StringTable.h"
 #include "store/Passwords.h"
+#include "tests/support/Waits.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,14 +102,26 @@ TEST_F(OutsideChangesTest, CarryOversIntoOneTargetLeaveTheSourceFree) {
     EXPECT_EQ(numbersOf(y2025), "B-2025 C-2025 D-2025 E-2025");
 }
 
+// Whether thread `thread` of this process sleeps in a system call (as SQLite's busy handler does while it
+// waits for another program's lock).
+bool sleeps(long thread) {
+    QFile call(QStringLiteral("/proc/self/task/%1/syscall").arg(thread));
+    if (!call.open(QIODevice::ReadOnly))
+        return false;
+    const long number = call.readAll().split(' ').value(0).toLong();
+    return number == SYS_nanosleep || number == SYS_clock_nanosleep;
+}
+
 // Another program holds the write lock and inserts the first row of an empty book, without the hidden
 // sequence number, while this program opens the book to append: the row is numbered in the same open, and
-// the book takes entries here and in a fresh process.
+// the book takes entries here and in a fresh process. The order is forced: the other program tells when it
+// holds the lock, commits only once the open waits for it, and tells when its commit has landed.
 TEST_F(OutsideChangesTest, ARowAnotherProgramInsertsDuringTheOpenIsNumbered) {
     const QString path = makeBook(QStringLiteral("Korvalisto 2026"));
     W::EnsureKey(path);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+    int told[2], go[2];
+    ASSERT_EQ(::pipe(told), 0);
+    ASSERT_EQ(::pipe(go), 0);
     const QByteArray file = QFile::encodeName(path);
     const QByteArray key = dao::DaoKeyCache::rawKeyText(store::Password(store::PasswordRole::YearBook));
     const pid_t writer = ::fork();
@@ -116,22 +134,42 @@ TEST_F(OutsideChangesTest, ARowAnotherProgramInsertsDuringTheOpenIsNumbered) {
                                  " VALUES (1, '01.02.2026', 'Fremd');";
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(db, setUp.constData(), nullptr, nullptr, nullptr);
-        // The other open starts now and waits for the lock; the commit lands while it waits.
-        const char mark = rc == SQLITE_OK ? 'y' : 'n';
-        if (::write(ready[1], &mark, 1) != 1)
+        char mark = rc == SQLITE_OK ? 'y' : 'n';
+        if (::write(told[1], &mark, 1) != 1 || ::read(go[0], &mark, 1) != 1)
             ::_exit(3);
-        ::usleep(100 * 1000);
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        mark = rc == SQLITE_OK ? 'c' : 'n';
+        if (::write(told[1], &mark, 1) != 1)
+            ::_exit(3);
         sqlite3_close(db);
         ::_exit(rc == SQLITE_OK ? 0 : 2);
     }
+    const auto closePipes = qScopeGuard([&] {
+        for (int end : {told[0], told[1], go[0], go[1]})
+            ::close(end);
+    });
     char mark = 0;
-    ASSERT_EQ(::read(ready[0], &mark, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    ASSERT_EQ(::read(told[0], &mark, 1), 1);
     ASSERT_EQ(mark, 'y');
-    const int mine = appendEntry(path, QStringLiteral("Eigen-1"));
+    // The append runs beside this thread, which lets the other program commit once the append's open waits
+    // for the lock.
+    std::atomic<long> appender{0};
+    int mine = -2;
+    std::thread append([&] {
+        appender = long(::syscall(SYS_gettid));
+        mine = appendEntry(path, QStringLiteral("Eigen-1"));
+    });
+    QElapsedTimer guard;
+    guard.start();
+    while (!(appender != 0 && sleeps(appender)) && guard.elapsed() < testwait::kHangGuardMs)
+        ::usleep(200);
+    const bool waited = appender != 0 && sleeps(appender);
+    EXPECT_TRUE(waited) << "the append's open did not wait for the other program's lock";
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    ASSERT_EQ(::read(told[0], &mark, 1), 1);
+    EXPECT_EQ(mark, 'c'); // the commit has landed
+    append.join();
     int status = 0;
     ::waitpid(writer, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -459,9 +497,12 @@ TEST_F(OutsideChangesTest, AnIdAtItsLimitRefusesTheAppendByNameAndWritesNothing)
 // never draws (one byte repeated) it is known to be damaged; with other bytes it cannot be told from a book
 // of another data folder, and the message says both and points to the backup. The book stays as it is.
 TEST_F(OutsideChangesTest, ABookWithItsSaltOverwrittenIsNamedDamagedOrBoth) {
+    const quint32 seed = testSeed();
+    SCOPED_TRACE(seedTrace(seed));
+    QRandomGenerator generator(seed);
     QByteArray random(4096, '\0');
     for (char& byte : random)
-        byte = char(QRandomGenerator::global()->bounded(256));
+        byte = char(generator.bounded(256));
     const struct {
         const char* what;
         QByteArray bytes; // written over the start of the file
