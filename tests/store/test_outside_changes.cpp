@@ -162,9 +162,12 @@ TEST_F(OutsideChangesTest, ARowAnotherProgramInsertsDuringTheOpenIsNumbered) {
     });
     QElapsedTimer guard;
     guard.start();
-    while (!(appender != 0 && sleeps(appender)) && guard.elapsed() < testwait::kHangGuardMs)
-        ::usleep(200);
-    const bool waited = appender != 0 && sleeps(appender);
+    bool waited = false;
+    while (!waited && guard.elapsed() < testwait::kHangGuardMs) {
+        waited = appender != 0 && sleeps(appender);
+        if (!waited)
+            ::usleep(200);
+    }
     EXPECT_TRUE(waited) << "the append's open did not wait for the other program's lock";
     ASSERT_EQ(::write(go[1], "g", 1), 1);
     ASSERT_EQ(::read(told[0], &mark, 1), 1);
