@@ -1,12 +1,15 @@
 #include "store/CWaffenDaten.h"
 
 #include "platform/dao/AttachedFile.h"
+#include "platform/dao/CDaoException.h"
+#include "platform/dao/DaoConstants.h"
 #include "platform/dao/DaoLiteral.h"
 #include "store/StoreTable.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -237,18 +240,16 @@ int CWaffenDaten::Write(const QString& path, int position, int weapon, int owner
 
 namespace {
 
-// The ID of a new row after `rows` rows, the record set on its last row. In a book only this program wrote,
-// the IDs are the positions counted from 1, so the last row's ID is the number of rows and the new row takes
-// the next. A book that another tool shortened or added to holds other IDs: the new row then takes the
-// next ID above all of them, since the book's unique index on the ID refuses one it holds already.
-long nextId(CDaoRecordset& rs, int rows) {
-    const QString id = QStringLiteral("ID");
-    if (rows == 0 || rs.GetFieldValue(id).toLongLong() == rows)
-        return long(rows + 1);
-    qint64 highest = 0;
-    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
-        highest = std::max(highest, rs.GetFieldValue(id).toLongLong());
-    return long(highest + 1);
+// The ID of a new row after `rows` rows. In a book only this program wrote, the IDs are the positions counted
+// from 1, and the new row takes the number of rows plus 1. Whenever that cannot be shown to be free (another
+// program gave a row a higher ID, or this program numbered rows that are gone), the new row takes the next ID
+// above every ID the book holds, which the engine's counter keeps whoever wrote them. An ID beyond the
+// field's limit is refused by name before anything is written.
+long nextId(const QString& path, CDaoRecordset& rs, int rows) {
+    const qint64 id = std::max<qint64>(rows + 1, rs.GetNextCounter(QStringLiteral("ID")));
+    if (id > std::numeric_limits<qint32>::max())
+        CDaoException::Throw(dao::ErrIdLimit, path);
+    return long(id);
 }
 
 } // namespace
@@ -265,14 +266,13 @@ int CWaffenDaten::AppendNew(const QString& path) {
     // case writes the row once.
     int marked = -1;
     int appended = 0;
-    long id = 1;
     if (!rs.IsEOF()) {
         if (rs.FindFirst(QStringLiteral("%1 = %2").arg(kColumns[Eingangsdatum], quotedLiteral(kMarker))))
             marked = int(rs.GetAbsolutePosition());
         rs.MoveLast();
         appended = int(rs.GetAbsolutePosition()) + 1;
-        id = nextId(rs, appended);
     }
+    const long id = nextId(path, rs, appended);
     rs.AddNew();
     rs.SetFieldValue(QStringLiteral("ID"), id);
     rs.SetFieldValue(kColumns[Eingangsdatum], marked >= 0 ? kMarker : QStringLiteral(" "));
@@ -295,7 +295,6 @@ int CWaffenDaten::AppendEntry(const QString& path) const {
     CDaoRecordset& rs = table.recordset();
     // A row still marked by an append that never finished is the entry's row; otherwise a new one.
     int position = 0;
-    long id = 1;
     bool marked = false;
     if (!rs.IsEOF()) {
         marked = rs.FindFirst(QStringLiteral("%1 = %2").arg(kColumns[Eingangsdatum], quotedLiteral(kMarker)));
@@ -304,12 +303,12 @@ int CWaffenDaten::AppendEntry(const QString& path) const {
         } else {
             rs.MoveLast();
             position = int(rs.GetAbsolutePosition()) + 1;
-            id = nextId(rs, position);
         }
     }
     if (marked) {
         rs.Edit();
     } else {
+        const long id = nextId(path, rs, position);
         rs.AddNew();
         rs.SetFieldValue(QStringLiteral("ID"), id);
     }

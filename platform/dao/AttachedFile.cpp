@@ -4,8 +4,10 @@
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoBackend.h"
 #include "platform/dao/DaoFaultHook.h"
+#include "platform/dao/FileForm.h"
 #include "platform/dao/SqlCipherBackend.h"
 #include "platform/dao/SqlCipherCriteria.h"
+#include "platform/dao/SqlCipherStatement.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,83 +23,16 @@ namespace {
 // The schema name the second file has on the connection.
 constexpr const char* kSchema = "beigefuegt";
 
-QByteArray quotedName(const QString& name) {
-    QByteArray utf8 = name.toUtf8();
-    utf8.replace('"', "\"\"");
-    return '"' + utf8 + '"';
-}
-
 QByteArray qualified(const QString& table) {
-    return QByteArray(kSchema) + '.' + quotedName(table);
+    return QByteArray(kSchema) + '.' + sqlName(table);
 }
 
-// One prepared statement on the connection of `backend`; SQLite's failures become the engine's errors
-// that name the attached file.
-class AttachedStatement {
+// A statement on the attached file fails because of that file (a damaged page, its journal that cannot be
+// written): its errors name it, not the database it is attached to.
+class AttachedStatement : public SqlCipherStatement {
 public:
-    // With `reuse` the statement comes from the backend's kept ones and goes back to them.
     AttachedStatement(SqlCipherBackend& backend, const QString& path, const QByteArray& sql, bool reuse = false)
-        : m_backend(backend), m_path(path), m_sql(reuse ? sql : QByteArray()) {
-        if (reuse)
-            m_stmt = backend.takeStatement(sql);
-        if (m_stmt)
-            return;
-        const int rc = sqlite3_prepare_v2(backend.handle(), sql.constData(), int(sql.size()), &m_stmt, nullptr);
-        if (rc != SQLITE_OK)
-            failed(rc);
-    }
-    ~AttachedStatement() {
-        if (!m_sql.isEmpty() && m_stmt) {
-            sqlite3_reset(m_stmt);
-            sqlite3_clear_bindings(m_stmt);
-            m_backend.keepStatement(m_sql, m_stmt);
-        } else {
-            sqlite3_finalize(m_stmt);
-        }
-    }
-    AttachedStatement(const AttachedStatement&) = delete;
-    AttachedStatement& operator=(const AttachedStatement&) = delete;
-
-    void bind(int index, const QVariant& value) {
-        int rc = SQLITE_OK;
-        if (value.isNull()) {
-            rc = sqlite3_bind_null(m_stmt, index);
-        } else {
-            const QByteArray utf8 = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        }
-        if (rc != SQLITE_OK)
-            failed(rc);
-    }
-    void bind(int index, qint64 value) {
-        const int rc = sqlite3_bind_int64(m_stmt, index, value);
-        if (rc != SQLITE_OK)
-            failed(rc);
-    }
-    bool step() {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            failed(rc);
-        return false;
-    }
-    QString text(int column) const {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
-                                 sqlite3_column_bytes(m_stmt, column));
-    }
-    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
-    qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
-
-private:
-    // A statement on the attached file fails because of that file (a damaged page, its journal that cannot
-    // be written): the error names it, not the database it is attached to.
-    [[noreturn]] void failed(int rc) { m_backend.failFor(rc, m_path); }
-
-    SqlCipherBackend& m_backend;
-    QString m_path;
-    const QByteArray m_sql; // the text under which it is kept; empty when it is not
-    sqlite3_stmt* m_stmt = nullptr;
+        : SqlCipherStatement(backend, sql, reuse, path) {}
 };
 
 SqlCipherBackend& ownBackend(CDaoDatabase& database) {
@@ -150,12 +85,12 @@ AttachedFile::AttachedFile(CDaoDatabase& database, const QString& path, const QS
     // and begun again with both files in it; the database's Close then commits both.
     run(backend, "COMMIT");
     try {
-        if (attach(backend, path, plain, password) != SqlCipherBackend::CurrentForm) {
+        if (attach(backend, path, plain, password) != FileForm::CurrentForm) {
             // A book of an earlier form is brought to the current one by an open of its own, so that the
             // writes here keep its seek keys as the engine's own writes do.
             backend.detach(kSchema);
             SqlCipherBackend(path, !plain, false, false, password).commit();
-            m_current = attach(backend, path, plain, password) == SqlCipherBackend::CurrentForm;
+            m_current = attach(backend, path, plain, password) == FileForm::CurrentForm;
         }
         AttachedStatement seeks(
             backend, path, QByteArray("SELECT count(*) FROM ") + kSchema + ".sqlite_master WHERE name = '__dao_seek'");
@@ -175,7 +110,7 @@ QList<QStringList> AttachedFile::readRows(const QString& table, const QStringLis
     SqlCipherBackend& backend = ownBackend(m_database);
     QByteArray sql = "SELECT __seq";
     for (const QString& column : columns)
-        sql += ", " + quotedName(column);
+        sql += ", " + sqlName(column);
     AttachedStatement select(backend, m_path, sql + " FROM " + qualified(table) + " ORDER BY __seq");
     QList<QStringList> rows;
     QList<qint64>& numbers = m_rowNumbers[table];
@@ -217,12 +152,12 @@ void AttachedFile::updateRow(const QString& table, int position, const QStringLi
     QByteArray sets;
     QVariantList bound;
     for (int i = 0; i < columns.size(); ++i) {
-        sets += (sets.isEmpty() ? "" : ", ") + quotedName(columns[i]) + " = ?" + QByteArray::number(bound.size() + 2);
+        sets += (sets.isEmpty() ? "" : ", ") + sqlName(columns[i]) + " = ?" + QByteArray::number(bound.size() + 2);
         const QVariant value = values.value(i);
         bound << value;
         for (const SeekKey& key : *keys) {
             if (key.field == columns[i]) {
-                sets += ", " + quotedName(key.column) + " = ?" + QByteArray::number(bound.size() + 2);
+                sets += ", " + sqlName(key.column) + " = ?" + QByteArray::number(bound.size() + 2);
                 bound << SqlCipherCriteria::builtinKeyOf(key.kind, value).value_or(QVariant());
             }
         }

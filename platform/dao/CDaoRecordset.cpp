@@ -211,10 +211,16 @@ void CDaoRecordset::Update() {
     QVector<qint64> counters = m_table.nextCounter;
     for (int i = 0; i < m_table.fields.size(); ++i) {
         const CDaoFieldInfo& field = m_table.fields[i];
-        if (adding && (field.m_lAttributes & dao::dbAutoIncrField)) {
-            if (!values[i] || values[i]->isNull())
+        if (field.m_lAttributes & dao::dbAutoIncrField) {
+            // The counter stays above every value of the field, also one written here explicitly. A number
+            // beyond what the field holds (another program gave a row the highest one) is never handed out.
+            if (adding && (!values[i] || values[i]->isNull())) {
+                if (counters[i] > std::numeric_limits<qint32>::max())
+                    CDaoException::Throw(dao::ErrIdLimit, m_database->GetName());
                 values[i] = QVariant(counters[i]);
-            counters[i] = std::max(counters[i], values[i]->toLongLong() + 1);
+            }
+            if (values[i] && !values[i]->isNull())
+                counters[i] = std::max(counters[i], values[i]->toLongLong() + 1);
         }
         if (adding && !values[i])
             values[i] = defaultValue(i);
@@ -232,21 +238,25 @@ void CDaoRecordset::Update() {
         if (!field.m_bAllowZeroLength && v.typeId() == QMetaType::QString && v.toString().isEmpty())
             CDaoException::Throw(dao::ErrZeroLength, field.m_strName);
     }
-    if (adding) {
-        const bool atEnd = m_count > 0 && m_position >= m_count;
-        // Another record set of the same open may have added rows since this one counted.
-        const int position = m_backend->rowCount(m_table);
-        m_backend->insertRow(m_table, position, values);
+    const auto counted = [&] {
         for (int i = 0; i < counters.size(); ++i) {
             if (counters[i] != m_table.nextCounter[i])
                 m_backend->setNextCounter(m_table, i, counters[i]);
         }
         m_table.nextCounter = counters;
+    };
+    if (adding) {
+        const bool atEnd = m_count > 0 && m_position >= m_count;
+        // Another record set of the same open may have added rows since this one counted.
+        const int position = m_backend->rowCount(m_table);
+        m_backend->insertRow(m_table, position, values);
+        counted();
         m_count = position + 1;
         if (atEnd)
             m_position = m_count;
     } else {
         m_backend->updateRow(m_table, m_position, values);
+        counted();
     }
     m_editMode = dao::dbEditNone;
 }
@@ -439,6 +449,10 @@ bool CDaoRecordset::FindNth(const QString& criteria, long n) {
     if (n < 0)
         CDaoException::Throw(dao::ErrInvalidArgument);
     return findFrom(0, criteria, int(std::min<long>(n, std::numeric_limits<int>::max())));
+}
+
+long CDaoRecordset::GetNextCounter(const QString& name) const {
+    return long(m_table.nextCounter.value(fieldIndex(name), 1));
 }
 
 long CDaoRecordset::CountMatching(const QString& criteria) {

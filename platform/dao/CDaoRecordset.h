@@ -81,6 +81,10 @@ public:
     // row to the program.
     bool FindNth(const QString& criteria, long n);
     long CountMatching(const QString& criteria);
+    // The number the auto-increment field `name` hands out next: above every value the table holds in it,
+    // whoever wrote them (the open puts it above the values another program wrote). May lie beyond what the
+    // field can hold; an AddNew then raises 3920.
+    long GetNextCounter(const QString& name) const;
 
     // The table name of a query text the engine accepts; raises 3131 for any other text.
     static QString tableOfQuery(const QString& sql);

@@ -81,6 +81,9 @@ enum Error : long {
     // Outside files whose reading was stopped: the time limit passed, or the memory limit was reached.
     ErrReadTimeLimit = 3910,
     ErrReadMemoryLimit = 3911,
+    // A new row would need a number above the highest an auto-increment field holds (another program gave a
+    // row that number): nothing is written.
+    ErrIdLimit = 3920,
 };
 
 } // namespace dao

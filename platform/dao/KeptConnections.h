@@ -35,8 +35,9 @@ struct FileStamp {
 
 // Connections of closed files, kept for the next open of the same file in this process: opening anew parses
 // the whole schema, the triggers' key expressions included, and searches the tables for rows another
-// program added or removed. A connection is kept only with nothing of its last operation left on it: no
-// transaction, no statement, no other file attached, and only in the mode SQLite really gave it. It is
+// program added or removed. A connection is kept only from a successful commit of its last operation, with
+// nothing of that operation left on it: no transaction, no statement, no other file attached, and only in the
+// mode SQLite really gave it (SqlCipherBackend::mayKeep decides). It is
 // taken again only for the same path, mode and key, while the path names the very file it has open with
 // the same size and change time; and the one who takes it compares SQLite's count of other connections'
 // commits inside its new transaction with the count inside the last one, which also saw the search. A kept

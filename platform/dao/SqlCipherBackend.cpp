@@ -3,7 +3,9 @@
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/DaoFaultHook.h"
 #include "platform/dao/DaoKeyCache.h"
+#include "platform/dao/FileForm.h"
 #include "platform/dao/SqlCipherCriteria.h"
+#include "platform/dao/SqlCipherStatement.h"
 #include "platform/system/OwnerOnly.h"
 
 #include <QFile>
@@ -24,9 +26,7 @@ namespace {
 constexpr const char* kCipherPageSize = "PRAGMA cipher_page_size = 4096";
 
 QByteArray quoted(const QString& name) {
-    QByteArray utf8 = name.toUtf8();
-    utf8.replace('"', "\"\"");
-    return '"' + utf8 + '"';
+    return sqlName(name);
 }
 
 QByteArray indexName(const QString& table, const QString& index) {
@@ -37,15 +37,11 @@ QByteArray scanIndexName(const QString& table, qsizetype index) {
     return quoted(QStringLiteral("__dao_scan_%1_%2").arg(table).arg(index));
 }
 
-QByteArray seekIndexName(const QString& table, qsizetype index) {
-    return quoted(QStringLiteral("__dao_seek_%1_%2").arg(table).arg(index));
-}
-
 // " INDEXED BY" the seek index the condition's terms can use, else the first hidden scan index of `table` that holds
 // all of `fields`, or nothing: such an index is a fraction of the table to read.
 QByteArray coveringScanIndex(const TableSchema& table, const QVector<int>& fields, int seekIndex = -1) {
     if (seekIndex >= 0)
-        return " INDEXED BY " + seekIndexName(table.name, seekIndex);
+        return " INDEXED BY " + FileForm::seekIndexName(table.name, seekIndex);
     for (qsizetype i = 0; i < table.scanIndexes.size(); ++i) {
         bool covers = true;
         for (int field : fields)
@@ -70,167 +66,11 @@ QVector<const SeekIndex*> writtenKeys(const TableSchema& table, const QVector<st
     return written;
 }
 
-// Whether `table` has the column `column`. The name is qualified: SQLite would take a quoted name that
-// names no column for a text.
-bool hasColumn(sqlite3* db, const QString& table, const QString& column) {
-    const QByteArray select = "SELECT " + quoted(table) + "." + quoted(column) + " FROM " + quoted(table) + " LIMIT 0";
-    sqlite3_stmt* probe = nullptr;
-    const bool there = sqlite3_prepare_v2(db, select.constData(), -1, &probe, nullptr) == SQLITE_OK;
-    sqlite3_finalize(probe);
-    return there;
-}
-
 // Keys a fresh connection with `password` and sets the page size of our keyed files; SQLite's result code.
 int applyKey(sqlite3* db, const QString& password) {
     const QByteArray key = "PRAGMA key = \"" + DaoKeyCache::rawKeyText(password) + "\"";
     const int rc = sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? sqlite3_exec(db, kCipherPageSize, nullptr, nullptr, nullptr) : rc;
-}
-
-// The text of `name` as an SQL string literal.
-QByteArray literal(const QString& name) {
-    QByteArray utf8 = name.toUtf8();
-    utf8.replace('\'', "''");
-    return '\'' + utf8 + '\'';
-}
-
-// The trigger with which a delete by another program marks `table` in __dao_gap (the engine's own connection
-// runs no triggers, and its deletes close their gaps themselves).
-QByteArray gapMarkTrigger(const QString& table) {
-    return "CREATE TRIGGER IF NOT EXISTS " + quoted(QStringLiteral("__dao_gap_") + table) + " AFTER DELETE ON " +
-           quoted(table) + " BEGIN INSERT OR IGNORE INTO __dao_gap (tbl) VALUES (" + literal(table) + "); END";
-}
-
-// The tables whose rows are not numbered 0, 1, 2, ... without a gap in the hidden sequence column, which the
-// natural order and the row positions rely on (position n is the row numbered n). Another tool (the stock
-// sqlcipher shell) that inserts a row without a sequence number gives it SQLite's own next number: into an
-// empty table that is 1, not 0; finding that costs one index step per table. One that deletes a row leaves
-// a gap, which the file's triggers mark in __dao_gap; a file of an earlier form, which has no such marks,
-// has its rows counted (`count`), which reads a whole index of each table.
-QStringList tablesNotNumberedFromZero(sqlite3* db, bool count) {
-    QStringList tables;
-    sqlite3_stmt* list = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE '\\_\\_%' ESCAPE '\\'"
-                           " AND instr(sql, '__seq INTEGER PRIMARY KEY') > 0",
-                           -1, &list, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(list);
-        return tables;
-    }
-    QStringList names;
-    while (sqlite3_step(list) == SQLITE_ROW)
-        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
-    sqlite3_finalize(list);
-    QStringList marked;
-    if (!count) {
-        sqlite3_stmt* marks = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT tbl FROM __dao_gap", -1, &marks, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(marks) == SQLITE_ROW)
-                marked << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(marks, 0)));
-        }
-        sqlite3_finalize(marks);
-    }
-    for (const QString& name : std::as_const(names)) {
-        if (marked.contains(name)) {
-            tables << name;
-            continue;
-        }
-        // Each aggregate in a query of its own, so that SQLite answers it from an index alone.
-        const QByteArray table = quoted(name);
-        const QByteArray sql =
-            "SELECT (SELECT min(__seq) FROM " + table + ")" +
-            (count ? ", (SELECT max(__seq) FROM " + table + "), (SELECT count(*) FROM " + table + ")" : QByteArray());
-        sqlite3_stmt* ends = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &ends, nullptr) == SQLITE_OK &&
-            sqlite3_step(ends) == SQLITE_ROW && sqlite3_column_type(ends, 0) != SQLITE_NULL &&
-            (sqlite3_column_int64(ends, 0) != 0 ||
-             (count && sqlite3_column_int64(ends, 1) + 1 != sqlite3_column_int64(ends, 2))))
-            tables << name;
-        sqlite3_finalize(ends);
-    }
-    return tables;
-}
-
-// Numbers the rows of `tables` 0, 1, 2, ... again in their order, in one transaction, and takes their gap
-// marks away where the file has them (`marks`); SQLite's result code.
-int renumberRows(sqlite3* db, const QStringList& tables, bool marks) {
-    int rc = sqlite3_exec(db, "SAVEPOINT dao_renumber", nullptr, nullptr, nullptr);
-    for (const QString& table : tables) {
-        if (rc != SQLITE_OK)
-            break;
-        const QByteArray name = quoted(table);
-        // First out of the way (every number negative, the order reversed), then one by one into place.
-        const QByteArray away = "UPDATE " + name + " SET __seq = -1 - __seq";
-        rc = sqlite3_exec(db, away.constData(), nullptr, nullptr, nullptr);
-        QList<qint64> order;
-        sqlite3_stmt* walk = nullptr;
-        const QByteArray select = "SELECT __seq FROM " + name + " ORDER BY __seq DESC";
-        if (rc == SQLITE_OK)
-            rc = sqlite3_prepare_v2(db, select.constData(), -1, &walk, nullptr);
-        while (rc == SQLITE_OK && sqlite3_step(walk) == SQLITE_ROW)
-            order << sqlite3_column_int64(walk, 0);
-        sqlite3_finalize(walk);
-        sqlite3_stmt* place = nullptr;
-        const QByteArray update = "UPDATE " + name + " SET __seq = ?1 WHERE __seq = ?2";
-        if (rc == SQLITE_OK)
-            rc = sqlite3_prepare_v2(db, update.constData(), -1, &place, nullptr);
-        for (qsizetype i = 0; rc == SQLITE_OK && i < order.size(); ++i) {
-            sqlite3_bind_int64(place, 1, i);
-            sqlite3_bind_int64(place, 2, order[i]);
-            rc = sqlite3_step(place) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
-            sqlite3_reset(place);
-        }
-        sqlite3_finalize(place);
-        if (rc == SQLITE_OK && marks) {
-            const QByteArray unmark = "DELETE FROM __dao_gap WHERE tbl = " + literal(table);
-            rc = sqlite3_exec(db, unmark.constData(), nullptr, nullptr, nullptr);
-        }
-    }
-    if (rc == SQLITE_OK)
-        return sqlite3_exec(db, "RELEASE dao_renumber", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "ROLLBACK TO dao_renumber; RELEASE dao_renumber", nullptr, nullptr, nullptr);
-    return rc;
-}
-
-QByteArray seekTriggerName(const QString& table, const char* event) {
-    return quoted(QStringLiteral("__dao_seekfill_%1_%2").arg(table, QLatin1String(event)));
-}
-
-struct SeekKeyColumn {
-    QString field;
-    QString column;
-    SeekIndex::Kind kind;
-};
-
-// The two triggers that keep the hidden key columns of `table`: after every update of a field that has a
-// key, every key column gets the key of its field's value, computed from SQLite's own functions; a new
-// row is updated so, so that a row written by any SQLite tool keeps its keys right (the engine's own
-// connection runs no triggers and writes the keys with the fields). Every connection
-// parses the schema when it opens the file, so each key's expression stands in it once. The trigger does
-// not watch the key columns, which also keeps its own update from starting it again where triggers
-// recurse.
-QByteArray seekTriggers(const QString& table, const QList<SeekKeyColumn>& keys) {
-    const QByteArray inserted = seekTriggerName(table, "neu");
-    const QByteArray updated = seekTriggerName(table, "satz");
-    QByteArray sql = "DROP TRIGGER IF EXISTS " + inserted + "; DROP TRIGGER IF EXISTS " + updated + ";";
-    if (keys.isEmpty())
-        return sql;
-    QStringList watched;
-    QByteArray sets;
-    for (const SeekKeyColumn& key : keys) {
-        if (!watched.contains(key.field))
-            watched << key.field;
-        sets += (sets.isEmpty() ? " SET " : ", ") + quoted(key.column) + " = " +
-                SqlCipherCriteria::builtinKey(key.kind, "NEW." + quoted(key.field));
-    }
-    QByteArray fields;
-    for (const QString& field : std::as_const(watched))
-        fields += (fields.isEmpty() ? "" : ", ") + quoted(field);
-    const QByteArray where = " WHERE __seq = NEW.__seq; END;";
-    return sql + " CREATE TRIGGER " + updated + " AFTER UPDATE OF " + fields + " ON " + quoted(table) +
-           " BEGIN UPDATE " + quoted(table) + sets + where + " CREATE TRIGGER " + inserted + " AFTER INSERT ON " +
-           quoted(table) + " BEGIN UPDATE " + quoted(table) + " SET " + quoted(keys.first().field) + " = NEW." +
-           quoted(keys.first().field) + where;
 }
 
 QList<QByteArray> quotedFields(const TableSchema& table) {
@@ -240,74 +80,7 @@ QList<QByteArray> quotedFields(const TableSchema& table) {
     return names;
 }
 
-// Owns one prepared statement for the length of a block.
-class Statement {
-public:
-    // With `reuse` the statement comes from the backend's kept ones and goes back to them.
-    Statement(const SqlCipherBackend& backend, const QByteArray& sql, bool reuse = false)
-        : m_backend(backend), m_sql(reuse ? sql : QByteArray()) {
-        if (!backend.handle())
-            CDaoException::Throw(ErrObjectClosed);
-        if (reuse)
-            m_stmt = backend.takeStatement(sql);
-        if (m_stmt)
-            return;
-        const int rc = sqlite3_prepare_v2(backend.handle(), sql.constData(), int(sql.size()), &m_stmt, nullptr);
-        if (rc != SQLITE_OK)
-            backend.fail(rc);
-    }
-    ~Statement() {
-        if (!m_sql.isEmpty() && m_stmt && m_backend.handle()) {
-            sqlite3_reset(m_stmt);
-            sqlite3_clear_bindings(m_stmt);
-            m_backend.keepStatement(m_sql, m_stmt);
-        } else {
-            sqlite3_finalize(m_stmt);
-        }
-    }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    void bind(int index, const QVariant& value) {
-        int rc = SQLITE_OK;
-        if (value.isNull()) {
-            rc = sqlite3_bind_null(m_stmt, index);
-        } else if (value.typeId() == QMetaType::QString) {
-            const QByteArray utf8 = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        } else if (value.typeId() == QMetaType::Double) {
-            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-        } else {
-            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-        }
-        if (rc != SQLITE_OK)
-            m_backend.fail(rc);
-    }
-    // Steps once: true for a row, false when done.
-    bool step() {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc == SQLITE_DONE)
-            return false;
-        m_backend.fail(rc);
-    }
-    void run() {
-        while (step()) {
-        }
-    }
-    qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
-    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
-    QString text(int column) const {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
-                                 sqlite3_column_bytes(m_stmt, column));
-    }
-
-private:
-    const SqlCipherBackend& m_backend;
-    const QByteArray m_sql; // the text under which it is kept; empty when it is not
-    sqlite3_stmt* m_stmt = nullptr;
-};
+using Statement = SqlCipherStatement;
 
 } // namespace
 
@@ -518,8 +291,10 @@ void SqlCipherBackend::recoverHotJournal(bool encrypted, const QString& password
 
 void SqlCipherBackend::open(bool encrypted, const QString& password) {
     m_encrypted = encrypted;
-    m_keepable = false;
+    m_fitsKeeping = false;
+    m_committed = false;
     m_failed = false;
+    m_attached = false;
     m_version = -1;
     if (m_readOnly)
         recoverHotJournal(encrypted, password);
@@ -554,29 +329,20 @@ void SqlCipherBackend::open(bool encrypted, const QString& password) {
             fail(rc);
         if (!known)
             CDaoException::Throw(ErrUnrecognizedFormat, m_path);
-        m_form = readForm();
+        m_form = FileForm(*this, m_hasSeekIndexes).read();
         // One operation reads each page about once; a small cache is recycled instead of growing the heap by
         // the whole file on every open.
         exec("PRAGMA cache_size = 128");
         // SQLite may have opened a file it cannot write read-only although writing was asked for.
         const bool writable = !m_readOnly && sqlite3_db_readonly(m_db, "main") == 0;
-        if (!m_exclusive) {
-            // A writable open takes the write lock at once (waiting up to the busy timeout for another
-            // writer), so two programs never deadlock half-way through their work. A file that can
-            // only be read is read in a plain transaction.
-            exec(writable ? "BEGIN IMMEDIATE" : "BEGIN");
-            m_inTransaction = true;
-        }
-        const bool numbered = numberRows(writable, encrypted, password);
-        if (m_form != CurrentForm && writable)
-            upgrade();
+        const bool repaired = beginOperation(writable, encrypted, password);
         // A new connection has the file the path named before and after it was opened; if they differ,
         // which one it has is not known, and it is not kept. Nor is one that SQLite could open only for
         // reading although writing was asked for: the file may be writable at the next open.
         m_identity = FileStamp::of(m_path);
         if (!opened.sameFile(m_identity))
             m_identity = FileStamp();
-        m_keepable = !m_exclusive && numbered && m_identity.isFile() && (m_readOnly || writable);
+        m_fitsKeeping = !m_exclusive && repaired && m_identity.isFile() && (m_readOnly || writable);
     } catch (...) {
         close();
         throw;
@@ -592,11 +358,11 @@ bool SqlCipherBackend::resume(const KeptConnections::Kept& kept) {
                                 nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && KeptConnections::dataVersion(m_db) == kept.version) {
         m_inTransaction = true;
-        m_form = Form(kept.form);
+        m_form = FileForm::Form(kept.form);
         m_hasScanIndexes = kept.hasScanIndexes;
         m_hasSeekIndexes = kept.hasSeekIndexes;
         m_identity = kept.stamp;
-        m_keepable = true;
+        m_fitsKeeping = true;
         return true;
     }
     // Another program wrote since: the file is opened anew, and searched for the rows it added or removed.
@@ -607,30 +373,57 @@ bool SqlCipherBackend::resume(const KeptConnections::Kept& kept) {
 }
 
 void SqlCipherBackend::beginAgain() {
-    // A connection that has taken another file in is not kept: nothing of the operation outlives it.
-    m_keepable = false;
-    exec("BEGIN IMMEDIATE");
-    m_inTransaction = true;
-    numberRows(true, m_encrypted, QString());
+    m_attached = true;
+    beginOperation(true, m_encrypted, QString());
 }
 
-bool SqlCipherBackend::numberRows(bool writable, bool encrypted, const QString& password) {
-    // Rows that another tool added or removed are numbered again before anything addresses a row by
-    // position. The search runs inside the operation's transaction: a commit of another program that
-    // landed before it is seen, and none lands after it until the operation ends.
-    const bool marks = m_form == CurrentForm;
-    QStringList unnumbered = tablesNotNumberedFromZero(m_db, !marks);
-    if (unnumbered.isEmpty())
-        return true;
-    if (writable) {
-        const int renumbered = renumberRows(m_db, unnumbered, marks);
-        if (renumbered != SQLITE_OK)
-            fail(renumbered);
-        return true;
+bool SqlCipherBackend::beginOperation(bool writable, bool encrypted, const QString& password) {
+    // The search runs inside a transaction: a commit of another program that landed before it is seen, and
+    // none lands after it until the transaction ends. What it finds is repaired in a transaction of its own,
+    // committed before the operation's own transaction begins, so that no rollback of the operation undoes a
+    // repair (and a connection whose repair was undone is never taken for a repaired one). Another program
+    // may commit between the two; the operation's transaction then searches again.
+    const auto begin = [&] {
+        if (m_exclusive)
+            return; // the exclusive open works outside a transaction, each step committed at once
+        exec(writable ? "BEGIN IMMEDIATE" : "BEGIN");
+        m_inTransaction = true;
+    };
+    if (!writable) {
+        begin();
+        return numberByWriter(encrypted, password);
     }
-    // A connection that may only read has a writing one do it, as with a journal; where the file cannot be
-    // written the rows stay as they are. The writer commits only while no transaction here reads, so the
-    // read transaction is begun anew afterwards and searches again.
+    constexpr int kRepairs = 3;
+    for (int attempt = 0;; ++attempt) {
+        begin();
+        const QStringList tables =
+            m_form == FileForm::CurrentForm ? FileForm::tablesToRepair(m_db, m_form) : QStringList();
+        if (tables.isEmpty() && m_form == FileForm::CurrentForm)
+            return true;
+        if (m_form != FileForm::CurrentForm) {
+            // The step to the current form numbers and repairs every table as it goes.
+            m_schemas.clear();
+            FileForm(*this, m_hasSeekIndexes).upgrade(m_form);
+        } else if (const int rc = FileForm::repairTables(m_db, tables); rc != SQLITE_OK) {
+            fail(rc);
+        }
+        if (m_exclusive || attempt + 1 == kRepairs) {
+            // Repaired inside the operation's transaction after all: the connection is not kept.
+            m_form = FileForm::CurrentForm;
+            return m_exclusive;
+        }
+        exec("COMMIT");
+        m_inTransaction = false;
+        m_form = FileForm::CurrentForm;
+    }
+}
+
+bool SqlCipherBackend::numberByWriter(bool encrypted, const QString& password) {
+    QStringList unnumbered = FileForm::tablesToRepair(m_db, m_form);
+    // A connection that may only read has a writing one do the repair, as with a journal; where the file
+    // cannot be written the rows stay as they are. The writer commits only while no transaction here reads,
+    // so the read transaction is begun anew afterwards and searches again. The writer runs no triggers, as
+    // the engine's own connection: its renumbering is no change of another program.
     for (int attempt = 0; attempt < 3 && !unnumbered.isEmpty(); ++attempt) {
         if (m_inTransaction)
             exec("ROLLBACK");
@@ -639,10 +432,11 @@ bool SqlCipherBackend::numberRows(bool writable, bool encrypted, const QString& 
         if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &writer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                             nullptr) == SQLITE_OK &&
             sqlite3_db_readonly(writer, "main") == 0 && (!encrypted || applyKey(writer, password) == SQLITE_OK) &&
-            SqlCipherCriteria::registerFunctions(writer) == SQLITE_OK) {
+            SqlCipherCriteria::registerFunctions(writer) == SQLITE_OK &&
+            sqlite3_db_config(writer, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr) == SQLITE_OK) {
             sqlite3_busy_timeout(writer, 1000);
             renumbered = sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
-                         renumberRows(writer, tablesNotNumberedFromZero(writer, !marks), marks) == SQLITE_OK &&
+                         FileForm::repairTables(writer, FileForm::tablesToRepair(writer, m_form)) == SQLITE_OK &&
                          sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
         }
         sqlite3_close(writer);
@@ -650,7 +444,7 @@ bool SqlCipherBackend::numberRows(bool writable, bool encrypted, const QString& 
             exec("BEGIN");
         if (!renumbered)
             return false;
-        unnumbered = tablesNotNumberedFromZero(m_db, !marks);
+        unnumbered = FileForm::tablesToRepair(m_db, m_form);
     }
     return unnumbered.isEmpty();
 }
@@ -666,6 +460,16 @@ void SqlCipherBackend::keepStatement(const QByteArray& sql, sqlite3_stmt* statem
         m_statements.insert(sql, statement);
 }
 
+bool SqlCipherBackend::mayKeep() const {
+    // The one place that decides. A connection is kept only from a successful commit that ended its
+    // operation: never after a rollback, an engine error (also one the caller caught) or a close without
+    // commit, as on any exception. It must have nothing of the operation left on it (no statement, no
+    // transaction, no other file taken in), have been repaired in its own transaction, be in the mode it was
+    // asked for, and the path must still name the file it has open.
+    return m_committed && !m_failed && !m_attached && m_fitsKeeping && m_version >= 0 && sqlite3_get_autocommit(m_db) &&
+           !sqlite3_next_stmt(m_db, nullptr) && FileStamp::of(m_path).sameFile(m_identity);
+}
+
 void SqlCipherBackend::close() {
     for (SqlCipherCursor* cursor : std::as_const(m_cursors))
         cursor->detach();
@@ -674,28 +478,21 @@ void SqlCipherBackend::close() {
         sqlite3_finalize(statement);
     m_statements.clear();
     if (m_db) {
-        if (m_inTransaction) {
-            m_version = KeptConnections::dataVersion(m_db);
+        if (m_inTransaction)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
         m_inTransaction = false;
-        // Only a connection that met no failure and has nothing open is kept, and only while the path still
-        // names the file it has open. Its stamp is taken after its own last write; a commit of another
-        // connection since the end of its transaction shows in SQLite's count.
-        if (m_keepable && !m_failed && m_version >= 0 && sqlite3_get_autocommit(m_db) &&
-            !sqlite3_next_stmt(m_db, nullptr)) {
-            const FileStamp now = FileStamp::of(m_path);
-            if (now.sameFile(m_identity)) {
-                KeptConnections::instance().keep(
-                    {m_path, m_readOnly, m_key, now, m_version, int(m_form), m_hasScanIndexes, m_hasSeekIndexes, m_db});
-                m_db = nullptr;
-            }
+        // Its stamp is taken after its own last write; a commit of another connection since the end of its
+        // transaction shows in SQLite's count.
+        if (mayKeep()) {
+            KeptConnections::instance().keep({m_path, m_readOnly, m_key, FileStamp::of(m_path), m_version, int(m_form),
+                                              m_hasScanIndexes, m_hasSeekIndexes, m_db});
+            m_db = nullptr;
         }
         if (m_db)
             sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
-    m_keepable = false;
+    m_committed = false;
 }
 
 void SqlCipherBackend::closeKeptConnections() {
@@ -784,9 +581,9 @@ void SqlCipherBackend::createFile(const QString& path, const QString& password) 
                          " primary_ INTEGER, unique_ INTEGER, required_ INTEGER, clustered INTEGER,"
                          " ignorenulls INTEGER);"
                          "CREATE TABLE __dao_gap (tbl TEXT PRIMARY KEY);"
-                         "PRAGMA user_version = 5;"
+                         "PRAGMA user_version = 6;"
                          "COMMIT;";
-    static_assert(CurrentForm == 5, "the format number written above");
+    static_assert(FileForm::CurrentForm == 6, "the format number written above");
     const bool ok = rc == SQLITE_OK && sqlite3_exec(db, schema, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close_v2(db);
     if (!ok) {
@@ -875,9 +672,12 @@ std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
     }
     if (m_hasSeekIndexes) {
         // Only a book opened for reading is of an earlier form here.
-        const char* filledByFile = m_form >= ShortTriggers ? "1" : m_form == LongTriggers ? "filled IS 2" : "0";
-        Statement seeks(*this, QByteArray("SELECT field, kind, ") + (m_form >= EngineKeys ? "hidden" : "NULL") + ", " +
-                                   filledByFile + " FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid");
+        const char* filledByFile = m_form >= FileForm::ShortTriggers  ? "1"
+                                   : m_form == FileForm::LongTriggers ? "filled IS 2"
+                                                                      : "0";
+        Statement seeks(*this, QByteArray("SELECT field, kind, ") +
+                                   (m_form >= FileForm::EngineKeys ? "hidden" : "NULL") + ", " + filledByFile +
+                                   " FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid");
         seeks.bind(1, schema.name);
         while (seeks.step()) {
             SeekIndex index;
@@ -918,7 +718,7 @@ std::optional<TableSchema> SqlCipherBackend::loadTable(const QString& name) {
 void SqlCipherBackend::createTable(const TableSchema& table) {
     beforeWrite();
     Statement(*this, "CREATE TABLE " + quoted(table.name) + " (__seq INTEGER PRIMARY KEY)").run();
-    Statement(*this, gapMarkTrigger(table.name)).run();
+    exec(FileForm::changeMarkTriggers(table.name).constData());
     Statement s(*this, "INSERT INTO __dao_table (name) VALUES (?1)");
     s.bind(1, table.name);
     s.run();
@@ -1043,230 +843,10 @@ void SqlCipherBackend::addSeekIndex(const TableSchema& table, const SeekIndex& i
     QStringList carried;
     for (int covered : index.covering)
         carried << table.fields.at(covered).m_strName;
-    keySeekColumn(table.name, number, field, column, index.kind,
-                  seekIndexColumns(table.name, number, column, carried, index.kind));
+    FileForm form(*this, m_hasSeekIndexes);
+    form.keySeekColumn(table.name, number, field, column, index.kind,
+                       form.seekIndexColumns(table.name, number, column, carried, index.kind));
     m_hasSeekIndexes = true;
-}
-
-QByteArray SqlCipherBackend::seekIndexColumns(const QString& table, qsizetype number, const QString& column,
-                                              const QStringList& carried, SeekIndex::Kind kind) {
-    // The row number follows the key, so the candidates of one key come in the order a find wants them.
-    QByteArray columns = quoted(column) + ", __seq";
-    for (const QString& field : carried)
-        columns += ", " + quoted(field);
-    if (kind == SeekIndex::DateKey) {
-        Statement s(*this, "SELECT kind, hidden FROM __dao_seek WHERE tbl = ?1 ORDER BY rowid");
-        s.bind(1, table);
-        for (qsizetype earlier = 0; earlier < number && s.step(); ++earlier) {
-            if (s.integer(0) == SeekIndex::DateKey && !s.isNull(1) && hasColumn(m_db, table, s.text(1)))
-                columns += ", " + quoted(s.text(1));
-        }
-    }
-    return columns;
-}
-
-void SqlCipherBackend::keySeekColumn(const QString& table, qsizetype number, const QString& field,
-                                     const QString& column, SeekIndex::Kind kind, const QByteArray& indexColumns) {
-    // Rows that are already there get their keys now, from the same expression the triggers use.
-    Statement(*this, "UPDATE " + quoted(table) + " SET " + quoted(column) + " = " +
-                         SqlCipherCriteria::builtinKey(kind, quoted(field)))
-        .run();
-    if (!indexColumns.isEmpty()) {
-        Statement(*this,
-                  "CREATE INDEX " + seekIndexName(table, number) + " ON " + quoted(table) + " (" + indexColumns + ")")
-            .run();
-    }
-    writeSeekTriggers(table);
-}
-
-void SqlCipherBackend::writeSeekTriggers(const QString& table) {
-    QList<SeekKeyColumn> keys;
-    {
-        Statement s(*this, "SELECT field, hidden, kind FROM __dao_seek WHERE tbl = ?1 AND hidden IS NOT NULL"
-                           " ORDER BY rowid");
-        s.bind(1, table);
-        while (s.step())
-            keys.append(
-                {s.text(0), s.text(1), s.integer(2) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey});
-    }
-    const int rc = sqlite3_exec(m_db, seekTriggers(table, keys).constData(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        fail(rc);
-}
-
-SqlCipherBackend::Form SqlCipherBackend::readForm() {
-    qint64 number = 0;
-    {
-        Statement s(*this, "PRAGMA user_version");
-        if (s.step())
-            number = s.integer(0);
-    }
-    if (number == CurrentForm || number == ShortTriggers)
-        return Form(number);
-    if (number != Unnumbered)
-        CDaoException::Throw(ErrUnrecognizedFormat, m_path); // a later form, or no file of ours
-    if (!m_hasSeekIndexes)
-        return ExpressionKeys; // nothing told the earlier forms apart
-    // The earlier forms differ in the columns of their table of seek indexes.
-    Statement s(*this, "SELECT instr(sql, 'hidden TEXT') > 0, instr(sql, 'filled INTEGER') > 0 FROM sqlite_master"
-                       " WHERE name = '__dao_seek'");
-    if (!s.step())
-        return ExpressionKeys;
-    return s.integer(1) ? LongTriggers : s.integer(0) ? EngineKeys : ExpressionKeys;
-}
-
-void SqlCipherBackend::upgrade() {
-    m_schemas.clear();
-    m_changed = true;
-    const Form before = m_form;
-    exec("SAVEPOINT dao_form");
-    try {
-        if (m_form == ExpressionKeys)
-            upgradeExpressionKeys();
-        if (m_form == EngineKeys)
-            upgradeEngineKeys();
-        if (m_form == LongTriggers)
-            upgradeLongTriggers();
-        if (m_form == ShortTriggers)
-            upgradeGapMarks();
-        exec("PRAGMA user_version = 5");
-        static_assert(CurrentForm == 5, "the format number written above");
-        exec("RELEASE dao_form");
-    } catch (...) {
-        sqlite3_exec(m_db, "ROLLBACK TO dao_form; RELEASE dao_form", nullptr, nullptr, nullptr);
-        m_form = before;
-        m_schemas.clear();
-        throw;
-    }
-}
-
-void SqlCipherBackend::upgradeExpressionKeys() {
-    // The keys were indexed as expressions over the engine's own functions, which no other SQLite tool
-    // has. Each gets its hidden column in place of the expression; the next step fills it.
-    if (m_hasSeekIndexes) {
-        exec("ALTER TABLE __dao_seek ADD COLUMN hidden TEXT");
-        struct Seek {
-            qint64 rowid;
-            QString table;
-        };
-        QList<Seek> seeks;
-        {
-            Statement s(*this, "SELECT rowid, tbl FROM __dao_seek ORDER BY rowid");
-            while (s.step())
-                seeks.append({s.integer(0), s.text(1)});
-        }
-        QHash<QString, qsizetype> counted;
-        for (const Seek& seek : std::as_const(seeks)) {
-            const qsizetype number = counted[seek.table]++;
-            const QString column = QStringLiteral("__seek%1").arg(number);
-            QByteArray columns = quoted(column);
-            for (const QString& field : carriedFields(seek.table, number))
-                columns += ", " + quoted(field);
-            Statement(*this, "DROP INDEX IF EXISTS " + seekIndexName(seek.table, number)).run();
-            if (!hasColumn(m_db, seek.table, column))
-                Statement(*this, "ALTER TABLE " + quoted(seek.table) + " ADD COLUMN " + quoted(column)).run();
-            Statement(*this, "CREATE INDEX " + seekIndexName(seek.table, number) + " ON " + quoted(seek.table) + " (" +
-                                 columns + ")")
-                .run();
-            Statement mark(*this, "UPDATE __dao_seek SET hidden = ?1 WHERE rowid = ?2");
-            mark.bind(1, column);
-            mark.bind(2, seek.rowid);
-            mark.run();
-        }
-    }
-    m_form = EngineKeys;
-}
-
-void SqlCipherBackend::upgradeEngineKeys() {
-    // Only this engine wrote the keys, so another tool's write may have left one behind: all are filled
-    // anew, and the file's triggers keep them from now on.
-    if (m_hasSeekIndexes) {
-        exec("ALTER TABLE __dao_seek ADD COLUMN filled INTEGER");
-        rekeySeeks("1");
-    }
-    m_form = LongTriggers;
-}
-
-void SqlCipherBackend::upgradeLongTriggers() {
-    // The keys stand; the triggers get the shorter expression of the same keys. Seek indexes that the
-    // first builds of this form left in the layout before it (not marked 2) are made anew.
-    if (m_hasSeekIndexes) {
-        rekeySeeks("filled IS NOT 2");
-        QStringList tables;
-        {
-            Statement s(*this, "SELECT DISTINCT tbl FROM __dao_seek WHERE hidden IS NOT NULL");
-            while (s.step())
-                tables << s.text(0);
-        }
-        for (const QString& table : std::as_const(tables))
-            writeSeekTriggers(table);
-    }
-    m_form = ShortTriggers;
-}
-
-void SqlCipherBackend::upgradeGapMarks() {
-    // From now on another program's delete marks its table. A gap left before has been found by the open,
-    // which counts the rows of a file of an earlier form (see numberRows).
-    exec("CREATE TABLE IF NOT EXISTS __dao_gap (tbl TEXT PRIMARY KEY)");
-    for (const QString& table : tableNames())
-        Statement(*this, gapMarkTrigger(table)).run();
-    m_form = CurrentForm;
-}
-
-QStringList SqlCipherBackend::carriedFields(const QString& table, qsizetype number) {
-    QStringList carried;
-    Statement info(*this, "PRAGMA index_info(" + seekIndexName(table, number) + ")");
-    while (info.step()) {
-        // An expression has no name; the row number and the key columns are the layout's own.
-        if (!info.isNull(2) && info.text(2) != QLatin1String("__seq") &&
-            !info.text(2).startsWith(QLatin1String("__seek")))
-            carried << info.text(2);
-    }
-    return carried;
-}
-
-void SqlCipherBackend::rekeySeeks(const char* where) {
-    struct Row {
-        qint64 rowid;
-        QString table;
-        QString field;
-        SeekIndex::Kind kind;
-        QString column;
-    };
-    QList<Row> rows;
-    {
-        Statement s(*this, QByteArray("SELECT rowid, tbl, field, kind, hidden FROM __dao_seek WHERE ") + where +
-                               " ORDER BY rowid");
-        while (s.step()) {
-            rows.append({s.integer(0), s.text(1), s.text(2),
-                         s.integer(3) == SeekIndex::Folded ? SeekIndex::Folded : SeekIndex::DateKey,
-                         s.isNull(4) ? QString() : s.text(4)});
-        }
-    }
-    if (rows.isEmpty())
-        return;
-    QHash<QString, qsizetype> counted;
-    QHash<qint64, qsizetype> numberOf;
-    {
-        Statement s(*this, "SELECT tbl, rowid FROM __dao_seek ORDER BY rowid");
-        while (s.step())
-            numberOf.insert(s.integer(1), counted[s.text(0)]++);
-    }
-    for (Row& row : rows) {
-        const qsizetype number = numberOf.value(row.rowid);
-        const QStringList carried = carriedFields(row.table, number);
-        Statement(*this, "DROP INDEX IF EXISTS " + seekIndexName(row.table, number)).run();
-        if (row.column.isEmpty())
-            row.column = QStringLiteral("__seek%1").arg(number);
-        if (!hasColumn(m_db, row.table, row.column))
-            Statement(*this, "ALTER TABLE " + quoted(row.table) + " ADD COLUMN " + quoted(row.column)).run();
-        Statement mark(*this, "UPDATE __dao_seek SET hidden = ?1, filled = 2 WHERE rowid = ?2");
-        mark.bind(1, row.column);
-        mark.bind(2, row.rowid);
-        mark.run();
-        keySeekColumn(row.table, number, row.field, row.column, row.kind,
-                      seekIndexColumns(row.table, number, row.column, carried, row.kind));
-    }
 }
 
 int SqlCipherBackend::rowCount(const TableSchema& table) {
@@ -1473,7 +1053,6 @@ void SqlCipherBackend::changePassword(const QString& newPassword) {
         QFile::remove(fresh);
         throw;
     }
-    m_keepable = false; // the file it has open goes
     close();
     if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(m_path).constData()) != 0) {
         QFile::remove(fresh);
@@ -1495,6 +1074,7 @@ void SqlCipherBackend::commit() {
     exec("COMMIT");
     m_inTransaction = false;
     m_changed = false;
+    m_committed = true;
 }
 
 void SqlCipherBackend::rollback() {
@@ -1502,10 +1082,10 @@ void SqlCipherBackend::rollback() {
         return;
     for (SqlCipherCursor* cursor : std::as_const(m_cursors))
         cursor->invalidate();
-    m_version = KeptConnections::dataVersion(m_db);
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_inTransaction = false;
     m_changed = false;
+    m_committed = false;
 }
 
 } // namespace dao

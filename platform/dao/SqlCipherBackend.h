@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dao/DaoBackend.h"
+#include "platform/dao/FileForm.h"
 #include "platform/dao/KeptConnections.h"
 
 #include <QHash>
@@ -20,22 +21,11 @@ class SqlCipherCursor;
 // Each table carries a hidden column __seq that numbers its rows 0, 1, 2, ... in insertion order (a
 // delete closes the gap), so a position is reached in one index step. The engine's field and index
 // descriptions live in the tables __dao_table, __dao_field and __dao_index. Nothing the callers pass
-// is ever pasted into SQL: names are checked and quoted, values are bound. The file's form is told by
-// its format number (SQLite's user_version); a file of an earlier form is brought to the current one,
-// one step per form, at its first open for writing.
+// is ever pasted into SQL: names are checked and quoted, values are bound. The file's form and its repair
+// after another program's change are FileForm's; a file of an earlier form is brought to the current one
+// at its first open for writing, and repairs commit before the operation's own transaction begins.
 class SqlCipherBackend : public Backend {
 public:
-    // The forms of our files. Files of the builds before the format number hold 0 there; their form is
-    // read off their schema once.
-    enum Form {
-        Unnumbered = 0,
-        ExpressionKeys = 1, // seek keys indexed as expressions over the engine's functions, or no seek indexes
-        EngineKeys = 2,     // seek keys in hidden columns that only the engine filled
-        LongTriggers = 3,   // hidden key columns kept by the file's triggers, in their first, longer form
-        ShortTriggers = 4,  // the same with the short triggers, and the format number
-        CurrentForm = 5,    // the same, and triggers that mark in __dao_gap a table another program deleted from
-    };
-
     // Opens the file (it exists and its header has been looked at: `encrypted` = not a plain SQLite
     // header). Raises the engine's errors.
     SqlCipherBackend(const QString& path, bool encrypted, bool exclusive, bool readOnly, const QString& password);
@@ -80,6 +70,7 @@ public:
     // names `path`, so the user is told which file is at fault.
     [[noreturn]] void failFor(int rc, const QString& path) const;
     sqlite3* handle() const { return m_db; }
+    const QString& path() const { return m_path; }
     // Attaches the file at `path` to the connection as `schema`, keyed with `password` (a plain file when it is
     // empty) in the page size of our keyed files. SQLite attaches only outside a transaction. Raises the
     // engine's errors, naming `path`. detach() takes it away again and raises nothing.
@@ -105,36 +96,17 @@ private:
     // Takes up a connection kept since an earlier open of the file; false (and nothing taken) when another
     // program committed since.
     bool resume(const KeptConnections::Kept& kept);
-    // Numbers the rows of tables that another tool changed anew (see tablesNotNumberedFromZero); false when
-    // some could not be, on a file that cannot be written.
-    bool numberRows(bool writable, bool encrypted, const QString& password);
+    // Begins the operation's transaction after the repairs the file needs (numbering anew what another
+    // program changed, the step to the current form), each committed in a transaction of its own first;
+    // false when a repair could not be made so (the connection is then not kept).
+    bool beginOperation(bool writable, bool encrypted, const QString& password);
+    // The same for a connection that may only read: a writing connection of its own repairs the file.
+    bool numberByWriter(bool encrypted, const QString& password);
+    // Whether the connection may be kept at the close for the next open of the file.
+    bool mayKeep() const;
     void exec(const char* sql);
     void beforeWrite();
     std::optional<TableSchema> loadTable(const QString& exactName);
-    // The form of the open file (its format number, or for an unnumbered file what its schema shows).
-    Form readForm();
-    // Brings a file of an earlier form to the current one, in one step with the rest of the operation.
-    void upgrade();
-    // The steps, one per earlier form; each leaves the file in the next form.
-    void upgradeExpressionKeys();
-    void upgradeEngineKeys();
-    void upgradeLongTriggers();
-    void upgradeGapMarks();
-    // Fills anew the key column of each seek index `where` picks out of __dao_seek and makes its index in
-    // the current layout, keeping the fields the old index carried.
-    void rekeySeeks(const char* where);
-    // The fields the seek index `number` of `table` carries besides its key and the row number.
-    QStringList carriedFields(const QString& table, qsizetype number);
-    // Writes the triggers that keep the key columns __dao_seek names for `table`.
-    void writeSeekTriggers(const QString& table);
-    // Fills the key column of seek index `number` of `table` and makes its index over `indexColumns` (none
-    // when it stands); the table's triggers then keep every key column __dao_seek names for it.
-    void keySeekColumn(const QString& table, qsizetype number, const QString& field, const QString& column,
-                       SeekIndex::Kind kind, const QByteArray& indexColumns);
-    // The columns of seek index `number` of `table` over key column `column`: the key, the row number, the
-    // `carried` fields and, for a date key, the key columns of the table's earlier date seek indexes.
-    QByteArray seekIndexColumns(const QString& table, qsizetype number, const QString& column,
-                                const QStringList& carried, SeekIndex::Kind kind);
 
     QString m_path;
     bool m_exclusive;
@@ -144,9 +116,12 @@ private:
     bool m_changed = false;        // the open transaction has written
     bool m_hasScanIndexes = false; // the file has the table __dao_scan
     bool m_hasSeekIndexes = false; // the file has the table __dao_seek
-    Form m_form = CurrentForm;
-    bool m_keepable = false;       // the connection may be kept at the close for the next open of the file
+    FileForm::Form m_form = FileForm::CurrentForm;
+    // What decides whether the connection may be kept (see mayKeep()):
+    bool m_fitsKeeping = false;    // opened (or resumed) repaired, in the mode asked for, on a known file
+    bool m_committed = false;      // the operation's transaction ended in a successful commit
     mutable bool m_failed = false; // a call on the connection failed
+    bool m_attached = false;       // another file was taken into the operation
     QByteArray m_key;              // the key text of a keyed file
     qint64 m_version = -1;         // SQLite's count of other connections' commits inside the last transaction
     FileStamp m_identity;          // the file the connection has open

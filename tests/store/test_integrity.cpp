@@ -23,8 +23,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -142,36 +145,57 @@ Left whatIsLeft(const QString& path) {
     return Left::Whole;
 }
 
+// Kills `work`, run in a child, at random moments: how long one whole run in a child lasts sets their range
+// (a quarter beyond it included). The moments come from a seed that a failure prints.
+class KilledAtRandom {
+public:
+    explicit KilledAtRandom(const std::function<void()>& work) : m_work(work), m_delays(m_seed) {
+        QElapsedTimer clock;
+        clock.start();
+        inChild([&] {
+            m_work();
+            return 0;
+        });
+        m_lasting = std::max<qint64>(clock.nsecsElapsed() / 1000, 1000);
+    }
+    std::string trace() const { return seedTrace(m_seed); }
+    // One run, killed.
+    void run() {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            try {
+                m_work();
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        ::usleep(useconds_t(m_delays.bounded(int(m_lasting * 5 / 4))));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+
+private:
+    std::function<void()> m_work;
+    const quint32 m_seed = testSeed();
+    QRandomGenerator m_delays;
+    qint64 m_lasting = 1000;
+};
+
 TEST_F(IntegrityTest, ACreationKilledAtAnyMomentLeavesAWholeBookOrNone) {
     const QString path = m_folder.file(QStringLiteral("Korvalisto 2007.MDB"));
     // One creation here derives the key, so the children need not; one whole creation in a child sets the
     // range of the kill moments.
     W::CreateYearDatabase(path);
     QFile::remove(path);
-    QElapsedTimer clock;
-    clock.start();
-    inChild([&] {
-        W::CreateYearDatabase(path);
-        return 0;
-    });
-    const qint64 lasting = std::max<qint64>(clock.nsecsElapsed() / 1000, 1000);
+    KilledAtRandom creation([&] { W::CreateYearDatabase(path); });
+    SCOPED_TRACE(creation.trace());
     ASSERT_EQ(whatIsLeft(path), Left::Whole);
     QFile::remove(path);
     constexpr int kRuns = 60;
     int left[4] = {};
     for (int run = 0; run < kRuns; ++run) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            try {
-                W::CreateYearDatabase(path);
-            } catch (...) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        ::usleep(useconds_t(QRandomGenerator::global()->bounded(int(lasting * 5 / 4))));
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
+        creation.run();
         const Left what = whatIsLeft(path);
         ++left[int(what)];
         EXPECT_TRUE(what == Left::Nothing || what == Left::Whole) << "run " << run << ": " << int(what);
@@ -183,6 +207,46 @@ TEST_F(IntegrityTest, ACreationKilledAtAnyMomentLeavesAWholeBookOrNone) {
     // A creation after the kills finds the name free, whatever the last one left in its temporary file.
     W::CreateYearDatabase(path);
     EXPECT_EQ(whatIsLeft(path), Left::Whole);
+}
+
+// The step of a book of the form before (whose triggers marked only deletes, with a row another program
+// inserted far above the rest) to the current form, killed at any moment: the book is of the one form or the
+// other, whole, and reads and takes entries either way.
+TEST_F(IntegrityTest, TheStepToTheCurrentFormKilledAtAnyMomentIsAllOrNothing) {
+    constexpr int kRows = 300;
+    const QString path = makeBook(QStringLiteral("Korvalisto 2006"), kRows);
+    const auto [out, err] =
+        inStockShell(path, "DROP TRIGGER \"__dao_mark_neu_Waffen\"; DROP TRIGGER \"__dao_mark_satz_Waffen\";"
+                           " PRAGMA user_version = 5;\n"
+                           "INSERT INTO Waffen (__seq, ID, Waffennummer) VALUES (5000, 7000, 'X');\n");
+    ASSERT_EQ(err, QByteArray());
+    const QByteArray before = bytes(path);
+    const auto putBack = [&] {
+        QFile::remove(path + QStringLiteral("-journal"));
+        QFile book(path);
+        return book.open(QIODevice::WriteOnly | QIODevice::Truncate) && book.write(before) == before.size();
+    };
+    KilledAtRandom firstOpen([&] { W::EnsureKey(path); });
+    SCOPED_TRACE(firstOpen.trace());
+    constexpr int kRuns = 30;
+    int upgraded = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        ASSERT_TRUE(putBack());
+        firstOpen.run();
+        // The stock shell rolls back what a killed step left in the journal, as any first open does.
+        const auto [form, err2] = inStockShell(path, "PRAGMA user_version;\n"
+                                                     "SELECT count(*) FROM sqlite_master WHERE type = 'trigger';\n"
+                                                     "SELECT max(__seq) FROM Waffen;\nPRAGMA integrity_check;\n");
+        ASSERT_EQ(err2, QByteArray());
+        EXPECT_TRUE(form == "5\n3\n5000\nok" || form == "6\n5\n300\nok") << "run " << run << ": " << form.toStdString();
+        upgraded += form.startsWith("6\n") ? 1 : 0;
+        EXPECT_EQ(W::Count(path), kRows + 1) << "run " << run;
+        W last;
+        ASSERT_EQ(last.Read(path, kRows), 1);
+        EXPECT_EQ(last.value(W::Waffennummer), QStringLiteral("X"));
+        EXPECT_EQ(W::AppendNew(path), kRows + 1) << "run " << run;
+    }
+    std::printf("steps to the current form killed: %d; of the current form after it %d\n", kRuns, upgraded);
 }
 
 TEST_F(IntegrityTest, AJournalLeftByAKilledWriteIsRolledBackByTheFirstOpenEvenReadOnly) {
@@ -551,8 +615,8 @@ TEST_F(IntegrityTest, ABookOfALaterFormIsRefusedAndLeftAsItIs) {
     const QString path = makeBook(QStringLiteral("Korvalisto 2006"), 2);
     const auto [number, err] = inStockShell(path, "PRAGMA user_version;\n");
     ASSERT_EQ(err, QByteArray());
-    EXPECT_EQ(number, QByteArray("5"));
-    ASSERT_EQ(inStockShell(path, "PRAGMA user_version = 6;\n").second, QByteArray());
+    EXPECT_EQ(number, QByteArray("6"));
+    ASSERT_EQ(inStockShell(path, "PRAGMA user_version = 7;\n").second, QByteArray());
     const QByteArray before = bytes(path);
     for (const std::function<void()>& operation : std::initializer_list<std::function<void()>>{
              [&] { W::Count(path); }, [&] { W().Write(path, -1, 1, 0, 0, 0, 0); }, [&] { W::AppendNew(path); }}) {
@@ -641,7 +705,7 @@ TEST_F(IntegrityTest, ACarryOverFromABookOfTheEarlierFormMarksItWithItsKeys) {
     EXPECT_EQ(W::CountCurrent(target), 3);
     const auto [form, err] = inStockShell(source, "PRAGMA user_version;\nPRAGMA integrity_check;\n");
     ASSERT_EQ(err, QByteArray());
-    EXPECT_EQ(form, QByteArray("5\nok"));
+    EXPECT_EQ(form, QByteArray("6\nok"));
 }
 
 // A book of the build before: hidden key columns that only the program filled, so another tool's change
@@ -664,7 +728,7 @@ TEST_F(IntegrityTest, BooksWhoseKeysTheProgramFilledAreMendedAtTheirFirstOpen) {
                   },
                   &drops, &message),
               SQLITE_OK);
-    EXPECT_EQ(drops.count("DROP TRIGGER"), 3); // the seek keys' two and the gap mark's
+    EXPECT_EQ(drops.count("DROP TRIGGER"), 5); // the seek keys' two and the three change marks
     // The old table of seek indexes, and a date changed behind the program's back.
     const QByteArray earlier = drops +
                                "CREATE TABLE earlier (tbl TEXT NOT NULL, field TEXT NOT NULL, kind INTEGER NOT NULL,"
@@ -685,7 +749,7 @@ TEST_F(IntegrityTest, BooksWhoseKeysTheProgramFilledAreMendedAtTheirFirstOpen) {
                                                "SELECT count(*) FROM sqlite_master WHERE type = 'trigger';\n"
                                                "PRAGMA integrity_check;\n");
     EXPECT_EQ(err, QByteArray());
-    EXPECT_EQ(out, QByteArray("3\nok"));
+    EXPECT_EQ(out, QByteArray("5\nok"));
     EXPECT_EQ(W::CountInPeriod(path, from, to, 1), 2);
 }
 
@@ -710,7 +774,7 @@ TEST_F(IntegrityTest, BooksOfTheFirstTriggerFormAreNumberedAtTheirFirstOpenForWr
         path, "PRAGMA user_version;\nPRAGMA index_info(\"__dao_seek_Waffen_3\");\n"
               "UPDATE Waffen SET Eingangsdatum = '04.04.2007' WHERE __seq = 0;\nPRAGMA integrity_check;\n");
     ASSERT_EQ(err2, QByteArray());
-    EXPECT_TRUE(form.startsWith("5\n0|")) << form.toStdString();
+    EXPECT_TRUE(form.startsWith("6\n0|")) << form.toStdString();
     EXPECT_TRUE(form.contains("\n1|")) << form.toStdString(); // the row number follows the key
     EXPECT_TRUE(form.endsWith("ok")) << form.toStdString();
     EXPECT_EQ(W::CountInPeriod(path, QStringLiteral("01.01.2007"), QStringLiteral("31.12.2007"), 1), 2);
