@@ -7,10 +7,7 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QtGlobal>
-
-#include <string>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,17 +62,6 @@ std::pair<QByteArray, QByteArray> StoreFixture::inStockShell(const QString& path
     shell.closeWriteChannel();
     shell.waitForFinished(testwait::kHangGuardMs);
     return {shell.readAllStandardOutput().trimmed(), shell.readAllStandardError()};
-}
-
-quint32 testSeed() {
-    bool given = false;
-    const quint32 seed = quint32(qEnvironmentVariable("KORVALISTO_TEST_SEED").toUInt(&given));
-    return given ? seed : QRandomGenerator::system()->generate();
-}
-
-std::string seedTrace(quint32 seed) {
-    return "random input of seed " + std::to_string(seed) + " (KORVALISTO_TEST_SEED=" + std::to_string(seed) +
-           " gives it again)";
 }
 
 int inChild(const std::function<int()>& child) {

@@ -8,17 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
 #include <utility>
 
 // Runs `child` in a forked process and waits for it; its exit status (as waitpid gives it).
 int inChild(const std::function<int()>& child);
-
-// The seed of a test's random input: the number in KORVALISTO_TEST_SEED when it is set (to replay a failure),
-// else a fresh one. A test names it in a SCOPED_TRACE with seedTrace(), so that a failure prints it and how to
-// give it back.
-quint32 testSeed();
-std::string seedTrace(quint32 seed);
 
 // An installation with known passwords (its key file loaded) and helpers for year books in its temporary
 // folder.

@@ -12,6 +12,7 @@
 #include "store/CBehoerdeDaten.h"
 #include "store/CKundeDaten.h"
 #include "store/Passwords.h"
+#include "tests/support/TestSeed.h"
 #include "tests/support/Waits.h"
 
 #include <QDir>
@@ -26,13 +27,10 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <functional>
-#include <string>
-
-#include <algorithm>
 #include <fcntl.h>
 #include <functional>
 #include <sched.h>
+#include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -158,7 +156,7 @@ public:
         });
         m_lasting = std::max<qint64>(clock.nsecsElapsed() / 1000, 1000);
     }
-    std::string trace() const { return seedTrace(m_seed); }
+    std::string trace() const { return testseed::note(m_seed); }
     // One run, killed.
     void run() {
         const pid_t pid = ::fork();
@@ -177,7 +175,7 @@ public:
 
 private:
     std::function<void()> m_work;
-    const quint32 m_seed = testSeed();
+    const unsigned m_seed = testseed::seed();
     QRandomGenerator m_delays;
     qint64 m_lasting = 1000;
 };

@@ -12,6 +12,7 @@
 #include "platform/dao/DaoKeyCache.h"
 #include "resources/StringTable.h"
 #include "store/Passwords.h"
+#include "tests/support/TestSeed.h"
 #include "tests/support/Waits.h"
 
 #include <QDirIterator>
@@ -500,8 +501,8 @@ TEST_F(OutsideChangesTest, AnIdAtItsLimitRefusesTheAppendByNameAndWritesNothing)
 // never draws (one byte repeated) it is known to be damaged; with other bytes it cannot be told from a book
 // of another data folder, and the message says both and points to the backup. The book stays as it is.
 TEST_F(OutsideChangesTest, ABookWithItsSaltOverwrittenIsNamedDamagedOrBoth) {
-    const quint32 seed = testSeed();
-    SCOPED_TRACE(seedTrace(seed));
+    const unsigned seed = testseed::seed();
+    SCOPED_TRACE(testseed::note(seed));
     QRandomGenerator generator(seed);
     QByteArray random(4096, '\0');
     for (char& byte : random)
