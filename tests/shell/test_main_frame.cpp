@@ -52,9 +52,16 @@ QStringList pressF1(MainWindowFixture& fx, QDialog* dialog) {
     dialog->activateWindow();
     if (!QTest::qWaitForWindowActive(dialog, testwait::kHangGuardMs))
         return {QStringLiteral("not active: ") + dialog->metaObject()->className()};
+    // On a busy machine a dialog opened from another modal one can be active before the focus has moved into
+    // it, and an F1 sent then reached no help; the dealer presses it once the dialog has the focus.
+    const auto focusInside = [dialog] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && dialog->isAncestorOf(focus);
+    };
+    if (!QTest::qWaitFor(focusInside, testwait::kHangGuardMs))
+        return {QStringLiteral("no focus in: ") + dialog->metaObject()->className()};
     fx.shown.clear();
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_F1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     return fx.shown;
 }
 
