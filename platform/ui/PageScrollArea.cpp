@@ -17,7 +17,14 @@ PageScrollArea::PageScrollArea(QWidget* page, QWidget* parent) : QScrollArea(par
     setWidget(page);
     // The page shows the background of the dialog it stands in, as it did without the area.
     page->setAutoFillBackground(false);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showFocused(now); });
+    m_focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showFocused(now); });
+}
+
+// The fields of the page go only in the base class's destructor, and the one with the focus hands it on as it
+// goes: the area no longer exists as such then, so it stops listening first.
+PageScrollArea::~PageScrollArea() {
+    disconnect(m_focusWatch);
 }
 
 void PageScrollArea::setShortfall(const QSize& shortfall) {

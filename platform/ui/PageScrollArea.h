@@ -17,6 +17,7 @@ public:
     // `page` goes into the area; the area is made a child of `parent` first, so that the page stays in
     // the same window and its tab order is kept.
     PageScrollArea(QWidget* page, QWidget* parent);
+    ~PageScrollArea() override;
 
     QWidget* page() const { return widget(); }
 
@@ -33,6 +34,8 @@ private:
     void showFocused(QWidget* focused);
 
     QSize m_shortfall;
+    // To the application's focus changes, which go on while the base class takes the page's fields away.
+    QMetaObject::Connection m_focusWatch;
 };
 
 } // namespace ui
